@@ -1,0 +1,50 @@
+# Helpers shared by the CMake files: tests are registered with a label per test folder.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# w16_add_gtest(NAME LABEL SOURCES... LIBS ...): one GoogleTest program, each case its own ctest test,
+# so every case runs in a fresh process.
+function(w16_add_gtest name label)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE W16_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# w16_add_fuzzer(NAME SOURCE LIBS ...): a libFuzzer target that also runs briefly as a test.
+function(w16_add_fuzzer name source)
+  cmake_parse_arguments(F "" "" "LIBS;CORPUS" ${ARGN})
+  if(NOT W16_FUZZ_SUPPORTED)
+    return()
+  endif()
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set(corpus_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${corpus_dir})
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=4096 ${corpus_dir} ${F_CORPUS})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+endfunction()
+
+# w16_library(NAME DIR... [EXCLUDE regex]): a static library of every .cpp in the folders; an
+# interface library while a folder has no sources yet, so that dependants link either way.
+function(w16_library name)
+  cmake_parse_arguments(L "" "EXCLUDE" "DIRS" ${ARGN})
+  set(sources)
+  foreach(dir ${L_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(L_EXCLUDE AND sources)
+    list(FILTER sources EXCLUDE REGEX "${L_EXCLUDE}")
+  endif()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(${name}_KIND PUBLIC PARENT_SCOPE)
+  else()
+    add_library(${name} INTERFACE)
+    set(${name}_KIND INTERFACE PARENT_SCOPE)
+  endif()
+endfunction()

@@ -1,0 +1,41 @@
+// What USER and the drivers need of GDI beyond the public API: pixel surfaces of top-level
+// windows, device contexts on them, the drawing log and PNG output. No cairo type shows here.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <w16/gdi.h>
+
+namespace w16::gdi {
+
+struct Surface;  // 32-bit 0x00RRGGBB pixels, owned by GDI
+
+Surface* CreateSurface(int width, int height);
+void ResizeSurface(Surface* s, int width, int height);  // keeps what fits, top-left
+void DestroySurface(Surface* s);
+const uint32_t* SurfacePixels(const Surface* s, int* width, int* height, int* stride);
+bool WritePng(const Surface* s, const char* path);
+bool WritePngPixels(const uint32_t* pixels, int width, int height, int stride, const char* path);
+
+// A device context for drawing on a window's part of a surface: device (0, 0) is the surface
+// point origin; drawing is clipped to clip (surface coordinates). hwnd and deviceName feed the
+// drawing log.
+HDC CreateSurfaceDC(Surface* s, POINT origin, RECT clip, HWND hwnd);
+void SetSurfaceDCClip(HDC dc, RECT clip);
+void ReleaseSurfaceDC(HDC dc);  // deletes the DC and restores nothing; objects stay the caller's
+
+// The drawing log names a window's device by its top-level caption; USER tells GDI how.
+void SetDeviceNamer(std::function<std::string(HWND)> namer);
+// Turn the log on (W16_DRAWLOG sets a file; tests read it in memory).
+void StartDrawLog(const char* path);  // nullptr: in memory only
+const std::string& DrawLogText();  // JSON Lines written so far
+void ClearDrawLog();
+
+// The screen's properties for display DCs (set by USER from the host backend).
+void SetScreenCaps(int width, int height, int dpi, bool monochrome);
+
+// The system font of the VGA display, for frames, menus and dialogs without a font.
+HFONT SystemFont();
+
+}  // namespace w16::gdi

@@ -1,0 +1,85 @@
+// The one interface between the layer and the machine: host surfaces for top-level windows,
+// presenting pixels, the screen, the one wait for input, cursors and the beep.
+// Each backend (headless/, sdl/) fills a HostBackend; USER talks to the machine only through it.
+#pragma once
+#include <cstdint>
+
+#include <w16/types.h>
+
+namespace w16::host {
+
+struct HostWindow;  // a backend's surface for one top-level window
+
+// Input and window events that a backend delivers to USER, in screen coordinates.
+enum class EventKind {
+  MouseMove,
+  ButtonDown,  // button: 1 left, 2 right, 3 middle
+  ButtonUp,
+  Wheel,  // delta in wheel notches x 120, positive away from the user
+  KeyDown,  // vk: a VK_ code
+  KeyUp,
+  Char,  // ch: a Windows-1252 character
+  Activate,  // the host gave this window the focus
+  Deactivate,
+  CloseRequest,  // the host asked the window to close: SC_CLOSE
+  Minimized,  // the host iconified it
+  Restored,  // the host restored it: SW_RESTORE
+  Moved,  // the host moved it (x, y: new top-left)
+  Resized,  // the host sized it (x, y, w, h)
+  Expose,  // the host lost the pixels: present again
+};
+
+struct HostEvent {
+  EventKind kind;
+  HWND hwnd;  // the top-level window concerned, or 0 when the backend does not know
+  int x = 0, y = 0;  // screen position of the pointer, or the new position
+  int w = 0, h = 0;
+  int button = 0;
+  int vk = 0;
+  int ch = 0;
+  bool shift = false, control = false, alt = false;
+  uint32_t timeMs = 0;
+};
+
+// USER's side: where backends deliver events. Defined in user/.
+void DeliverEvent(const HostEvent& event);
+
+struct HostBackend {
+  const char* name;
+  // Sets the backend up; false when it cannot run here (no display). Writes no message itself.
+  bool (*init)();
+  void (*shutdown)();
+  // The screen in pixels and its resolution in dots per inch; whether it has two colours only.
+  void (*screenSize)(int* width, int* height);
+  int (*dpi)();
+  bool (*monochrome)();
+  // A surface for a new top-level window at a screen rectangle, hidden.
+  HostWindow* (*createWindow)(HWND hwnd, int x, int y, int width, int height);
+  void (*destroyWindow)(HostWindow* w);
+  void (*setGeometry)(HostWindow* w, int x, int y, int width, int height);
+  void (*show)(HostWindow* w, bool visible);
+  void (*raise)(HostWindow* w);  // to the top of the z-order
+  void (*minimize)(HostWindow* w);  // the host iconifies it (headless: nothing to do)
+  void (*setTitle)(HostWindow* w, const char* title);  // Windows-1252
+  // New pixels for the whole window: 32-bit 0x00RRGGBB, rows of stride bytes.
+  void (*present)(HostWindow* w, const uint32_t* pixels, int width, int height, int stride);
+  // The one wait: block until input may be there or timeoutMs passes (-1: no limit), delivering
+  // host events through DeliverEvent. The headless backend hands control to the test driver here.
+  void (*wait)(int timeoutMs);
+  // Wake a wait from another thread (posted messages from the session).
+  void (*wake)();
+  void (*setCursor)(int cursorId);  // an IDC_ value (32512 arrow, 32514 hourglass, ...)
+  void (*beep)();
+  void (*captureMouse)(bool on);  // keep pointer events flowing outside the windows
+  uint32_t (*now)();  // milliseconds, for message times and double-click rules
+};
+
+// The chosen backend: W16_BACKEND, else sdl when a display is present, else headless.
+HostBackend& Backend();
+// For tests: install a backend explicitly (headless for the scripted-user driver).
+void UseBackend(HostBackend* backend);
+
+HostBackend* HeadlessBackend();
+HostBackend* SdlBackend();  // nullptr when built without SDL2
+
+}  // namespace w16::host

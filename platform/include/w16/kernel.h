@@ -1,0 +1,255 @@
+// KERNEL services of the layer: global memory, atoms, profiles, files, DOS services, drives,
+// strings and formatting, modules and the program entry. Win16 semantics and error results.
+#pragma once
+#include <cstdarg>
+
+#include "types.h"
+
+// ---- Global and local memory -------------------------------------------------------------
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_NOCOMPACT 0x0010
+#define GMEM_NODISCARD 0x0020
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_MODIFY 0x0080
+#define GMEM_DISCARDABLE 0x0100
+#define GMEM_DDESHARE 0x2000
+#define GMEM_SHARE GMEM_DDESHARE
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
+LPVOID GlobalLock(HGLOBAL mem);
+BOOL GlobalUnlock(HGLOBAL mem);  // TRUE while the block stays locked
+HGLOBAL GlobalFree(HGLOBAL mem);  // 0 on success, the handle when it could not be freed
+DWORD GlobalSize(HGLOBAL mem);
+UINT GlobalFlags(HGLOBAL mem);  // low byte: lock count
+DWORD GlobalCompact(DWORD minFree);
+HGLOBAL GlobalHandle(const void* p);  // the handle of a locked or fixed block's address
+
+#define LMEM_FIXED 0x0000
+#define LMEM_MOVEABLE 0x0002
+#define LMEM_ZEROINIT 0x0040
+#define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+HLOCAL LocalAlloc(UINT flags, UINT bytes);
+LPVOID LocalLock(HLOCAL mem);
+BOOL LocalUnlock(HLOCAL mem);
+HLOCAL LocalFree(HLOCAL mem);
+
+void LockSegment(UINT segment);
+void UnlockSegment(UINT segment);
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
+void FreeProcInstance(FARPROC proc);
+
+// ---- Atoms -------------------------------------------------------------------------------
+ATOM GlobalAddAtom(LPCSTR name);
+ATOM GlobalDeleteAtom(ATOM atom);  // 0 on success
+ATOM GlobalFindAtom(LPCSTR name);
+UINT GlobalGetAtomName(ATOM atom, LPSTR buffer, int size);
+
+// ---- Profiles ----------------------------------------------------------------------------
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size,
+                            LPCSTR file);
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file);
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size);
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int def);
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+
+// ---- Files -------------------------------------------------------------------------------
+#define HFILE_ERROR ((HFILE) - 1)
+#define OFS_MAXPATHNAME 128
+struct OFSTRUCT {
+  BYTE cBytes;
+  BYTE fFixedDisk;
+  WORD nErrCode;
+  BYTE reserved[4];
+  char szPathName[OFS_MAXPATHNAME];
+};
+typedef OFSTRUCT* LPOFSTRUCT;
+
+#define OF_READ 0x0000
+#define OF_WRITE 0x0001
+#define OF_READWRITE 0x0002
+#define OF_SHARE_COMPAT 0x0000
+#define OF_SHARE_EXCLUSIVE 0x0010
+#define OF_SHARE_DENY_WRITE 0x0020
+#define OF_SHARE_DENY_READ 0x0030
+#define OF_SHARE_DENY_NONE 0x0040
+#define OF_PARSE 0x0100
+#define OF_DELETE 0x0200
+#define OF_VERIFY 0x0400
+#define OF_SEARCH 0x0400
+#define OF_CANCEL 0x0800
+#define OF_CREATE 0x1000
+#define OF_PROMPT 0x2000
+#define OF_EXIST 0x4000
+#define OF_REOPEN 0x8000
+
+HFILE OpenFile(LPCSTR name, LPOFSTRUCT of, UINT style);
+HFILE _lopen(LPCSTR path, int mode);
+HFILE _lcreat(LPCSTR path, int attributes);
+UINT _lread(HFILE file, void* buffer, UINT bytes);  // (UINT)HFILE_ERROR on failure
+UINT _lwrite(HFILE file, const void* buffer, UINT bytes);  // 0 bytes: cut the file here
+LONG _llseek(HFILE file, LONG offset, int origin);  // -1 on failure
+HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR
+#define READ 0
+#define WRITE 1
+#define READ_WRITE 2
+
+// ---- DOS services ------------------------------------------------------------------------
+#define _A_NORMAL 0x00
+#define _A_RDONLY 0x01
+#define _A_HIDDEN 0x02
+#define _A_SYSTEM 0x04
+#define _A_VOLID 0x08
+#define _A_SUBDIR 0x10
+#define _A_ARCH 0x20
+
+// DOS extended error codes the layer produces (mapped from the host's errno).
+#define DOSERR_INVALID_FUNCTION 1
+#define DOSERR_FILE_NOT_FOUND 2
+#define DOSERR_PATH_NOT_FOUND 3
+#define DOSERR_TOO_MANY_OPEN_FILES 4
+#define DOSERR_ACCESS_DENIED 5
+#define DOSERR_INVALID_HANDLE 6
+#define DOSERR_NOT_ENOUGH_MEMORY 8
+#define DOSERR_INVALID_DRIVE 15
+#define DOSERR_CURRENT_DIRECTORY 16
+#define DOSERR_NOT_SAME_DEVICE 17
+#define DOSERR_NO_MORE_FILES 18
+#define DOSERR_WRITE_PROTECT 19
+#define DOSERR_NOT_READY 21
+#define DOSERR_WRITE_FAULT 29
+#define DOSERR_READ_FAULT 30
+#define DOSERR_SHARING_VIOLATION 32
+#define DOSERR_LOCK_VIOLATION 33
+#define DOSERR_DISK_FULL 39
+#define DOSERR_NETWORK 50
+#define DOSERR_FILE_EXISTS 80
+
+// The find buffer of find first/next, in the shape of the DOS disk transfer area.
+struct FIND_T {
+  BYTE reserved[21];
+  BYTE attrib;
+  WORD wr_time;
+  WORD wr_date;
+  DWORD size;
+  char name[13];
+  void* search;  // the layer's search state; freed when the search ends
+};
+
+BOOL DosFindFirst(LPCSTR pattern, UINT attributes, FIND_T* find);
+BOOL DosFindNext(FIND_T* find);
+void DosFindClose(FIND_T* find);  // ends a search early; harmless after the last match
+UINT DosMakeDir(LPCSTR path);  // 0, or the DOS extended error code
+UINT DosRemoveDir(LPCSTR path);
+BOOL DosIsDirectory(LPCSTR path);  // changes into it and back, keeping drive and directory
+UINT DosChangeDir(LPCSTR path);
+UINT DosGetDrive();  // 1 = A
+UINT DosSetDrive(UINT drive);  // 0, or the DOS extended error code
+// "C:\DIR" of the given drive (0 = current); 0, or the DOS extended error code.
+UINT DosGetCurrentDir(UINT drive, LPSTR buffer, int size);
+LONG DosGetDiskFree(UINT drive);  // 0 = current; sectors x bytes (16-bit) x clusters; -1 invalid
+UINT DosGetFileTime(HFILE file, WORD* date, WORD* time);
+UINT DosSetFileTime(HFILE file, WORD date, WORD time);
+UINT DosRename(LPCSTR from, LPCSTR to);
+UINT DosDelete(LPCSTR path);
+UINT DosGetExtendedError();  // of the last failing file or DOS call of this thread
+BOOL DosMatchWildcard(LPCSTR pattern, LPCSTR name);  // DOS 8.3 rules, no case
+
+// Drives and DOS paths: the host folder of a DOS path (case-insensitive for names that exist).
+// Returns false when the drive is not mapped. Used by the layer and by tests.
+bool W16HostPath(LPCSTR dosPath, char* hostPath, size_t size);
+bool W16DosPathOfHost(const char* hostPath, LPSTR dosPath, int size);
+
+// ---- Time, version, errors ---------------------------------------------------------------
+DWORD GetVersion();  // 3.10: low byte 3, high byte 10
+UINT GetWindowsDirectory(LPSTR buffer, UINT size);
+UINT GetSystemDirectory(LPSTR buffer, UINT size);
+struct W16DATE {
+  int year;
+  int month;
+  int day;
+  int dayOfWeek;  // 0 = Sunday
+};
+void W16GetDate(W16DATE* date);  // the system date, or W16_DATE when set
+DWORD GetTickCount();
+DWORD GetCurrentTime();
+#define SEM_FAILCRITICALERRORS 0x0001
+#define SEM_NOGPFAULTERRORBOX 0x0002
+#define SEM_NOOPENFILEERRORBOX 0x8000
+UINT SetErrorMode(UINT mode);
+UINT WinExec(LPCSTR commandLine, UINT show);  // > 31 on success
+void FatalExit(int code);
+
+// ---- Strings -----------------------------------------------------------------------------
+int wsprintf(LPSTR out, LPCSTR format, ...);
+int wvsprintf(LPSTR out, LPCSTR format, va_list args);
+int lstrlen(LPCSTR s);
+LPSTR lstrcpy(LPSTR to, LPCSTR from);
+LPSTR lstrcpyn(LPSTR to, LPCSTR from, int size);
+LPSTR lstrcat(LPSTR to, LPCSTR from);
+int lstrcmp(LPCSTR a, LPCSTR b);
+int lstrcmpi(LPCSTR a, LPCSTR b);
+LPSTR AnsiNext(LPCSTR s);
+LPSTR AnsiPrev(LPCSTR start, LPCSTR s);
+LPSTR AnsiUpper(LPSTR s);  // a string, or one character in the low byte
+LPSTR AnsiLower(LPSTR s);
+BOOL IsCharAlpha(char c);
+BOOL IsCharAlphaNumeric(char c);
+BOOL IsCharUpper(char c);
+BOOL IsCharLower(char c);
+
+// ---- Modules and resources ---------------------------------------------------------------
+// A program's resources are linked in as tables; LoadString and the USER loaders find them here.
+struct W16StringEntry {
+  UINT id;
+  const char* text;
+};
+struct W16ResourceTable;  // declared fully in resources (menus, dialogs, icons)
+struct W16Program {
+  const char* moduleName;  // "VELTAMO", "INSTALL"
+  const W16StringEntry* strings;
+  size_t stringCount;
+  const W16ResourceTable* resources;
+};
+void W16SetProgram(const W16Program* program);  // called before WinMain
+const W16Program* W16GetProgram();
+HINSTANCE W16GetInstance();
+int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
+HINSTANCE GetModuleHandle(LPCSTR name);
+
+// Built-in modules (printer drivers and the like), found by their file name.
+struct W16ModuleExport {
+  const char* name;
+  FARPROC proc;
+};
+struct W16BuiltinModule {
+  const char* fileName;  // "PDF.DRV"
+  const W16ModuleExport* exports;
+  size_t exportCount;
+};
+void W16RegisterBuiltinModule(const W16BuiltinModule* module);
+HINSTANCE LoadLibrary(LPCSTR fileName);  // < 32 (as a value) on failure: 2 = file not found
+FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
+void FreeLibrary(HINSTANCE module);
+
+// The program's own entry, which every program defines.
+int PASCAL WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int show);
+
+// ---- Test hooks --------------------------------------------------------------------------
+// Failure injection for the out-of-memory and I/O-error paths. n counts from 1; 0 turns it off.
+namespace w16test {
+void FailAllocation(int n);  // the n-th GlobalAlloc/GlobalReAlloc/LocalAlloc from now fails
+void FailOpen(int n);  // the n-th file open or create fails (DOS code 5)
+void FailWrite(int n);  // the n-th _lwrite fails
+void ShortWrite(int n);  // the n-th _lwrite writes half of what was asked
+void StopAtWrite(int n);  // the n-th _lwrite stops the program (throws W16Stopped) before writing
+struct W16Stopped {};
+int LiveGlobalBlocks();
+void ResetKernel();  // forget atoms, memory, hooks, open files: a fresh program
+}  // namespace w16test

@@ -1,0 +1,106 @@
+// The basic types, handles and macros of the Win16-style API, with Win64 widths where a pointer
+// must travel in a message parameter. Atoms and global memory handles stay 16-bit, as DDE packs them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#define FAR
+#define NEAR
+#define PASCAL
+#define WINAPI
+#define CALLBACK
+#define EXPORT
+#define CONST const
+
+typedef uint8_t BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef int BOOL;
+typedef int16_t SHORT;
+typedef int32_t LONG;
+typedef unsigned int UINT;
+typedef char CHAR;
+typedef char* LPSTR;
+typedef const char* LPCSTR;
+typedef void* LPVOID;
+typedef BYTE* LPBYTE;
+typedef WORD* LPWORD;
+typedef int* LPINT;
+
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+#ifndef NULL
+#define NULL nullptr
+#endif
+
+// 16-bit handles: global memory and atoms.
+typedef uint16_t HANDLE;
+typedef HANDLE HGLOBAL;
+typedef HANDLE HLOCAL;
+typedef uint16_t ATOM;
+typedef int HFILE;
+
+// Opaque handles: distinct types so that a window is never passed where a font is expected.
+#define W16_DECLARE_HANDLE(name) \
+  struct name##__ {              \
+    int unused;                  \
+  };                             \
+  typedef struct name##__* name
+W16_DECLARE_HANDLE(HWND);
+W16_DECLARE_HANDLE(HINSTANCE);
+W16_DECLARE_HANDLE(HDC);
+W16_DECLARE_HANDLE(HMENU);
+W16_DECLARE_HANDLE(HICON);
+W16_DECLARE_HANDLE(HCURSOR);
+W16_DECLARE_HANDLE(HFONT);
+W16_DECLARE_HANDLE(HPEN);
+W16_DECLARE_HANDLE(HBRUSH);
+W16_DECLARE_HANDLE(HBITMAP);
+W16_DECLARE_HANDLE(HRGN);
+W16_DECLARE_HANDLE(HRSRC);
+typedef HINSTANCE HMODULE;
+typedef void* HGDIOBJ;
+
+// Handle values travel through WPARAM/LPARAM and the session as integers.
+template <class H> inline uintptr_t HandleValue(H h) { return reinterpret_cast<uintptr_t>(h); }
+template <class H> inline H HandleFromValue(uintptr_t v) { return reinterpret_cast<H>(v); }
+
+typedef intptr_t(CALLBACK* FARPROC)();
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef DWORD COLORREF;
+
+struct POINT {
+  int x;
+  int y;
+};
+typedef POINT* LPPOINT;
+struct RECT {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+
+#define LOWORD(l) ((WORD)((DWORD)(uintptr_t)(l) & 0xFFFF))
+#define HIWORD(l) ((WORD)(((DWORD)(uintptr_t)(l) >> 16) & 0xFFFF))
+#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
+#define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
+#define MAKELPARAM(lo, hi) ((LPARAM)MAKELONG(lo, hi))
+#define MAKEWORD(lo, hi) ((WORD)(((BYTE)(lo)) | ((WORD)((BYTE)(hi))) << 8))
+#define MAKEPOINT(l) (POINT{(int)(SHORT)LOWORD(l), (int)(SHORT)HIWORD(l)})
+
+// Resources named by number travel as a pointer whose high bits are zero.
+#define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
+#define IS_INTRESOURCE(p) ((((uintptr_t)(p)) >> 16) == 0)
+#define MAKEINTATOM(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
