@@ -1,0 +1,59 @@
+// The compaction of a setup description: whitespace outside quotes, comments, blank lines and line
+// ends go; each line ends with a zero byte, each section with a second one. It runs as bytes arrive,
+// so InfLoad can feed it the file a buffer at a time.
+#include "install.h"
+
+// Each input byte writes at most one byte, except that a line feed followed by "[" writes two zero
+// bytes before the "[": at most three bytes for every two read, plus the end mark.
+UINT InfCompactedSize(UINT inputLength) { return inputLength + inputLength / 2 + 3; }
+
+void InfCompactBegin(InfCompactor* c, char* out) { *c = InfCompactor{out, 0, false, false, false}; }
+
+static void Put(InfCompactor* c, char b) { c->out[c->length++] = b; }
+
+static void CompactByte(InfCompactor* c, BYTE b) {
+  if (c->inComment) {
+    if (b != '\n' && b != '\r' && b != 0 && b != 0x1A) return;
+    c->inComment = false;
+  }
+  if (c->afterLineFeed) {
+    if (b == ' ' || b == '\t' || b == '\r' || b == '\n') return;
+    // The line ends only where a line that is not a comment follows, so comment and blank lines
+    // leave no trace; a header is always preceded by the double zero that ends a section.
+    c->afterLineFeed = false;
+    if (b != ';') Put(c, 0);
+    if (b == '[') Put(c, 0);
+    c->quoting = false;
+  }
+  switch (b) {
+    case '\r':
+      break;
+    case ' ':
+    case '\t':
+      if (c->quoting) Put(c, char(b));
+      break;
+    case '"':
+      c->quoting = !c->quoting;
+      Put(c, '"');
+      break;
+    case ';':
+      c->inComment = true;
+      break;
+    case '\n':
+      c->afterLineFeed = true;
+      break;
+    default:
+      Put(c, char(b));
+  }
+}
+
+void InfCompactFeed(InfCompactor* c, const BYTE* bytes, UINT count) {
+  for (UINT i = 0; i < count; ++i) CompactByte(c, bytes[i]);
+}
+
+UINT InfCompactEnd(InfCompactor* c) {
+  Put(c, 0);
+  Put(c, 0);
+  Put(c, 0x1A);
+  return c->length;
+}
