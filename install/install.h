@@ -52,10 +52,14 @@ BOOL AppendPathName(LPSTR path, int size, LPCSTR name);
 LPCSTR FileNamePart(LPCSTR path);
 void TrimToDirectory(LPSTR path);
 BOOL PathContains(LPCSTR directory, LPCSTR relativeName);
-// Both return the length of the result, which is in the buffer only when it is below size (the
-// buffer is emptied otherwise); ResolveDiskPrefix returns -1 when the designator names no disk.
+// ResolveDiskPrefix gives the directory of a disk designator ("0" is DestinationDir); ResolvePath
+// puts that directory in place of a specification's disk prefix. A result that does not fit in
+// size empties the buffer and is refused (DISK_TOO_LONG, FALSE), never cut.
+#define DISK_NONE (-1)
+#define DISK_TOO_LONG 0
+#define DISK_FOUND 1
 int ResolveDiskPrefix(char designator, LPSTR directory, int size);
-int ResolvePath(LPCSTR spec, LPSTR path, int size);
+BOOL ResolvePath(LPCSTR spec, LPSTR path, int size);
 
 // ---- copy_buffer.cpp: the one buffer every copy goes through -----------------------------------
 #define COPY_BUFFER_SIZE 61440
@@ -79,6 +83,8 @@ void ReleaseCopyBuffer();
 #define CB_STOP 0   // CB_ERROR, CB_DISK: stop everything
 #define CB_GO_ON 1  // CB_ERROR: next entry; CB_DISK: report the error
 #define CB_RETRY 2  // CB_ERROR: the same entry again; CB_DISK: again in the directory now in the text
+#define COPY_STOPPED_BEFORE 18  // the result when CB_PROGRESS 0 answers stop
+#define COPY_STOPPED_AFTER 1    // the result when CB_PROGRESS 100 answers stop
 // The text is writable only for CB_DISK: the engine's directory buffer of MAX_SPEC characters.
 typedef WORD(CALLBACK* CopyCallback)(WORD kind, WORD value, LPSTR text);
 WORD CopyEntries(LPCSTR source, LPCSTR destination, CopyCallback callback);
