@@ -1,5 +1,5 @@
 // The calendar's program-wide view state (CalendarState): what month is shown, how big the window
-// and its cells are, the fonts' face and sizes, and the windows every part of the program reaches.
+// and its cells are, the fonts' face and sizes, and the windows the whole program reaches.
 #include "veltamo.h"
 
 SHORT shownYear;

@@ -3,6 +3,8 @@
 #pragma once
 #include <w16/w16.h>
 
+#include <bit>
+
 // ---- Command and control ids ----------------------------------------------------------------
 // Menu commands of veltamoMenu.
 #define IDM_ABOUT 10
@@ -76,3 +78,152 @@ SHORT MonthLength(SHORT month, SHORT year);  // 28..31; 0 for a month outside 1.
 void BuildMonthGrid();  // from shownMonth and shownYear
 // How many days of the column up to selectedDay: the occurrence of selectedDay's weekday.
 SHORT WeekdayOrdinal(SHORT column);
+
+// ---- item_store_format.cpp: veltamo.cal, its header and its records, byte by byte -----------
+// The file: a 49-byte header, then 349-byte records back to back, little-endian. A record is
+// addressed by its byte offset, 49 + 349 x i.
+#define DATA_FILE_NAME "veltamo.cal"
+#define DATA_HEADER_SIZE 49
+#define ITEM_RECORD_SIZE 349
+#define ITEM_TEXT_SIZE 81  // 80 characters and the terminator
+#define HIDDEN_FIRST_YEAR 1990  // hiddenDays has one byte per month of 1990 .. 2009
+#define HIDDEN_YEARS 20
+#define ALL_OCCURRENCES 31  // a hiddenDays byte that hides nothing
+
+struct DataFileHeader {
+  char signature[8];  // "veltamo"
+  char marker[7];  // "single", written and never tested
+  BYTE reserved[34];
+};
+static_assert(sizeof(DataFileHeader) == DATA_HEADER_SIZE);
+
+// One item as the program handles it; EncodeItemRecord/DecodeItemRecord give its file bytes.
+struct ItemRecord {
+  BYTE repeating;  // 0 single, 1 repeating
+  BYTE weekdays[7];  // Sunday first
+  BYTE weeks[5];  // 1st .. 4th and the fifth occurrence ("Last")
+  BYTE months[12];  // January first
+  signed char dayOfMonth;  // single: the day; repeating: 1..31 the day rule, 0 the weekday rule
+  WORD year;  // single items only
+  char text[ITEM_TEXT_SIZE];  // always zero-terminated once decoded
+  BYTE hiddenDays[HIDDEN_YEARS * 12];  // occurrence masks of repeating items per month and year
+};
+
+void NewDataFileHeader(DataFileHeader* header);
+BOOL IsDataFileHeader(const BYTE* bytes, UINT count);  // "veltamo" and its zero at the start
+void EncodeItemRecord(const ItemRecord* record, BYTE bytes[ITEM_RECORD_SIZE]);
+void DecodeItemRecord(const BYTE bytes[ITEM_RECORD_SIZE], ItemRecord* record);  // text cut to 80
+// A single item of one date, as the dialog (hidden 0) and the conversion (hidden 31) build it.
+void MakeSingleRecord(ItemRecord* record, SHORT day, SHORT month, SHORT year, LPCSTR text, BYTE hidden);
+int HiddenDaysIndex(SHORT year, SHORT month);  // -1 for a year without a byte
+BYTE OccurrenceBit(SHORT occurrence);  // 1st 1, 2nd 2, 3rd 8, 4th 4, 5th 16; 0 outside 1..5
+BOOL ReadRecordAt(HFILE file, LONG offset, ItemRecord* record);  // FALSE unless 349 bytes came
+// Writes the record at offset, or at the end for -1; FALSE when the write failed or came out
+// short. *writtenAt (may be null) receives the record's offset.
+BOOL WriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, LONG* writtenAt);
+
+// ---- item_store_load.cpp: the shown month's items, read from veltamo.cal -------------------
+// Reads the whole file and sorts the items of the shown month into DayItemTable. 1 when the file
+// was read; 0 without a file (silently) or with a wrong signature (after a message).
+BOOL LoadMonthItems(HWND window);
+void PlaceSingleItem(HWND window, const ItemRecord* record, LONG offset);
+void PlaceRepeatingItem(HWND window, const ItemRecord* record, LONG offset);
+// Whether occurrence 1..5 of a repeating item is shown in the shown month; years without a
+// hiddenDays byte show every occurrence.
+BOOL OccurrenceShown(const ItemRecord* record, SHORT occurrence);
+// Adds an entry to the list of day 1..31; 0 after the memory message, the list unchanged.
+BOOL AppendDayItem(HWND window, SHORT day, LPCSTR text, LONG offset);
+
+// ---- item_store_table.cpp: DayItemTable, the day lists of the shown month ------------------
+// One entry of a day's list, 85 bytes, packed in a movable global block at entry x 85.
+#pragma pack(push, 1)
+struct DayItem {
+  char text[ITEM_TEXT_SIZE];
+  LONG recordOffset;  // little-endian: the layer runs on little-endian hosts only
+};
+#pragma pack(pop)
+static_assert(sizeof(DayItem) == 85);
+static_assert(std::endian::native == std::endian::little);
+
+struct DAYITEMTABLE {
+  HGLOBAL dayLists[31];  // element d - 1 for day d; 0 = no block
+  SHORT dayCounts[31];  // entries in each block; readers take the count from here
+};
+extern DAYITEMTABLE DayItemTable;
+
+// While the Items dialog is open, line i of its list box and entry i of the selected day's list
+// stand for the same record: the save and delete operations below change the file, the selected
+// day's list and the list box together. An added item's entry carries its new record's offset;
+// removing a record drops its entries on every day and moves every later offset down by 349.
+// So Edit, Delete and a replacing Add always reach the record of the line
+// the user chose, and an index past the list reaches nothing.
+void FreeDayItems();  // every block freed, every count 0 (each load, and the main window's close)
+BOOL GetDayItem(SHORT day, SHORT index, DayItem* item);  // a copy; FALSE past the list
+void SetDayItemText(SHORT day, SHORT index, LPCSTR text);
+void RemoveDayItemOf(SHORT day, LONG offset);  // the day's entry of that record, if any
+void ForgetRecord(LONG offset);  // the record is gone from the file: fix every day's list
+
+// ---- item_store_save.cpp: adding and replacing items -----------------------------------------
+// index: the dialog's selected line, whose item is replaced, or -1 to append a new item. Each
+// reads the dialog's controls, writes the record and updates the list box and the selected day's
+// list together. 1 when the record was written, 0 after a message.
+BOOL SaveSingleItem(HWND dialog, SHORT index);
+BOOL SaveRepeatingItem(HWND dialog, SHORT index);
+// The file half of both: writes the record (creating the file when missing) and keeps the
+// selected day's list in step; messages are owned by owner.
+BOOL StoreItemRecord(HWND owner, const ItemRecord* record, SHORT index);
+BOOL CreateDataFile();  // a new (or emptied) veltamo.cal holding its header only
+BOOL ReadItemRecord(SHORT index, ItemRecord* record);  // the record of the selected day's entry
+
+// ---- item_store_delete.cpp: deleting items -----------------------------------------------------
+// 1 when the item of the selected day's entry index was removed, or hidden for that day only.
+BOOL DeleteDayItem(HWND dialog, SHORT index);
+BOOL DeleteSingleItem(HWND dialog, const ItemRecord* record, LONG offset);
+BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset);
+// Removes the record at offset from the open file at path: the file without it is written beside
+// it and renamed over it, so the file is always either as before or as after. FALSE when nothing
+// changed.
+BOOL RemoveRecord(HFILE file, LPCSTR path, LONG offset);
+// The today-only deletion: hides the selected day's occurrence of a repeating item in the shown
+// month; FALSE for a year without a hiddenDays byte.
+BOOL HideOccurrenceOfSelectedDay(ItemRecord* record);
+
+// ---- item_store_convert.cpp: older month files ------------------------------------------------
+// Offers to convert the shown month's older file (like Nov1992.dat) into veltamo.cal and renames
+// it to its backup name; 1 after a conversion.
+BOOL ConvertOlderMonthFile(HWND window);
+// The conversion itself: appends the older file's items as single items of the shown month.
+// The number of records written, or -1 when veltamo.cal could not be created or opened.
+int ConvertMonthFileItems(HFILE older);
+
+// ---- shell.cpp: the entry, the window classes, the settings and the main window ------------
+BOOL RegisterWindowClasses(HINSTANCE inst);
+BOOL StartInstance(HINSTANCE inst, int show);
+void WriteDefaultSettings();
+BOOL CreateNavigationButtons(HWND window);
+LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK ABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- month_view.cpp: the font maker and the painting of the month --------------------------
+// style: 0 normal, 1 bold, 2 italic, 3 bold italic; the height follows the DC's LOGPIXELSY.
+HFONT CreateScaledFont(HDC dc, LPCSTR face, SHORT pointSize, SHORT style);
+int PaintMonthView(HWND window, HDC dc);
+int PaintDayNumbers(HDC dc, HWND window, int x0, int y0);
+int PaintDayItems(HDC dc, HWND window, int x0, int y0, SHORT day);
+
+// ---- day_zoom.cpp: the day under the mouse, the zoom window, the double-click --------------
+int OpenDayZoom(HWND window, LPARAM position);
+int OpenItemsAtPoint(HWND window, LPARAM position);
+LRESULT CALLBACK BLOWUPBOXPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- items_dialog.cpp: the Items dialog --------------------------------------------------------
+BOOL CALLBACK EVENTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void ResetRepeatControls(HWND dialog);
+void EnableRepeatControls(HWND dialog);
+void DisableWeekdayRule(HWND dialog);
+void EnableWeekdayRule(HWND dialog);
+void ShowRecordInDialog(HWND dialog, SHORT line);
+
+// ---- resources/calendar_resources.cpp: menu, dialogs and icon ----------------------------------
+struct W16ResourceTable;
+extern const W16ResourceTable kVeltamoResources;

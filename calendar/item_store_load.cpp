@@ -1,0 +1,126 @@
+// Loading the shown month: the whole of veltamo.cal is read record by record and every item that
+// falls in the shown month becomes an entry of its day's list in DayItemTable.
+#include <cstring>
+
+#include "veltamo.h"
+
+namespace {
+
+// One read per record, as the file is laid out; a fragment shorter than a record at the end of the
+// file is no item, and a failed read ends the list like the end of the file.
+void PlaceEveryRecord(HWND window, HFILE file) {
+  BYTE bytes[ITEM_RECORD_SIZE];
+  ItemRecord record;
+  for (LONG offset = DATA_HEADER_SIZE;; offset += ITEM_RECORD_SIZE) {
+    UINT got = _lread(file, bytes, ITEM_RECORD_SIZE);
+    if (got != ITEM_RECORD_SIZE) break;
+    DecodeItemRecord(bytes, &record);
+    if (record.repeating == 0)
+      PlaceSingleItem(window, &record, offset);
+    else
+      PlaceRepeatingItem(window, &record, offset);
+  }
+}
+
+// Whether the shown month's grid holds day in that weekday column.
+bool ColumnHolds(SHORT column, SHORT day) {
+  if (day < 1) return false;
+  for (int r = 0; r < 6; ++r)
+    if (MonthGrid[r][column] == day) return true;
+  return false;
+}
+
+// The first day of the shown month that falls on that weekday (1..7), 0 for an empty grid.
+SHORT FirstDayInColumn(SHORT column) {
+  for (int r = 0; r < 6; ++r)
+    if (MonthGrid[r][column] > 0) return MonthGrid[r][column];
+  return 0;
+}
+
+}  // namespace
+
+BOOL LoadMonthItems(HWND window) {
+  BuildMonthGrid();
+  ConvertOlderMonthFile(window);
+  FreeDayItems();
+
+  OFSTRUCT of;
+  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
+  if (file == HFILE_ERROR) return FALSE;
+  BYTE header[DATA_HEADER_SIZE];
+  UINT got = _lread(file, header, DATA_HEADER_SIZE);
+  if (got == static_cast<UINT>(HFILE_ERROR) || !IsDataFileHeader(header, got)) {
+    _lclose(file);
+    MessageBeep(0);
+    MessageBox(window, "This is not a Veltamo datafile.", "File Error", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  PlaceEveryRecord(window, file);
+  _lclose(file);
+  return TRUE;
+}
+
+void PlaceSingleItem(HWND window, const ItemRecord* record, LONG offset) {
+  if (shownMonth < 1 || shownMonth > 12 || record->months[shownMonth - 1] == 0) return;
+  if (record->year != static_cast<WORD>(shownYear)) return;
+  // A day the shown month lacks has no list to go to.
+  if (record->dayOfMonth < 1 || record->dayOfMonth > MonthLength(shownMonth, shownYear)) return;
+  AppendDayItem(window, record->dayOfMonth, record->text, offset);
+}
+
+void PlaceRepeatingItem(HWND window, const ItemRecord* record, LONG offset) {
+  if (shownMonth < 1 || shownMonth > 12 || record->months[shownMonth - 1] == 0) return;
+  if (record->dayOfMonth > 0) {
+    SHORT day = record->dayOfMonth;
+    SHORT length = MonthLength(shownMonth, shownYear);
+    if (day > length) day = length;  // the 31st falls on the month's last day
+    if (OccurrenceShown(record, static_cast<SHORT>((day - 1) / 7 + 1)))
+      AppendDayItem(window, day, record->text, offset);
+    return;
+  }
+  for (SHORT w = 0; w < 7; ++w) {
+    if (record->weekdays[w] == 0) continue;
+    for (SHORT k = 1; k <= 5; ++k) {
+      if (record->weeks[k - 1] != 1) continue;
+      SHORT day = static_cast<SHORT>(FirstDayInColumn(w) + 7 * (k - 1));
+      if (!ColumnHolds(w, day)) continue;  // no k-th such weekday this month
+      SHORT kept = selectedDay;
+      selectedDay = day;
+      SHORT occurrence = WeekdayOrdinal(w);
+      selectedDay = kept;
+      if (OccurrenceShown(record, occurrence)) AppendDayItem(window, day, record->text, offset);
+    }
+  }
+}
+
+BOOL OccurrenceShown(const ItemRecord* record, SHORT occurrence) {
+  int index = HiddenDaysIndex(shownYear, shownMonth);
+  if (index < 0) return TRUE;  // no mask byte for this year: nothing can have been hidden
+  return (record->hiddenDays[index] & OccurrenceBit(occurrence)) != 0;
+}
+
+BOOL AppendDayItem(HWND window, SHORT day, LPCSTR text, LONG offset) {
+  if (day < 1 || day > 31) return FALSE;
+  HGLOBAL& list = DayItemTable.dayLists[day - 1];
+  SHORT& count = DayItemTable.dayCounts[day - 1];
+  HGLOBAL block = 0;
+  if (count < 32767)  // the 16-bit count ends the list like a full memory does
+    block = list == 0 ? GlobalAlloc(GHND, sizeof(DayItem))
+                      : GlobalReAlloc(list, (count + 1) * sizeof(DayItem), GMEM_MOVEABLE | GMEM_ZEROINIT);
+  DayItem* items = block ? static_cast<DayItem*>(GlobalLock(block)) : nullptr;
+  if (block) list = block;  // a resized block may have a new handle, even when the lock failed
+  if (items == nullptr) {
+    MessageBeep(0);
+    MessageBox(window, "Unable to allocate enough memory to add item. Try closing some applications and try again.",
+               "", MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  ++count;
+  // The count and its entry change together, with no message between: a repaint during a later
+  // message box sees a whole table.
+  DayItem& item = items[count - 1];
+  lstrcpyn(item.text, text, ITEM_TEXT_SIZE);
+  item.recordOffset = offset;
+  GlobalUnlock(block);
+  return TRUE;
+}
