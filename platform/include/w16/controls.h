@@ -22,6 +22,8 @@
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
+#define MSGF_DIALOGBOX 0  // WM_ENTERIDLE's wParam while a dialog or message box waits
+#define MSGF_MENU 2
 
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
@@ -41,6 +43,12 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                        LPARAM param);
+// From a template in memory (a driver's setup dialog, a box built at run time).
+struct W16DialogTemplate;
+int DialogBoxIndirectParam(HINSTANCE instance, const W16DialogTemplate* tmpl, HWND owner,
+                           DLGPROC proc, LPARAM param);
+HWND CreateDialogIndirectParam(HINSTANCE instance, const W16DialogTemplate* tmpl, HWND owner,
+                               DLGPROC proc, LPARAM param);
 void EndDialog(HWND dialog, int result);
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -6,3 +6,4 @@
 #include "user.h"
 #include "dde.h"
 #include "print.h"
+#include "resources.h"
