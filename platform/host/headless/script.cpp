@@ -1,0 +1,210 @@
+// The W16_SCRIPT language: one user action a line ("click Veltamo 100 80", "key ALT+F P M",
+// "type Dentist"), read into actions. Captions and typed text are Windows-1252, as the layer is.
+#include <cctype>
+#include <cstdlib>
+
+#include "host/headless/headless.h"
+
+namespace w16::host::headless {
+
+namespace {
+
+// Unicode of the bytes 0x80..0x9F of Windows-1252; 0 where the code page has none.
+constexpr uint16_t kHighControls[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char CodePageByte(uint32_t code) {
+  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
+  for (int i = 0; i < 32; ++i) {
+    if (kHighControls[i] == code) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
+std::string Trim(const std::string& s) {
+  size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  size_t last = s.find_last_not_of(" \t");
+  return s.substr(first, last - first + 1);
+}
+
+bool IsNumber(const std::string& s) {
+  size_t i = (s.size() > 1 && s[0] == '-') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  }
+  return s.size() <= 7;
+}
+
+// The last blank-separated word of text, taken off it.
+std::string TakeLastWord(std::string* text) {
+  *text = Trim(*text);
+  size_t blank = text->find_last_of(" \t");
+  std::string word = blank == std::string::npos ? *text : text->substr(blank + 1);
+  *text = blank == std::string::npos ? "" : Trim(text->substr(0, blank));
+  return word;
+}
+
+// A caption as written, or in double quotes when it must keep blanks at its ends.
+std::string Caption(const std::string& text) {
+  std::string caption = Trim(text);
+  if (caption.size() >= 2 && caption.front() == '"' && caption.back() == '"') {
+    caption = caption.substr(1, caption.size() - 2);
+  }
+  return ToWindows1252(caption);
+}
+
+struct Verb {
+  const char* name;
+  ScriptAction::Kind kind;
+};
+constexpr Verb kVerbs[] = {
+    {"wait", ScriptAction::Wait},       {"click", ScriptAction::Click},
+    {"dblclick", ScriptAction::DoubleClick}, {"down", ScriptAction::Down},
+    {"up", ScriptAction::Up},           {"move", ScriptAction::Move},
+    {"key", ScriptAction::Key},         {"type", ScriptAction::Type},
+    {"control", ScriptAction::Control}, {"snapshot", ScriptAction::Snapshot},
+    {"close", ScriptAction::Close},
+};
+
+// The arguments of a pointer action: CAPTION X Y [right|left|middle].
+bool ParsePointer(std::string rest, ScriptAction* action, std::string* why) {
+  std::string last = TakeLastWord(&rest);
+  if (last == "right" || last == "left" || last == "middle") {
+    action->button = last == "right" ? kRight : last == "left" ? kLeft : kMiddle;
+    last = TakeLastWord(&rest);
+  }
+  std::string yText = last;
+  std::string xText = TakeLastWord(&rest);
+  if (!IsNumber(xText) || !IsNumber(yText)) {
+    *why = "expected CAPTION X Y";
+    return false;
+  }
+  action->x = std::atoi(xText.c_str());
+  action->y = std::atoi(yText.c_str());
+  action->caption = Caption(rest);
+  if (action->caption.empty()) {
+    *why = "expected CAPTION X Y";
+    return false;
+  }
+  return true;
+}
+
+bool ParseLine(const std::string& line, ScriptAction* action, std::string* why) {
+  std::string text = Trim(line);
+  size_t blank = text.find_first_of(" \t");
+  std::string verb = text.substr(0, blank);
+  // Everything after the verb and its one separating blank: typed text keeps its own blanks.
+  std::string rest = blank == std::string::npos ? "" : text.substr(blank + 1);
+  const Verb* found = nullptr;
+  for (const Verb& v : kVerbs) {
+    if (verb == v.name) found = &v;
+  }
+  if (found == nullptr) {
+    *why = "unknown action \"" + verb + "\"";
+    return false;
+  }
+  action->kind = found->kind;
+  if (action->kind == ScriptAction::Type) {
+    size_t after = line.find_first_not_of(" \t") + verb.size() + 1;
+    action->text = after < line.size() ? ToWindows1252(line.substr(after)) : "";
+    if (action->text.empty()) *why = "type needs the text to type";
+    return !action->text.empty();
+  }
+  // Outside typed text, a '#' after a blank starts a comment.
+  for (size_t i = 1; i < rest.size(); ++i) {
+    if (rest[i] == '#' && (rest[i - 1] == ' ' || rest[i - 1] == '\t')) {
+      rest.resize(i);
+      break;
+    }
+  }
+  switch (action->kind) {
+    case ScriptAction::Wait:
+    case ScriptAction::Close:
+      action->caption = Caption(rest);
+      if (action->caption.empty()) *why = std::string(found->name) + " needs a CAPTION";
+      return !action->caption.empty();
+    case ScriptAction::Click:
+    case ScriptAction::DoubleClick:
+    case ScriptAction::Down:
+    case ScriptAction::Up:
+    case ScriptAction::Move:
+      return ParsePointer(rest, action, why);
+    case ScriptAction::Control: {
+      std::string id = TakeLastWord(&rest);
+      action->caption = Caption(rest);
+      if (!IsNumber(id) || action->caption.empty()) {
+        *why = "expected CAPTION ID";
+        return false;
+      }
+      action->x = std::atoi(id.c_str());
+      return true;
+    }
+    case ScriptAction::Key:
+      return ParseKeyChords(rest, &action->keys, why);
+    case ScriptAction::Snapshot:
+      action->text = Trim(rest);
+      if (action->text.empty()) *why = "snapshot needs a FILE";
+      return !action->text.empty();
+    case ScriptAction::Type:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ToWindows1252(const std::string& text) {
+  std::string out;
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  size_t n = text.size(), i = 0;
+  while (i < n) {
+    unsigned char lead = s[i];
+    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
+                              : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    bool valid = extra >= 0 && i + extra < n;
+    uint32_t code = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+    for (int k = 1; valid && k <= extra; ++k) {
+      valid = (s[i + k] & 0xC0) == 0x80;
+      code = (code << 6) | (s[i + k] & 0x3F);
+    }
+    if (!valid) {
+      out += static_cast<char>(lead);  // already a Windows-1252 byte
+      ++i;
+      continue;
+    }
+    out += CodePageByte(code);
+    i += extra + 1;
+  }
+  return out;
+}
+
+bool ParseScript(const std::string& source, std::vector<ScriptAction>* actions, std::string* error) {
+  actions->clear();
+  int number = 0;
+  size_t start = 0;
+  while (start < source.size()) {
+    size_t end = source.find('\n', start);
+    if (end == std::string::npos) end = source.size();
+    std::string line = source.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    ScriptAction action;
+    action.line = number;
+    std::string why;
+    if (!ParseLine(line, &action, &why)) {
+      *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    actions->push_back(std::move(action));
+  }
+  return true;
+}
+
+}  // namespace w16::host::headless
