@@ -1,5 +1,111 @@
-// Older month files (like Nov1992.dat): offered for conversion into veltamo.cal at each month load.
+// Older month files (like Nov1992.dat, the single items of one month): at each month load the
+// user is offered their conversion into veltamo.cal, and the older file is renamed to its backup
+// name (Nov1992.bak) so that the question is not asked again.
+#include <cstdlib>
+
 #include "veltamo.h"
 
-// Not converted yet: no older file is looked for.
-BOOL ConvertOlderMonthFile(HWND window) { return FALSE; }
+namespace {
+
+void FileError(HWND owner, LPCSTR text) {
+  MessageBeep(0);
+  MessageBox(owner, text, "File Error", MB_OK | MB_ICONSTOP);
+}
+
+// One text of a day group, up to its zero byte; FALSE when the file ends first. Characters past
+// the 80 a record holds are read and dropped.
+BOOL ReadOlderText(HFILE older, char* text) {
+  int length = 0;
+  for (;;) {
+    char c;
+    if (_lread(older, &c, 1) != 1) return FALSE;
+    if (c == '\0') break;
+    if (length < ITEM_TEXT_SIZE - 1) text[length++] = c;
+  }
+  text[length] = '\0';
+  return TRUE;
+}
+
+// A decimal number of a few characters, converted as the older files were written.
+int DecimalOf(const char* chars, int count) {
+  char text[4] = {};
+  for (int i = 0; i < count && i < 3; ++i) text[i] = chars[i];
+  return std::atoi(text);
+}
+
+}  // namespace
+
+int ConvertMonthFileItems(HWND window, HFILE older) {
+  OFSTRUCT of;
+  if (OpenFile(DATA_FILE_NAME, &of, OF_EXIST) == HFILE_ERROR && !CreateDataFile()) {
+    FileError(window, "Couldn't create Veltamo data file.");
+    return -1;
+  }
+  HFILE data = OpenFile(DATA_FILE_NAME, &of, OF_WRITE);
+  if (data == HFILE_ERROR) {
+    FileError(window, "Couldn't open Veltamo data file.");
+    return -1;
+  }
+  int written = 0;
+  LONG first = -1;  // where the converted records begin, to take them back after a failed write
+  BOOL failed = FALSE;
+  char group[3];
+  while (!failed && _lread(older, group, 3) == 3) {  // a group cut short by the end is dropped
+    int day = DecimalOf(group, 2) + 1;
+    int count = DecimalOf(group + 2, 1);
+    for (int i = 0; i < count; ++i) {
+      char text[ITEM_TEXT_SIZE];
+      if (!ReadOlderText(older, text)) break;  // a text without its end is not converted
+      if (day < 1 || day > 31) continue;
+      ItemRecord record;
+      MakeSingleRecord(&record, static_cast<SHORT>(day), shownMonth, shownYear, text, ALL_OCCURRENCES);
+      LONG at;
+      if (!WriteRecordAt(data, -1, &record, &at)) {
+        failed = TRUE;
+        break;
+      }
+      if (first < 0) first = at;
+      ++written;
+    }
+  }
+  if (failed && first >= 0 && _llseek(data, first, 0) == first) _lwrite(data, group, 0);
+  if (_lclose(data) != 0) failed = TRUE;
+  if (failed) {  // all or nothing: the older file keeps every item and its name
+    FileError(window, "Couldn't write Veltamo data file.");
+    return -1;
+  }
+  return written;
+}
+
+BOOL ConvertOlderMonthFile(HWND window) {
+  if (shownMonth < 1 || shownMonth > 12) return FALSE;
+  char prefix[4];
+  lstrcpyn(prefix, MonthNames[shownMonth - 1], sizeof prefix);
+  char older[16], backup[16];
+  wsprintf(older, "%s%d%s", prefix, shownYear, ".dat");
+  wsprintf(backup, "%s%d.bak", prefix, shownYear);
+  OFSTRUCT of;
+  if (OpenFile(older, &of, OF_EXIST) == HFILE_ERROR) return FALSE;
+
+  char text[160];
+  wsprintf(text, "An older data file for %s, %d was found. Would you like it converted?",
+           MonthNames[shownMonth - 1], shownYear);
+  MessageBeep(0);
+  int answer = MessageBox(window, text, "Veltamo", MB_YESNO | MB_ICONQUESTION);
+  wsprintf(text, "The data file %s%d.dat will be renamed to %s%d.bak", prefix, shownYear, prefix, shownYear);
+  if (answer == IDNO) {
+    MessageBox(window, text, "Veltamo", MB_OK | MB_ICONEXCLAMATION);
+    DosRename(older, backup);
+    return FALSE;
+  }
+  if (answer != IDYES) return FALSE;  // the box could not be shown: ask again next time
+
+  HFILE file = OpenFile(older, &of, OF_READ);
+  if (file == HFILE_ERROR) return FALSE;
+  int converted = ConvertMonthFileItems(window, file);
+  _lclose(file);
+  if (converted < 0) return FALSE;  // veltamo.cal could not take them: nothing is renamed
+  MessageBox(window, text, "", MB_OK | MB_ICONEXCLAMATION);
+  DosRename(older, backup);
+  return TRUE;
+}

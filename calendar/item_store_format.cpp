@@ -87,12 +87,17 @@ BOOL ReadRecordAt(HFILE file, LONG offset, ItemRecord* record) {
 }
 
 BOOL WriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, LONG* writtenAt) {
-  LONG at = offset < 0 ? _llseek(file, 0, 2) : _llseek(file, offset, 0);
-  if (at < 0 || (offset >= 0 && at != offset)) return FALSE;
+  LONG at = offset;
+  if (offset < 0) {
+    // Appended at the end of the last whole record: a fragment behind it is no item.
+    LONG end = _llseek(file, 0, 2);
+    at = end > DATA_HEADER_SIZE ? end - (end - DATA_HEADER_SIZE) % ITEM_RECORD_SIZE : end;
+  }
+  if (at < 0 || _llseek(file, at, 0) != at) return FALSE;
   BYTE bytes[ITEM_RECORD_SIZE];
   EncodeItemRecord(record, bytes);
   if (_lwrite(file, bytes, ITEM_RECORD_SIZE) != ITEM_RECORD_SIZE) {
-    if (offset < 0 && _llseek(file, at, 0) == at) _lwrite(file, bytes, 0);  // no half record at the end
+    if (offset < 0 && _llseek(file, at, 0) == at) _lwrite(file, bytes, 0);  // no half record left
     return FALSE;
   }
   if (writtenAt) *writtenAt = at;

@@ -193,8 +193,9 @@ BOOL HideOccurrenceOfSelectedDay(ItemRecord* record);
 // it to its backup name; 1 after a conversion.
 BOOL ConvertOlderMonthFile(HWND window);
 // The conversion itself: appends the older file's items as single items of the shown month.
-// The number of records written, or -1 when veltamo.cal could not be created or opened.
-int ConvertMonthFileItems(HFILE older);
+// The number of records written, or -1 after a message when veltamo.cal could not be created,
+// opened or written (then it holds none of them).
+int ConvertMonthFileItems(HWND window, HFILE older);
 
 // ---- shell.cpp: the entry, the window classes, the settings and the main window ------------
 BOOL RegisterWindowClasses(HINSTANCE inst);

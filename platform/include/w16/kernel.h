@@ -156,6 +156,7 @@ LONG DosGetDiskFree(UINT drive);  // 0 = current; sectors x bytes (16-bit) x clu
 UINT DosGetFileTime(HFILE file, WORD* date, WORD* time);
 UINT DosSetFileTime(HFILE file, WORD date, WORD time);
 UINT DosRename(LPCSTR from, LPCSTR to);
+UINT DosReplaceFile(LPCSTR from, LPCSTR to);  // renames over an existing file in one step
 UINT DosDelete(LPCSTR path);
 UINT DosGetExtendedError();  // of the last failing file or DOS call of this thread
 BOOL DosMatchWildcard(LPCSTR pattern, LPCSTR name);  // DOS 8.3 rules, no case

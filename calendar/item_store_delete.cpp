@@ -1,0 +1,127 @@
+// Deleting items: a single item's record is removed from veltamo.cal; a repeating item is hidden on
+// the selected day only or removed altogether, as the user answers. A removal writes the file
+// without the record beside it and renames it over, so a stop half-way loses and doubles nothing.
+#include <cstring>
+
+#include "veltamo.h"
+
+namespace {
+
+void DeleteError(HWND dialog, LPCSTR text, LPCSTR caption) {
+  MessageBeep(0);
+  MessageBox(dialog, text, caption, MB_OK | MB_ICONSTOP);
+}
+
+// Copies bytes [from, to) of one open file to the end of another.
+BOOL CopyRange(HFILE source, LONG from, LONG to, HFILE target) {
+  static BYTE buffer[ITEM_RECORD_SIZE * 64];
+  if (_llseek(source, from, 0) != from) return FALSE;
+  for (LONG left = to - from; left > 0;) {
+    UINT chunk = left < static_cast<LONG>(sizeof buffer) ? static_cast<UINT>(left) : sizeof buffer;
+    if (_lread(source, buffer, chunk) != chunk) return FALSE;
+    if (_lwrite(target, buffer, chunk) != chunk) return FALSE;
+    left -= chunk;
+  }
+  return TRUE;
+}
+
+// The name of the new file beside path: the same folder, VELTAMO.$$$.
+void SiblingName(LPCSTR path, char* sibling) {
+  lstrcpyn(sibling, path, OFS_MAXPATHNAME);
+  char* name = sibling;
+  for (char* p = sibling; *p; ++p)
+    if (*p == '\\' || *p == ':') name = p + 1;
+  lstrcpyn(name, "VELTAMO.$$$", static_cast<int>(OFS_MAXPATHNAME - (name - sibling)));
+}
+
+}  // namespace
+
+BOOL RemoveRecord(HFILE file, LPCSTR path, LONG offset) {
+  LONG size = _llseek(file, 0, 2);
+  if (offset < DATA_HEADER_SIZE || (offset - DATA_HEADER_SIZE) % ITEM_RECORD_SIZE != 0 ||
+      offset + ITEM_RECORD_SIZE > size)
+    return FALSE;
+  char newPath[OFS_MAXPATHNAME];
+  SiblingName(path, newPath);
+  HFILE copy = _lcreat(newPath, 0);
+  if (copy == HFILE_ERROR) return FALSE;
+  BOOL copied = CopyRange(file, 0, offset, copy) && CopyRange(file, offset + ITEM_RECORD_SIZE, size, copy);
+  if (_lclose(copy) != 0) copied = FALSE;
+  if (!copied || DosReplaceFile(newPath, path) != 0) {
+    DosDelete(newPath);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL HideOccurrenceOfSelectedDay(ItemRecord* record) {
+  int index = HiddenDaysIndex(shownYear, shownMonth);
+  if (index < 0) return FALSE;
+  SHORT occurrence = WeekdayOrdinal(DayOfWeek(shownMonth, selectedDay, shownYear));
+  record->hiddenDays[index] = static_cast<BYTE>(record->hiddenDays[index] & ~OccurrenceBit(occurrence));
+  return TRUE;
+}
+
+BOOL DeleteDayItem(HWND dialog, SHORT index) {
+  DayItem entry;
+  if (!GetDayItem(selectedDay, index, &entry)) return FALSE;  // no such line
+  OFSTRUCT of;
+  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
+  ItemRecord record;
+  BOOL read = file != HFILE_ERROR && ReadRecordAt(file, entry.recordOffset, &record);
+  if (file != HFILE_ERROR) _lclose(file);
+  if (!read) {
+    DeleteError(dialog, "Unable to open data file for read. Please retry again.", "Delete");
+    return FALSE;
+  }
+  if (record.repeating == 1) return DeleteRepeatingItem(dialog, &record, entry.recordOffset);
+  return DeleteSingleItem(dialog, &record, entry.recordOffset);
+}
+
+BOOL DeleteSingleItem(HWND dialog, const ItemRecord* record, LONG offset) {
+  OFSTRUCT of;
+  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READWRITE);
+  BOOL removed = file != HFILE_ERROR && RemoveRecord(file, of.szPathName, offset);
+  if (file != HFILE_ERROR) _lclose(file);
+  if (!removed) {
+    DeleteError(dialog, "Unable to open data file for reading or writing. Please retry again.",
+                "Delete Single Item");
+    return FALSE;
+  }
+  ForgetRecord(offset);
+  return TRUE;
+}
+
+BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset) {
+  MessageBeep(0);
+  int answer = MessageBox(dialog, "Delete item only for today? Answering No will delete this repeating item completely.",
+                          "Delete Repeating Item", MB_YESNOCANCEL | MB_ICONQUESTION);
+  OFSTRUCT of;
+  if (answer == IDYES) {
+    if (!HideOccurrenceOfSelectedDay(record)) {
+      // The file keeps hiding masks for 1990 to 2009 only.
+      DeleteError(dialog, "This item can only be deleted completely in this year.",
+                  "Delete Repeating Item - Today");
+      return FALSE;
+    }
+    HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_WRITE);
+    BOOL written = file != HFILE_ERROR && WriteRecordAt(file, offset, record, nullptr);
+    if (file != HFILE_ERROR && _lclose(file) != 0) written = FALSE;
+    if (!written) {
+      DeleteError(dialog, "Unable to open data file for write. Please retry again.", "Delete Repeating Item - Today");
+      return FALSE;
+    }
+    RemoveDayItemOf(selectedDay, offset);
+    return TRUE;
+  }
+  if (answer != IDNO) return FALSE;  // Cancel: nothing changes
+  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READWRITE);
+  BOOL removed = file != HFILE_ERROR && RemoveRecord(file, of.szPathName, offset);
+  if (file != HFILE_ERROR) _lclose(file);
+  if (!removed) {
+    DeleteError(dialog, "Unable to open data file for write. Please retry again.", "Delete Repeating Item - All");
+    return FALSE;
+  }
+  ForgetRecord(offset);
+  return TRUE;
+}
