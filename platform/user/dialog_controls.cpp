@@ -4,6 +4,7 @@
 #include <w16/gdi.h>
 
 #include "gdi/surface.h"
+#include "menu_track.h"
 
 namespace w16::user {
 
@@ -39,6 +40,7 @@ void RegisterStandardControls() {
       {"ListBox", ListBoxProc, CS_DBLCLKS, IDC_ARROW},
       {"ScrollBar", ScrollBarProc, CS_DBLCLKS, IDC_ARROW},
       {kDialogClass, DialogClassProc, CS_SAVEBITS, IDC_ARROW},
+      {kMenuPopupClass, MenuPopupProc, CS_SAVEBITS, IDC_ARROW},
   };
   for (const Entry& e : entries) {
     WNDCLASS wc{};
