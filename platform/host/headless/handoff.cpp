@@ -123,6 +123,11 @@ RunState StopProgram(int limitMs) {
   return Resume(std::move(step), limitMs);
 }
 
+bool ProgramHasEnded() {
+  std::lock_guard<std::mutex> lock(mutex);
+  return ended;
+}
+
 int ProgramExitCode() {
   std::lock_guard<std::mutex> lock(mutex);
   return exitCode;

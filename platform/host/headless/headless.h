@@ -109,6 +109,7 @@ RunState ResumeIdle(int limitMs);  // the wait returns with nothing delivered
 RunState RunOnProgram(std::function<void()> fn, int limitMs);
 // Makes the program's wait throw w16test::W16Stopped, which unwinds the program and ends it.
 RunState StopProgram(int limitMs);
+bool ProgramHasEnded();
 int ProgramExitCode();
 int LastWaitTimeout();  // what the waiting program asked for (-1: no limit)
 

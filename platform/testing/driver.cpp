@@ -1,0 +1,403 @@
+// The scripted-user driver: the program's thread and its fresh environment, and each action of
+// the test turned into host events that the headless backend delivers at the program's waits.
+#include "testing/driver.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "gdi/surface.h"
+#include "host/headless/headless.h"
+
+namespace w16test {
+
+namespace hl = w16::host::headless;
+
+namespace {
+
+std::atomic<bool> stoppedByException{false};
+
+bool TimedOut(hl::RunState state) { return state == hl::RunState::TimedOut; }
+
+void SetVariable(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
+// The layer's settings of the caller's environment would leak into the test; only the
+// driver's own and the test's remain.
+void ClearLayerSettings() {
+  for (const char* name : {"W16_BACKEND", "W16_SCRIPT", "W16_SNAPSHOT", "W16_DRAWLOG", "W16_SCREEN",
+                           "W16_DPI", "W16_MONO", "W16_DATE", "W16_ROOT", "W16_SESSION"}) {
+    unsetenv(name);
+  }
+  for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    std::string name = std::string("W16_DRIVE_") + drive;
+    unsetenv(name.c_str());
+  }
+}
+
+void RunProgram(WinMainFunction winMain, const W16Program* program, std::string commandLine,
+                int show) {
+  int code = 0;
+  try {
+    W16SetProgram(program);
+    code = winMain(W16GetInstance(), nullptr, commandLine.data(), show);
+  } catch (const W16Stopped&) {
+    stoppedByException = true;
+  }
+  hl::ProgramEnded(code);
+}
+
+}  // namespace
+
+Driver::Driver() = default;
+
+Driver::~Driver() {
+  if (thread_) {
+    if (!hl::ProgramHasEnded() &&
+        hl::StopProgram(options_.timeLimitMs) == hl::RunState::TimedOut) {
+      // A thread that never waits cannot be stopped; leaving it running would hang the test.
+      std::fprintf(stderr, "w16test: the program never waited for input again; ending the test process\n");
+      std::fflush(nullptr);
+      std::_Exit(1);
+    }
+    thread_->join();
+  }
+  if (!temp_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(temp_, ignored);
+  }
+}
+
+bool Driver::Start(WinMainFunction winMain, const W16Program* program, const DriverOptions& options) {
+  if (started_) {
+    ADD_FAILURE() << "Driver::Start: one program per process";
+    return false;
+  }
+  started_ = true;
+  options_ = options;
+  std::string pattern = (std::filesystem::temp_directory_path() / "w16-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "Driver::Start: cannot make a temporary folder";
+    return false;
+  }
+  temp_ = pattern;
+  root_ = temp_ + "/root";
+  work_ = options.workDirectory.empty() ? temp_ + "/work" : options.workDirectory;
+  std::string session = temp_ + "/session";
+  std::filesystem::create_directories(root_);
+  std::filesystem::create_directories(work_);
+  mkdir(session.c_str(), 0700);
+
+  ClearLayerSettings();
+  SetVariable("W16_BACKEND", "headless");
+  SetVariable("W16_ROOT", root_);
+  SetVariable("W16_SESSION", session);
+  SetVariable("W16_DATE", options.date);
+  if (!options.screen.empty()) SetVariable("W16_SCREEN", options.screen);
+  if (options.dpi != 0) SetVariable("W16_DPI", std::to_string(options.dpi));
+  if (options.monochrome) SetVariable("W16_MONO", "1");
+  for (const auto& [name, value] : options.environment) SetVariable(name.c_str(), value);
+  if (chdir(work_.c_str()) != 0) {
+    ADD_FAILURE() << "Driver::Start: cannot enter " << work_;
+    return false;
+  }
+
+  w16::host::UseBackend(w16::host::HeadlessBackend());
+  hl::AttachDriver();
+  w16::gdi::StartDrawLog(nullptr);
+  thread_ = std::make_unique<std::thread>(RunProgram, winMain, program, options.commandLine, options.show);
+  return Settled(TimedOut(hl::WaitForProgram(options_.timeLimitMs)), "Start");
+}
+
+bool Driver::Settled(bool timedOut, const char* what) {
+  if (!timedOut) return true;
+  stuck_ = true;
+  ADD_FAILURE() << what << ": the program did not wait for input again within "
+                << options_.timeLimitMs << " ms";
+  return false;
+}
+
+bool Driver::Ready(const char* what) {
+  if (!started_ || !thread_) {
+    ADD_FAILURE() << what << ": the program was not started";
+    return false;
+  }
+  if (stuck_) {
+    if (!Settled(TimedOut(hl::WaitForProgram(options_.timeLimitMs)), what)) return false;
+    stuck_ = false;
+  }
+  if (hl::ProgramHasEnded()) {
+    ADD_FAILURE() << what << ": the program has ended";
+    return false;
+  }
+  return true;
+}
+
+void Driver::Query(std::function<void()> fn) {
+  if (!thread_ || hl::ProgramHasEnded()) {
+    fn();
+    return;
+  }
+  if (!Ready("a query")) return;
+  Settled(TimedOut(hl::RunOnProgram(std::move(fn), options_.timeLimitMs)), "a query");
+}
+
+bool Driver::Act(const char* what, std::function<bool(Events*)> build) {
+  if (!Ready(what)) return false;
+  Events events;
+  bool found = false;
+  if (!Settled(TimedOut(hl::RunOnProgram([&] { found = build(&events); }, options_.timeLimitMs)),
+               what)) {
+    return false;
+  }
+  if (!found) {
+    ADD_FAILURE() << what << ": nothing to act on (no such window or control)";
+    return false;
+  }
+  for (const w16::host::HostEvent& event : events) {
+    hl::RunState state = hl::ResumeWith(event, options_.timeLimitMs);
+    if (!Settled(TimedOut(state), what)) return false;
+    if (state == hl::RunState::Ended) break;
+  }
+  return true;
+}
+
+bool Driver::Pointer(const char* what, HWND hwnd, int x, int y, std::function<Events(POINT)> build) {
+  return Act(what, [=](Events* events) {
+    if (!IsWindow(hwnd)) return false;
+    hl::BeginAction();
+    *events = build(hl::ClientPointOnScreen(hwnd, x, y));
+    return true;
+  });
+}
+
+// ---- Finding windows and reading them ------------------------------------------------------
+
+std::string Driver::HostPath(const std::string& dosPath) {
+  char path[4096] = {};
+  Query([&] { W16HostPath(dosPath.c_str(), path, sizeof path); });
+  return path;
+}
+
+HWND Driver::FindByCaption(const std::string& caption) {
+  HWND found = nullptr;
+  Query([&] { found = hl::FindTopLevelByCaption(caption); });
+  return found;
+}
+
+HWND Driver::FindByClass(const std::string& className) {
+  HWND found = nullptr;
+  Query([&] { found = hl::FindTopLevelByClass(className); });
+  return found;
+}
+
+HWND Driver::Control(HWND dialog, int id) {
+  HWND found = nullptr;
+  Query([&] { found = IsWindow(dialog) ? GetDlgItem(dialog, id) : nullptr; });
+  return found;
+}
+
+HWND Driver::ActiveWindow() {
+  HWND found = nullptr;
+  Query([&] { found = GetActiveWindow(); });
+  return found;
+}
+
+HWND Driver::Focus() {
+  HWND found = nullptr;
+  Query([&] { found = GetFocus(); });
+  return found;
+}
+
+std::string Driver::Text(HWND hwnd) {
+  std::string text;
+  Query([&] {
+    text.resize(GetWindowTextLength(hwnd) + 1);
+    text.resize(GetWindowText(hwnd, text.data(), static_cast<int>(text.size())));
+  });
+  return text;
+}
+
+int Driver::CheckState(HWND button) {
+  int state = 0;
+  Query([&] { state = static_cast<int>(SendMessage(button, BM_GETCHECK, 0, 0)); });
+  return state;
+}
+
+bool Driver::Enabled(HWND hwnd) {
+  bool enabled = false;
+  Query([&] { enabled = IsWindowEnabled(hwnd) != FALSE; });
+  return enabled;
+}
+
+bool Driver::Visible(HWND hwnd) {
+  bool visible = false;
+  Query([&] { visible = IsWindowVisible(hwnd) != FALSE; });
+  return visible;
+}
+
+bool Driver::Exists(HWND hwnd) {
+  bool exists = false;
+  Query([&] { exists = IsWindow(hwnd) != FALSE; });
+  return exists;
+}
+
+RECT Driver::WindowRect(HWND hwnd) {
+  RECT rect = {};
+  Query([&] { GetWindowRect(hwnd, &rect); });
+  return rect;
+}
+
+RECT Driver::ClientRect(HWND hwnd) {
+  RECT rect = {};
+  Query([&] { GetClientRect(hwnd, &rect); });
+  return rect;
+}
+
+std::vector<std::string> Driver::ListItems(HWND listBox) {
+  std::vector<std::string> items;
+  Query([&] {
+    int count = static_cast<int>(SendMessage(listBox, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      int length = static_cast<int>(SendMessage(listBox, LB_GETTEXTLEN, i, 0));
+      std::string item(length < 0 ? 0 : length + 1, '\0');
+      if (length >= 0) SendMessage(listBox, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+      item.resize(length < 0 ? 0 : length);
+      items.push_back(item);
+    }
+  });
+  return items;
+}
+
+int Driver::ListSelection(HWND listBox) {
+  int selection = LB_ERR;
+  Query([&] { selection = static_cast<int>(SendMessage(listBox, LB_GETCURSEL, 0, 0)); });
+  return selection;
+}
+
+// ---- Acting as the user ----------------------------------------------------------------------
+
+bool Driver::Click(HWND hwnd, int x, int y, Mouse button) {
+  return Pointer("Click", hwnd, x, y, [=](POINT p) { return hl::ClickEvents(p, static_cast<int>(button), 1); });
+}
+
+bool Driver::DoubleClick(HWND hwnd, int x, int y, Mouse button) {
+  return Pointer("DoubleClick", hwnd, x, y,
+                 [=](POINT p) { return hl::ClickEvents(p, static_cast<int>(button), 2); });
+}
+
+bool Driver::Press(HWND hwnd, int x, int y, Mouse button) {
+  return Pointer("Press", hwnd, x, y, [=](POINT p) { return hl::PressEvents(p, static_cast<int>(button)); });
+}
+
+bool Driver::Release(HWND hwnd, int x, int y, Mouse button) {
+  return Pointer("Release", hwnd, x, y, [=](POINT p) { return hl::ReleaseEvents(p, static_cast<int>(button)); });
+}
+
+bool Driver::Move(HWND hwnd, int x, int y) {
+  return Pointer("Move", hwnd, x, y, [](POINT p) { return hl::MoveEvents(p); });
+}
+
+bool Driver::ClickControl(HWND dialog, int id) {
+  return Act("ClickControl", [=](Events* events) {
+    POINT centre;
+    if (!IsWindow(dialog) || !hl::ControlCentre(dialog, id, &centre)) return false;
+    hl::BeginAction();
+    *events = hl::ClickEvents(centre, hl::kLeft, 1);
+    return true;
+  });
+}
+
+bool Driver::Keys(const std::string& keys) {
+  std::vector<hl::KeyChord> chords;
+  std::string error;
+  if (!hl::ParseKeyChords(keys, &chords, &error)) {
+    ADD_FAILURE() << "Keys(\"" << keys << "\"): " << error;
+    return false;
+  }
+  return Act("Keys", [chords](Events* events) {
+    hl::BeginAction();
+    for (const hl::KeyChord& chord : chords) {
+      Events key = hl::KeyEvents(chord);
+      events->insert(events->end(), key.begin(), key.end());
+    }
+    return true;
+  });
+}
+
+bool Driver::Type(const std::string& text) {
+  return Act("Type", [text](Events* events) {
+    hl::BeginAction();
+    *events = hl::TypeEvents(text);
+    return true;
+  });
+}
+
+bool Driver::Close(HWND hwnd) {
+  return Act("Close", [hwnd](Events* events) {
+    if (!IsWindow(hwnd)) return false;
+    hl::BeginAction();
+    *events = {hl::CloseEvent(hwnd)};
+    return true;
+  });
+}
+
+bool Driver::Idle(int ms) {
+  if (!Ready("Idle")) return false;
+  // Time passes in the steps the program waits for, so each of its timers comes due in turn.
+  while (ms > 0) {
+    int asked = hl::LastWaitTimeout();
+    int step = asked >= 0 && asked < ms ? std::max(asked, 1) : ms;
+    hl::AdvanceClock(step);
+    ms -= step;
+    hl::RunState state = hl::ResumeIdle(options_.timeLimitMs);
+    if (!Settled(TimedOut(state), "Idle")) return false;
+    if (state == hl::RunState::Ended) break;
+  }
+  return true;
+}
+
+bool Driver::Call(std::function<void()> fn) {
+  if (!Ready("Call")) return false;
+  return Settled(TimedOut(hl::RunOnProgram(std::move(fn), options_.timeLimitMs)), "Call");
+}
+
+// ---- What came out ---------------------------------------------------------------------------
+
+bool Driver::Screenshot(const std::string& path) {
+  bool written = false;
+  Query([&] { written = hl::WriteScreenPng(path.c_str()); });
+  return written;
+}
+
+bool Driver::Screenshot(HWND hwnd, const std::string& path) {
+  bool written = false;
+  Query([&] { written = hl::WriteWindowPng(hwnd, path.c_str()); });
+  return written;
+}
+
+int Driver::BeepCount() {
+  int count = 0;
+  Query([&] { count = w16test::BeepCount(); });
+  return count;
+}
+
+bool Driver::Ended() { return hl::ProgramHasEnded(); }
+bool Driver::Stopped() { return stoppedByException.load(); }
+int Driver::ExitCode() { return hl::ProgramExitCode(); }
+
+std::string Driver::DrawLog() {
+  std::string log;
+  Query([&] { log = w16::gdi::DrawLogText(); });
+  return log;
+}
+
+void Driver::ClearDrawLog() {
+  Query([] { w16::gdi::ClearDrawLog(); });
+}
+
+}  // namespace w16test
