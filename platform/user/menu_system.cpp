@@ -48,11 +48,13 @@ HMENU PreparedSystemMenu(HWND hwnd) {
   Enable(menu, SC_SIZE, (style & WS_THICKFRAME) && !iconic && !zoomed);
   Enable(menu, SC_MINIMIZE, (style & WS_MINIMIZEBOX) && !iconic);
   Enable(menu, SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !zoomed);
+  // Close keeps what the window's owner set (a message box without Cancel greys it), and a
+  // class without a close box never has it.
   WNDCLASS wc{};
   char cls[64];
   GetClassName(hwnd, cls, sizeof cls);
-  bool noClose = GetClassInfo(GetWindowInstance(hwnd), cls, &wc) && (wc.style & CS_NOCLOSE);
-  Enable(menu, SC_CLOSE, !noClose);
+  if (GetClassInfo(GetWindowInstance(hwnd), cls, &wc) && (wc.style & CS_NOCLOSE))
+    Enable(menu, SC_CLOSE, false);
   return menu;
 }
 
