@@ -187,6 +187,9 @@ UINT WinExec(LPCSTR commandLine, UINT show);  // > 31 on success
 void FatalExit(int code);
 
 // ---- Strings -----------------------------------------------------------------------------
+// Windows' format rules: %[-][#][0][width][.precision][l]type with type d i u x X c s, and %%.
+// Without l, d i u x X take the 16-bit int of Win16 (the low word of the argument); with l the
+// 32-bit LONG. No floating point. At most 1024 bytes are written, the terminator included.
 int wsprintf(LPSTR out, LPCSTR format, ...);
 int wvsprintf(LPSTR out, LPCSTR format, va_list args);
 int lstrlen(LPCSTR s);
@@ -203,6 +206,10 @@ BOOL IsCharAlpha(char c);
 BOOL IsCharAlphaNumeric(char c);
 BOOL IsCharUpper(char c);
 BOOL IsCharLower(char c);
+// Windows-1252 and Unicode, for the edges of the layer (glyphs, the host keyboard, file names):
+// the code point of a byte, and the byte of a code point (0 when the code page has none).
+unsigned W16AnsiToUnicode(BYTE c);
+BYTE W16UnicodeToAnsi(unsigned codePoint);
 
 // ---- Modules and resources ---------------------------------------------------------------
 // A program's resources are linked in as tables; LoadString and the USER loaders find them here.
@@ -246,11 +253,15 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, in
 // Failure injection for the out-of-memory and I/O-error paths. n counts from 1; 0 turns it off.
 namespace w16test {
 void FailAllocation(int n);  // the n-th GlobalAlloc/GlobalReAlloc/LocalAlloc from now fails
+void FailAllocationsFrom(int n);  // ... and every one after it
+void LimitAllocation(DWORD bytes);  // every allocation of more than bytes fails; 0 turns it off
 void FailOpen(int n);  // the n-th file open or create fails (DOS code 5)
 void FailWrite(int n);  // the n-th _lwrite fails
 void ShortWrite(int n);  // the n-th _lwrite writes half of what was asked
 void StopAtWrite(int n);  // the n-th _lwrite stops the program (throws W16Stopped) before writing
 struct W16Stopped {};
 int LiveGlobalBlocks();
+int LiveProcInstances();  // made by MakeProcInstance and not yet freed
+int LockedSegments();  // LockSegment calls not yet undone
 void ResetKernel();  // forget atoms, memory, hooks, open files: a fresh program
 }  // namespace w16test

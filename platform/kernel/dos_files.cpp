@@ -1,0 +1,84 @@
+// The DOS file services beside open and close: date and time stamps of an open file, rename
+// and delete. A read-only file cannot be deleted or renamed over, whoever the host user is.
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <w16/kernel.h>
+
+#include "dos_error.h"
+#include "dos_path.h"
+#include "dos_time.h"
+#include "file_table.h"
+
+using namespace w16::kernel;
+
+namespace {
+
+UINT Failed(unsigned code) {
+  SetDosError(code);
+  return code;
+}
+
+bool Parse(LPCSTR text, DosPath* path, unsigned* error) {
+  if (text) return ParseDosPath(text, path, error);
+  *error = DOSERR_PATH_NOT_FOUND;
+  return false;
+}
+
+}  // namespace
+
+UINT DosGetFileTime(HFILE file, WORD* date, WORD* time) {
+  int fd = FlushedDescriptor(file);
+  struct stat st;
+  if (fd < 0) return DOSERR_INVALID_HANDLE;
+  if (fstat(fd, &st) != 0) return Failed(DosErrorFromErrno(errno));
+  WORD d, t;
+  ToDosDateTime(st.st_mtime, &d, &t);
+  if (date) *date = d;
+  if (time) *time = t;
+  return 0;
+}
+
+UINT DosSetFileTime(HFILE file, WORD date, WORD time) {
+  int fd = FlushedDescriptor(file);
+  if (fd < 0) return DOSERR_INVALID_HANDLE;
+  time_t t;
+  if (!FromDosDateTime(date, time, &t)) return Failed(DOSERR_INVALID_FUNCTION);
+  timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
+  if (futimens(fd, times) != 0) return Failed(DosErrorFromErrno(errno));
+  return 0;
+}
+
+UINT DosRename(LPCSTR from, LPCSTR to) {
+  DosPath source, target;
+  unsigned error;
+  if (!Parse(from, &source, &error) || !Parse(to, &target, &error)) return Failed(error);
+  if (source.drive != target.drive) return Failed(DOSERR_NOT_SAME_DEVICE);
+  std::string hostFrom = HostPathOf(source);
+  std::string hostTo = HostPathOf(target);
+  struct stat st;
+  if (lstat(hostFrom.c_str(), &st) != 0) return Failed(DosErrorFromErrno(errno, hostFrom));
+  // DOS never replaces a file by renaming onto it; the host would.
+  if (lstat(hostTo.c_str(), &st) == 0) {
+    bool sameEntry = hostFrom == hostTo;
+    if (!sameEntry) return Failed(DOSERR_ACCESS_DENIED);
+  }
+  if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
+    return Failed(DosErrorFromErrno(errno, hostTo));
+  }
+  return 0;
+}
+
+UINT DosDelete(LPCSTR path) {
+  DosPath dos;
+  unsigned error;
+  if (!Parse(path, &dos, &error)) return Failed(error);
+  std::string host = HostPathOf(dos);
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0) return Failed(DosErrorFromErrno(errno, host));
+  if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) return Failed(DOSERR_ACCESS_DENIED);
+  if (unlink(host.c_str()) != 0) return Failed(DosErrorFromErrno(errno, host));
+  return 0;
+}

@@ -1,0 +1,18 @@
+// The open files of the program: DOS handles over host file descriptors, each with one buffer so
+// that small records cost no system call each, and reads, writes and seeks stay coherent.
+#pragma once
+#include <w16/types.h>
+
+#include "dos_path.h"
+
+namespace w16::kernel {
+
+// Opens (or, with create, creates or empties) a file; mode holds the access and sharing bits of
+// _lopen and OpenFile. HFILE_ERROR with the DOS error set on failure.
+HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes);
+// The host descriptor of a handle with its buffered writes on disk; -1 for a bad handle.
+int FlushedDescriptor(HFILE file);
+void FlushAllFiles();
+void ResetFiles();  // closes every handle
+
+}  // namespace w16::kernel
