@@ -1,4 +1,5 @@
-// The calendar's resources: the menu veltamoMenu, the About box and the program icon VELTAMO.
+// The calendar's resources: the menu veltamoMenu, the About box, the Items dialog and the
+// program icon VELTAMO, and the program's description for the layer.
 #include <w16/w16.h>
 #include <w16/resources.h>
 
@@ -158,3 +159,4 @@ const W16IconTemplate kIcon = {
 }  // namespace
 
 const W16ResourceTable kVeltamoResources = {{&kMenu}, {&kAboutBox, &kItems}, {&kIcon}};
+const W16Program kVeltamoProgram = {"VELTAMO", nullptr, 0, &kVeltamoResources};
