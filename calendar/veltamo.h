@@ -226,5 +226,5 @@ void EnableWeekdayRule(HWND dialog);
 void ShowRecordInDialog(HWND dialog, SHORT line);
 
 // ---- resources/calendar_resources.cpp: menu, dialogs and icon ----------------------------------
-struct W16ResourceTable;
 extern const W16ResourceTable kVeltamoResources;
+extern const W16Program kVeltamoProgram;  // module "VELTAMO" with those resources
