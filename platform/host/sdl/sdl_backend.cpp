@@ -1,0 +1,129 @@
+// The SDL2 backend's table and its machine-wide parts: start-up, the screen, the clock, waking the
+// wait from another thread, cursors and mouse capture. Windows and events live beside it.
+#include <w16/user.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/sdl/sdl_host.h"
+
+namespace w16::host {
+
+namespace sdl {
+uint32_t wakeEventType = 0;
+}
+
+namespace {
+
+bool initialized = false;
+int screenDpi = 96;
+bool screenMono = false;
+
+constexpr int kCursorIds[] = {32512, 32513, 32514, 32515, 32516, 32640, 32641,
+                              32642, 32643, 32644, 32645, 32646, 32648};
+constexpr SDL_SystemCursor kCursorShapes[] = {
+    SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_WAIT,
+    SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_ARROW,   SDL_SYSTEM_CURSOR_SIZEALL,
+    SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW,
+    SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENS,   SDL_SYSTEM_CURSOR_SIZEALL,
+    SDL_SYSTEM_CURSOR_NO};
+constexpr int kCursorCount = sizeof(kCursorIds) / sizeof(kCursorIds[0]);
+SDL_Cursor* cursors[kCursorCount] = {};
+
+// W16_DPI: a whole number of dots per inch; anything else leaves the VGA screen's 96.
+int DpiSetting() {
+  const char* text = std::getenv("W16_DPI");
+  if (text == nullptr || *text == 0) return 96;
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  return (*end == 0 && value >= 24 && value <= 1200) ? static_cast<int>(value) : 96;
+}
+
+bool Init() {
+  if (initialized) return true;
+  // The layer handles Ctrl+C and closing itself; SDL must not turn them into SDL_QUIT.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // A click on an inactive window is a click, as in Windows.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Window surfaces in plain shared memory: a GPU-backed surface would make SDL recreate the host
+  // window at its first present, back at the place where it was created.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A desktop only: X11 (also XWayland), else Wayland; never a console or an off-screen driver
+  // unless SDL_VIDEODRIVER asks for one.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  if (SDL_GetNumVideoDisplays() < 1) {
+    SDL_Quit();
+    return false;
+  }
+  sdl::wakeEventType = SDL_RegisterEvents(1);
+  screenDpi = DpiSetting();
+  const char* mono = std::getenv("W16_MONO");
+  screenMono = mono != nullptr && *mono != 0 && std::strcmp(mono, "0") != 0;
+  SDL_StartTextInput();
+  initialized = true;
+  return true;
+}
+
+void Shutdown() {
+  if (!initialized) return;
+  sdl::CloseBeep();
+  for (SDL_Cursor*& cursor : cursors) {
+    if (cursor != nullptr) SDL_FreeCursor(cursor);
+    cursor = nullptr;
+  }
+  SDL_Quit();
+  initialized = false;
+}
+
+void ScreenSize(int* width, int* height) {
+  SDL_Rect bounds{0, 0, 1024, 768};
+  if (initialized) SDL_GetDisplayBounds(0, &bounds);
+  *width = bounds.w;
+  *height = bounds.h;
+}
+
+int Dpi() { return screenDpi; }
+bool Monochrome() { return screenMono; }
+
+void Wake() {
+  if (!initialized) return;
+  SDL_Event event{};
+  event.type = sdl::wakeEventType;
+  SDL_PushEvent(&event);
+}
+
+void SetCursor(int cursorId) {
+  if (!initialized) return;
+  for (int i = 0; i < kCursorCount; ++i) {
+    if (kCursorIds[i] != cursorId) continue;
+    if (cursors[i] == nullptr) cursors[i] = SDL_CreateSystemCursor(kCursorShapes[i]);
+    if (cursors[i] != nullptr) SDL_SetCursor(cursors[i]);
+    return;
+  }
+}
+
+uint32_t Now() { return SDL_GetTicks(); }
+
+void Beep() {
+  if (initialized) sdl::Beep();
+}
+
+HostBackend sdlBackend = {
+    "sdl",           Init,           Shutdown,
+    ScreenSize,      Dpi,            Monochrome,
+    sdl::CreateHostWindow, sdl::DestroyHostWindow, sdl::SetGeometry,
+    sdl::Show,       sdl::Raise,     sdl::Minimize,
+    sdl::SetTitle,   sdl::Present,   sdl::Wait,
+    Wake,            SetCursor,      Beep,
+    sdl::CaptureMouse, Now,
+};
+
+}  // namespace
+
+HostBackend* SdlBackend() { return &sdlBackend; }
+
+}  // namespace w16::host

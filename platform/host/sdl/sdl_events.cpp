@@ -1,0 +1,179 @@
+// The one wait of the SDL backend and the translation of SDL's events into the layer's host events:
+// mouse in screen coordinates, keys as virtual keys, typed text as Windows-1252 characters, and the
+// host's focus, close, iconify, move and size requests.
+#include "host/sdl/sdl_host.h"
+
+namespace w16::host::sdl {
+
+namespace {
+
+// A focus loss waits for the end of the batch: when another window of ours gains the focus in the
+// same batch, the layer sees one activation, not a deactivation of the application between.
+uint32_t pendingDeactivate = 0;  // SDL window id; the window may be gone by the end
+
+HostEvent EventFor(EventKind kind, HostWindow* w, uint32_t timestamp) {
+  HostEvent event{kind, w != nullptr ? w->hwnd : nullptr};
+  SDL_Keymod mods = SDL_GetModState();
+  event.shift = (mods & KMOD_SHIFT) != 0;
+  event.control = (mods & KMOD_CTRL) != 0;
+  event.alt = (mods & KMOD_ALT) != 0;
+  event.timeMs = timestamp;
+  return event;
+}
+
+// The pointer's screen position, for every mouse event. SDL's window-local points are not used:
+// while the layer moves a window they lag behind the move, and SDL clamps them to the window
+// (or makes them up, for a window that appears under a still pointer) when no button is held.
+void PointerPosition(HostEvent* event) { SDL_GetGlobalMouseState(&event->x, &event->y); }
+
+int LayerButton(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return 0;
+  }
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& e) {
+  HostWindow* w = FindWindow(e.windowID);
+  if (w == nullptr) return;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (w->plainPopup) break;  // the host never focuses such a pop-up itself; the layer decides
+      pendingDeactivate = 0;
+      DeliverEvent(EventFor(EventKind::Activate, w, e.timestamp));
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (!w->plainPopup) pendingDeactivate = e.windowID;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      DeliverEvent(EventFor(EventKind::CloseRequest, w, e.timestamp));
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (w->minimized) break;  // we asked for it
+      w->minimized = true;
+      DeliverEvent(EventFor(EventKind::Minimized, w, e.timestamp));
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      if (!w->minimized) break;
+      w->minimized = false;
+      DeliverEvent(EventFor(EventKind::Restored, w, e.timestamp));
+      break;
+    case SDL_WINDOWEVENT_MOVED: {
+      if (w->sizePending || WasRequested(w, e.data1, e.data2, true)) break;
+      w->x = e.data1;
+      w->y = e.data2;
+      NoteRequest(w);
+      HostEvent event = EventFor(EventKind::Moved, w, e.timestamp);
+      event.x = w->x;
+      event.y = w->y;
+      DeliverEvent(event);
+      break;
+    }
+    case SDL_WINDOWEVENT_RESIZED: {
+      if (w->sizePending || WasRequested(w, e.data1, e.data2, false)) break;
+      w->width = e.data1;
+      w->height = e.data2;
+      w->presented = false;
+      NoteRequest(w);
+      HostEvent event = EventFor(EventKind::Resized, w, e.timestamp);
+      event.x = w->x;
+      event.y = w->y;
+      event.w = w->width;
+      event.h = w->height;
+      DeliverEvent(event);
+      break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED:
+      Repaint(w);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void TranslateEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: {
+      HostWindow* w = FindWindow(e.motion.windowID);
+      HostEvent event = EventFor(EventKind::MouseMove, w, e.motion.timestamp);
+      PointerPosition(&event);
+      DeliverEvent(event);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int button = LayerButton(e.button.button);
+      if (button == 0) break;
+      HostWindow* w = FindWindow(e.button.windowID);
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      HostEvent event = EventFor(down ? EventKind::ButtonDown : EventKind::ButtonUp, w, e.button.timestamp);
+      event.button = button;
+      PointerPosition(&event);
+      DeliverEvent(event);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      HostWindow* w = FindWindow(e.wheel.windowID);
+      HostEvent event = EventFor(EventKind::Wheel, w, e.wheel.timestamp);
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches == 0) break;
+      event.w = notches * 120;
+      PointerPosition(&event);
+      DeliverEvent(event);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      int vk = VirtualKey(e.key.keysym.sym);
+      if (vk == 0) break;
+      HostWindow* w = FindWindow(e.key.windowID);
+      HostEvent event = EventFor(e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, w, e.key.timestamp);
+      event.vk = vk;
+      DeliverEvent(event);
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      HostWindow* w = FindWindow(e.text.windowID);
+      for (char c : Utf8ToWindows1252(e.text.text)) {
+        HostEvent event = EventFor(EventKind::Char, w, e.text.timestamp);
+        event.ch = static_cast<unsigned char>(c);
+        DeliverEvent(event);
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      TranslateWindowEvent(e.window);
+      break;
+    default:
+      break;  // the wake-up event and what the layer has no use for
+  }
+}
+
+void FinishBatch() {
+  HostWindow* w = pendingDeactivate != 0 ? FindWindow(pendingDeactivate) : nullptr;
+  pendingDeactivate = 0;
+  if (w != nullptr) DeliverEvent(EventFor(EventKind::Deactivate, w, SDL_GetTicks()));
+}
+
+void CaptureMouse(bool on) {
+  // Fails when no window of ours has the focus; while a button is held SDL captures anyway.
+  SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void Wait(int timeoutMs) {
+  ApplyPendingGeometry();
+  PumpBeep();
+  SDL_Event event;
+  bool got = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+  if (got) {
+    TranslateEvent(event);
+    while (SDL_PollEvent(&event)) TranslateEvent(event);
+  }
+  FinishBatch();
+}
+
+}  // namespace w16::host::sdl

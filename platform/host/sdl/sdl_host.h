@@ -1,0 +1,87 @@
+// Internal to the SDL2 backend: the host window record and the pieces the backend's files share
+// (window lookup, event translation, key and text conversion, the beep).
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "host/host.h"
+
+namespace w16::host {
+
+// One borderless SDL window standing for one top-level window of the layer. The layer's geometry
+// is kept here so that moves we asked for are not reported back to USER as host moves.
+struct HostWindow {
+  SDL_Window* window = nullptr;
+  HWND hwnd = nullptr;
+  int x = 0, y = 0, width = 0, height = 0;  // what the layer asked for
+  bool sizePending = false;  // a new size waits for pixels of that size, so sizing does not flicker
+  bool visible = false;
+  bool minimized = false;  // iconified, by us or by the host
+  bool presented = false;  // pixels of the current size have been drawn
+  bool plainPopup = false;  // placed exactly, never focused by the host (the zoom window)
+  // The last geometries we asked for: the host reports them back later, and those reports must
+  // not read as the host moving the window (during a drag they lag behind).
+  static constexpr int kRequests = 16;
+  SDL_Rect requests[kRequests] = {};
+  int nextRequest = 0;
+};
+
+namespace sdl {
+
+// The host surfaces of the layer's top-level windows (sdl_window.cpp).
+HostWindow* CreateHostWindow(HWND hwnd, int x, int y, int width, int height);
+void DestroyHostWindow(HostWindow* w);
+void SetGeometry(HostWindow* w, int x, int y, int width, int height);
+void Show(HostWindow* w, bool visible);
+void Raise(HostWindow* w);
+void Minimize(HostWindow* w);
+void SetTitle(HostWindow* w, const char* title);
+void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int stride);
+// The one wait and the mouse capture (sdl_events.cpp).
+void Wait(int timeoutMs);
+void CaptureMouse(bool on);
+
+// The record of an SDL window id, or nullptr when it is not one of ours (or already destroyed).
+HostWindow* FindWindow(uint32_t windowId);
+
+// Applies the layer's geometry to the SDL window; ApplyPendingGeometry does it for every window
+// whose new size is still waiting for its pixels.
+void ApplyGeometry(HostWindow* w);
+void ApplyPendingGeometry();
+// Whether a reported position (or size: x, y are width, height) is one we asked for recently.
+bool WasRequested(const HostWindow* w, int x, int y, bool position);
+void NoteRequest(HostWindow* w);
+// Shows the last presented pixels again (the host lost them).
+void Repaint(HostWindow* w);
+
+// Turns one SDL event into host events for USER; events that do not concern USER are dropped.
+void TranslateEvent(const SDL_Event& event);
+// Delivers what TranslateEvent held back for the end of a batch (a deactivation that no
+// activation of another of our windows followed).
+void FinishBatch();
+
+// A VK_ code for an SDL key, or 0 when the layer has none for it.
+int VirtualKey(SDL_Keycode key);
+// Windows-1252 bytes of UTF-8 text; characters the code page lacks, and each broken UTF-8
+// sequence, become '?'.
+std::string Utf8ToWindows1252(const char* utf8);
+// UTF-8 of Windows-1252 text, for window titles.
+std::string Windows1252ToUtf8(const char* text);
+
+// The wake-up event pushed by wake(); registered at init.
+extern uint32_t wakeEventType;
+
+// X11 without a window manager (sdl_x11.cpp): maps the window as SDL_ShowWindow would, but
+// leaves the keyboard focus where it is. False when SDL_ShowWindow is right here.
+bool ShowWithoutFocus(SDL_Window* window);
+bool RingBell();  // the X bell; false without X
+void CloseXlib();
+
+void Beep();
+void PumpBeep();  // pauses the sound device once its tone has played
+void CloseBeep();
+
+}  // namespace sdl
+}  // namespace w16::host

@@ -1,0 +1,187 @@
+// Host surfaces: one borderless SDL window per top-level window of the layer, placed at its screen
+// position, shown, raised, iconified and destroyed with it, and filled with the pixels the layer
+// painted. A new size waits for pixels of that size, so a window being sized does not flicker.
+#include <w16/user.h>
+// after user.h, which declares what it uses
+#include <w16/controls.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "host/sdl/sdl_host.h"
+
+namespace w16::host::sdl {
+
+namespace {
+
+constexpr const char* kRecordKey = "w16.host";
+std::vector<HostWindow*> windows;
+
+// A pop-up with neither caption nor dialog frame (the calendar's zoom window) must appear exactly
+// where it is put and must not take the focus: the host keeps its window manager off it.
+bool IsPlainPopup(HWND hwnd) {
+  DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  return (style & WS_POPUP) != 0 && (style & (WS_DLGFRAME | WS_THICKFRAME | DS_MODALFRAME)) == 0;
+}
+
+HostWindow* RecordOf(HWND hwnd) {
+  for (HostWindow* w : windows) {
+    if (w->hwnd == hwnd) return w;
+  }
+  return nullptr;
+}
+
+// The host keeps an owned window above its owner (a dialog above the calendar).
+void TieToOwner(HostWindow* w) {
+  HWND owner = GetWindow(w->hwnd, GW_OWNER);
+  HostWindow* ownerRecord = owner != nullptr ? RecordOf(owner) : nullptr;
+  if (ownerRecord != nullptr && !w->plainPopup) SDL_SetWindowModalFor(w->window, ownerRecord->window);
+}
+
+}  // namespace
+
+HostWindow* FindWindow(uint32_t windowId) {
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  return window != nullptr ? static_cast<HostWindow*>(SDL_GetWindowData(window, kRecordKey)) : nullptr;
+}
+
+void NoteRequest(HostWindow* w) {
+  w->requests[w->nextRequest] = SDL_Rect{w->x, w->y, w->width, w->height};
+  w->nextRequest = (w->nextRequest + 1) % HostWindow::kRequests;
+}
+
+bool WasRequested(const HostWindow* w, int x, int y, bool position) {
+  for (const SDL_Rect& r : w->requests) {
+    if (position ? (r.x == x && r.y == y) : (r.w == x && r.h == y)) return true;
+  }
+  return false;
+}
+
+void ApplyGeometry(HostWindow* w) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w->window, &width, &height);
+  if (width != w->width || height != w->height) {
+    SDL_SetWindowSize(w->window, w->width, w->height);
+    w->presented = false;
+  }
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(w->window, &x, &y);
+  if (x != w->x || y != w->y) SDL_SetWindowPosition(w->window, w->x, w->y);
+  w->sizePending = false;
+}
+
+void ApplyPendingGeometry() {
+  for (HostWindow* w : windows) {
+    if (w->sizePending) ApplyGeometry(w);
+  }
+}
+
+HostWindow* CreateHostWindow(HWND hwnd, int x, int y, int width, int height) {
+  Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+  DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  if (IsPlainPopup(hwnd)) {
+    flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+  } else if ((style & WS_POPUP) != 0) {
+    flags |= SDL_WINDOW_SKIP_TASKBAR;
+  }
+  // SDL refuses empty windows; the layer may create one before it knows its size.
+  SDL_Window* window = SDL_CreateWindow("", x, y, std::max(width, 1), std::max(height, 1), flags);
+  if (window == nullptr) return nullptr;
+  auto* w = new HostWindow;
+  w->window = window;
+  w->hwnd = hwnd;
+  w->plainPopup = IsPlainPopup(hwnd);
+  w->x = x;
+  w->y = y;
+  w->width = std::max(width, 1);
+  w->height = std::max(height, 1);
+  NoteRequest(w);
+  SDL_SetWindowData(window, kRecordKey, w);
+  windows.push_back(w);
+  return w;
+}
+
+void DestroyHostWindow(HostWindow* w) {
+  if (w == nullptr) return;
+  windows.erase(std::remove(windows.begin(), windows.end(), w), windows.end());
+  SDL_SetWindowData(w->window, kRecordKey, nullptr);
+  SDL_DestroyWindow(w->window);
+  delete w;
+}
+
+void SetGeometry(HostWindow* w, int x, int y, int width, int height) {
+  if (w == nullptr) return;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  bool sized = width != w->width || height != w->height;
+  w->x = x;
+  w->y = y;
+  w->width = width;
+  w->height = height;
+  NoteRequest(w);
+  // A shown window keeps its old size and place until the pixels of the new size arrive.
+  if (w->visible && w->presented && (sized || w->sizePending)) {
+    w->sizePending = true;
+    return;
+  }
+  ApplyGeometry(w);
+}
+
+void Show(HostWindow* w, bool visible) {
+  if (w == nullptr || visible == w->visible) return;
+  w->visible = visible;
+  if (!visible) {
+    SDL_HideWindow(w->window);
+    return;
+  }
+  ApplyGeometry(w);
+  TieToOwner(w);
+  // The keyboard focus moves only when the layer raises a window.
+  if (!ShowWithoutFocus(w->window)) SDL_ShowWindow(w->window);
+  // An unmapped window lost its pixels; put them back before the host shows an empty frame.
+  if (w->presented) SDL_UpdateWindowSurface(w->window);
+}
+
+void Raise(HostWindow* w) {
+  if (w == nullptr) return;
+  if (w->minimized) {
+    w->minimized = false;
+    SDL_RestoreWindow(w->window);
+  }
+  if (!w->visible) return;
+  SDL_RaiseWindow(w->window);
+  // Without a window manager nobody else moves the keyboard focus.
+  if (!w->plainPopup) SDL_SetWindowInputFocus(w->window);
+}
+
+void Minimize(HostWindow* w) {
+  if (w == nullptr || w->minimized) return;
+  w->minimized = true;
+  SDL_MinimizeWindow(w->window);
+}
+
+void SetTitle(HostWindow* w, const char* title) {
+  if (w == nullptr) return;
+  SDL_SetWindowTitle(w->window, Windows1252ToUtf8(title != nullptr ? title : "").c_str());
+}
+
+void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int stride) {
+  if (w == nullptr || pixels == nullptr || width <= 0 || height <= 0) return;
+  if (w->sizePending && width == w->width && height == w->height) ApplyGeometry(w);
+  SDL_Surface* surface = SDL_GetWindowSurface(w->window);
+  if (surface == nullptr) return;
+  int copyWidth = std::min(width, surface->w);
+  int copyHeight = std::min(height, surface->h);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  SDL_ConvertPixels(copyWidth, copyHeight, SDL_PIXELFORMAT_RGB888, pixels, stride,
+                    surface->format->format, surface->pixels, surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (copyWidth == surface->w && copyHeight == surface->h) w->presented = true;
+  if (w->visible) SDL_UpdateWindowSurface(w->window);
+}
+
+void Repaint(HostWindow* w) {
+  if (w != nullptr && w->visible && w->presented) SDL_UpdateWindowSurface(w->window);
+}
+
+}  // namespace w16::host::sdl
