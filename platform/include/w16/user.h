@@ -277,7 +277,8 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 #define WM_UNDO 0x0304
 #define WM_USER 0x0400
 
-// WM_ACTIVATE
+// WM_ACTIVATE: wParam the state; lParam the window losing or gaining the activation (a whole
+// handle, where Win16 packed it with the minimized flag)
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
@@ -323,6 +324,19 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 #define HTBOTTOMLEFT 16
 #define HTBOTTOMRIGHT 17
 #define HTBORDER 18
+// WM_MOUSEACTIVATE answers
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
+// WM_CTLCOLOR: wParam the DC, lParam MAKELONG(control, type); the answer is a brush
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
 // Mouse key state in wParam
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
@@ -539,6 +553,13 @@ COLORREF GetSysColor(int index);
 
 // ---- Sound -------------------------------------------------------------------------------
 void MessageBeep(UINT type);
+
+// ---- The program entry ------------------------------------------------------------------
+// The layer's main() sets the layer up, works out the previous instance and calls WinMain.
+// An executable names its program (module name, strings, resources) at file scope of its
+// main.cpp with W16_PROGRAM(kVeltamoProgram); without it the module is named after the file.
+#define W16_PROGRAM(program) \
+  static const bool w16ProgramNamed = (W16SetProgram(&(program)), true)
 
 // ---- Test hooks --------------------------------------------------------------------------
 namespace w16test {

@@ -1,0 +1,11 @@
+// The session while it holds this program alone: no other instance runs, no other program's
+// windows can be found.
+#include "session.h"
+
+namespace w16::session {
+
+HINSTANCE PreviousInstance(const char*) { return nullptr; }
+
+HWND FindForeignWindow(LPCSTR, LPCSTR) { return nullptr; }
+
+}  // namespace w16::session

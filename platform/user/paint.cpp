@@ -1,0 +1,238 @@
+// Painting: update rectangles (one bounding rectangle per window), WM_PAINT for the window that
+// needs it, BeginPaint/EndPaint with WM_NCPAINT and WM_ERASEBKGND, window and client DCs on the
+// top-level window's surface, and presenting changed surfaces to the host.
+#include <algorithm>
+#include <unordered_set>
+
+#include "gdi/surface.h"
+#include "host/host.h"
+#include "user_internal.h"
+
+namespace w16::user {
+namespace {
+
+std::unordered_set<HDC>& HandedOut() {
+  static std::unordered_set<HDC> dcs;
+  return dcs;
+}
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+  if (Empty(r)) r = {0, 0, 0, 0};
+  return r;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+gdi::Surface* DesktopSurface() {
+  static gdi::Surface* s = gdi::CreateSurface(1, 1);
+  return s;
+}
+
+HDC SurfaceDC(Window* w, bool client, const RECT* clientClip) {
+  Window* top = TopLevelOf(w);
+  POINT o = SurfaceOrigin(w);
+  RECT clip = VisibleSurfaceRect(w, client);
+  if (!IsReallyVisible(w)) clip = {0, 0, 0, 0};
+  if (clientClip) {
+    RECT c = {o.x + w->client.left + clientClip->left, o.y + w->client.top + clientClip->top,
+              o.x + w->client.left + clientClip->right, o.y + w->client.top + clientClip->bottom};
+    clip = Intersect(clip, c);
+  }
+  POINT origin = client ? POINT{o.x + w->client.left, o.y + w->client.top} : o;
+  top->surfaceDirty = true;
+  HDC dc = gdi::CreateSurfaceDC(top->surface, origin, clip, w->hwnd);
+  if (dc) HandedOut().insert(dc);
+  return dc;
+}
+
+bool Needs(const Window* w) { return w->hasUpdate || w->ncDirty; }
+
+bool Search(HWND h, HWND filter, HWND* found) {
+  Window* w = Find(h);
+  if (w == nullptr || !(w->style & WS_VISIBLE)) return false;
+  if (w->minimized && IsTopLevel(w)) {
+    if (Needs(w)) PaintIconic(w);  // the layer draws icons; the program gets no WM_PAINT
+    return false;
+  }
+  if (Needs(w) && (filter == nullptr || h == filter || IsChild(filter, h))) {
+    *found = h;
+    return true;
+  }
+  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+    if (Search(*it, filter, found)) return true;
+  return false;
+}
+
+}  // namespace
+
+// Fills with the class brush, which may be a system colour index plus one.
+BOOL EraseBackground(Window* w, HDC dc) {
+  HBRUSH brush = w->cls->wc.hbrBackground;
+  if (brush == nullptr) return FALSE;
+  RECT r = {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+  uintptr_t v = HandleValue(brush);
+  if (v >= 1 && v <= COLOR_BTNHIGHLIGHT + 1) {
+    HBRUSH solid = CreateSolidBrush(GetSysColor(static_cast<int>(v - 1)));
+    FillRect(dc, &r, solid);
+    DeleteObject(solid);
+  } else {
+    FillRect(dc, &r, brush);
+  }
+  return TRUE;
+}
+
+void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool withFrame) {
+  if (!(w->style & WS_VISIBLE)) return;
+  RECT whole = {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+  RECT r = clientRect ? Intersect(*clientRect, whole) : whole;
+  if (withFrame) w->ncDirty = true;
+  if (!Empty(r)) {
+    w->update = w->hasUpdate ? Union(w->update, r) : r;
+    w->hasUpdate = true;
+    w->erasePending = w->erasePending || erase;
+  }
+  if (w->minimized) {
+    w->ncDirty = true;
+    return;
+  }
+  // Children painted over by their parent are painted again after it.
+  for (HWND h : w->children) {
+    Window* c = Find(h);
+    if (!c || !(c->style & WS_VISIBLE)) continue;
+    RECT inChild = {r.left - c->rect.left - c->client.left, r.top - c->rect.top - c->client.top,
+                    r.right - c->rect.left - c->client.left,
+                    r.bottom - c->rect.top - c->client.top};
+    RECT overlap = Intersect(r, c->rect);
+    if (Empty(overlap)) continue;
+    InvalidateWindow(c, &inChild, erase, true);
+  }
+}
+
+bool FindWindowToPaint(HWND filter, HWND* found) {
+  std::vector<HWND> tops = TopLevels();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+    if (Search(*it, filter, found)) return true;
+  return false;
+}
+
+void PresentSurfaces() {
+  for (HWND h : TopLevels()) {
+    Window* w = Find(h);
+    if (!w || !w->surfaceDirty || !w->host || !(w->style & WS_VISIBLE)) continue;
+    int width = 0, height = 0, stride = 0;
+    const uint32_t* pixels = gdi::SurfacePixels(w->surface, &width, &height, &stride);
+    host::Backend().present(w->host, pixels, width, height, stride);
+    w->surfaceDirty = false;
+  }
+}
+
+void DefaultPaint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
+}
+
+}  // namespace w16::user
+
+using namespace w16;
+using namespace w16::user;
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+  Window* w = Find(hwnd);
+  if (w == nullptr || ps == nullptr) return nullptr;
+  *ps = PAINTSTRUCT{};
+  if (w->ncDirty) {
+    w->ncDirty = false;
+    SendMessage(hwnd, WM_NCPAINT, 1, 0);
+    if (!(w = Find(hwnd))) return nullptr;
+  }
+  RECT update = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
+  bool erase = w->erasePending;
+  w->hasUpdate = false;
+  w->erasePending = false;
+  w->inPaint = true;
+  HDC dc = SurfaceDC(w, true, &update);
+  ps->hdc = dc;
+  ps->rcPaint = update;
+  ps->fErase = erase;
+  if (erase && dc) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0;
+  return dc;
+}
+
+void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+  Window* w = Find(hwnd);
+  if (w) w->inPaint = false;
+  if (ps && ps->hdc) ReleaseDC(hwnd, ps->hdc);
+}
+
+void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  if (hwnd == nullptr || hwnd == DesktopHandle()) {
+    for (HWND h : TopLevels())
+      if (Window* w = Find(h)) InvalidateWindow(w, nullptr, erase, true);
+    return;
+  }
+  if (Window* w = Find(hwnd)) InvalidateWindow(w, rect, erase, false);
+}
+
+void ValidateRect(HWND hwnd, const RECT* rect) {
+  Window* w = Find(hwnd);
+  if (w == nullptr || !w->hasUpdate) return;
+  // The update area is one rectangle: it goes when the validated rectangle covers it.
+  if (rect == nullptr || (rect->left <= w->update.left && rect->top <= w->update.top &&
+                          rect->right >= w->update.right && rect->bottom >= w->update.bottom)) {
+    w->hasUpdate = false;
+    w->erasePending = false;
+  }
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
+  Window* w = Find(hwnd);
+  if (w == nullptr) return FALSE;
+  if (rect) *rect = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
+  return w->hasUpdate;
+}
+
+void UpdateWindow(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (w == nullptr || !IsReallyVisible(w)) return;
+  if (Needs(w)) {
+    SendMessage(hwnd, WM_PAINT, 0, 0);
+    if (!(w = Find(hwnd))) return;
+    if (Needs(w)) DefaultPaint(hwnd);
+    if (!(w = Find(hwnd))) return;
+  }
+  std::vector<HWND> children = w->children;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) UpdateWindow(*it);
+}
+
+HDC GetDC(HWND hwnd) {
+  EnsureStarted();
+  if (hwnd == nullptr || hwnd == DesktopHandle()) {
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    HDC dc = gdi::CreateSurfaceDC(DesktopSurface(), {0, 0}, {0, 0, width, height}, nullptr);
+    if (dc) HandedOut().insert(dc);
+    return dc;
+  }
+  Window* w = Find(hwnd);
+  return w ? SurfaceDC(w, true, nullptr) : nullptr;
+}
+
+HDC GetWindowDC(HWND hwnd) {
+  if (hwnd == nullptr || hwnd == DesktopHandle()) return GetDC(nullptr);
+  Window* w = Find(hwnd);
+  return w ? SurfaceDC(w, false, nullptr) : nullptr;
+}
+
+int ReleaseDC(HWND hwnd, HDC dc) {
+  if (HandedOut().erase(dc) == 0) return 0;
+  gdi::ReleaseSurfaceDC(dc);
+  if (Window* w = Find(hwnd))
+    if (Window* top = TopLevelOf(w)) top->surfaceDirty = true;
+  return 1;
+}

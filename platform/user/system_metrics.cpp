@@ -1,0 +1,75 @@
+// System metrics and system colours: the sizes of a VGA display at 96 dots per inch and the
+// default colour scheme of Windows 3.1, which every frame and control is painted with.
+#include <w16/user.h>
+
+#include "host/host.h"
+
+int GetSystemMetrics(int index) {
+  int width = 0, height = 0;
+  if (index == SM_CXSCREEN || index == SM_CYSCREEN || index == SM_CXFULLSCREEN ||
+      index == SM_CYFULLSCREEN)
+    w16::host::Backend().screenSize(&width, &height);
+  switch (index) {
+    case SM_CXSCREEN: return width;
+    case SM_CYSCREEN: return height;
+    case SM_CXFULLSCREEN: return width;
+    case SM_CYFULLSCREEN: return height - 20;  // the screen less one caption
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB: return 17;
+    case SM_CYCAPTION: return 20;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 4;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CYMENU: return 18;
+    case SM_CXMIN:
+    case SM_CXMINTRACK: return 100;
+    case SM_CYMIN:
+    case SM_CYMINTRACK: return 27;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return 18;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    default: return 0;
+  }
+}
+
+UINT GetDoubleClickTime() { return 500; }
+
+COLORREF GetSysColor(int index) {
+  static const COLORREF kColours[] = {
+      RGB(192, 192, 192),  // COLOR_SCROLLBAR
+      RGB(192, 192, 192),  // COLOR_BACKGROUND (the desktop)
+      RGB(0, 0, 128),  // COLOR_ACTIVECAPTION
+      RGB(255, 255, 255),  // COLOR_INACTIVECAPTION
+      RGB(255, 255, 255),  // COLOR_MENU
+      RGB(255, 255, 255),  // COLOR_WINDOW
+      RGB(0, 0, 0),  // COLOR_WINDOWFRAME
+      RGB(0, 0, 0),  // COLOR_MENUTEXT
+      RGB(0, 0, 0),  // COLOR_WINDOWTEXT
+      RGB(255, 255, 255),  // COLOR_CAPTIONTEXT
+      RGB(192, 192, 192),  // COLOR_ACTIVEBORDER
+      RGB(192, 192, 192),  // COLOR_INACTIVEBORDER
+      RGB(255, 255, 255),  // COLOR_APPWORKSPACE
+      RGB(0, 0, 128),  // COLOR_HIGHLIGHT
+      RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
+      RGB(192, 192, 192),  // COLOR_BTNFACE
+      RGB(128, 128, 128),  // COLOR_BTNSHADOW
+      RGB(128, 128, 128),  // COLOR_GRAYTEXT
+      RGB(0, 0, 0),  // COLOR_BTNTEXT
+      RGB(0, 0, 0),  // COLOR_INACTIVECAPTIONTEXT
+      RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
+  };
+  if (index < 0 || index >= static_cast<int>(sizeof kColours / sizeof kColours[0])) return 0;
+  return kColours[index];
+}
