@@ -61,9 +61,21 @@ Entry* Loaded(HINSTANCE module) {
 }  // namespace
 
 HINSTANCE LoadedModuleHandle(LPCSTR name) {
+  if (!name) return nullptr;
+  // A module is named by its file name without the extension ("DRV1" for DRV1.DRV).
+  auto moduleName = [](std::string_view fileName) {
+    std::string_view n = FilePart(fileName);
+    return n.substr(0, n.find('.'));
+  };
   std::lock_guard lock(Mutex());
-  int index = name ? FindByName(name) : -1;
-  return index >= 0 && Registry()[index].references > 0 ? HandleOf(index) : nullptr;
+  std::vector<Entry>& registry = Registry();
+  for (size_t i = 0; i < registry.size(); ++i) {
+    if (registry[i].references > 0 &&
+        AnsiEqualNoCase(moduleName(registry[i].module->fileName), moduleName(name))) {
+      return HandleOf(static_cast<int>(i));
+    }
+  }
+  return nullptr;
 }
 
 void ResetModules() {
