@@ -165,6 +165,15 @@ void SetPushed(HWND hwnd, ButtonState& s, bool pushed) {
 
 }  // namespace
 
+void ButtonClick(HWND button) {
+  ButtonState* s = buttons.Find(button);
+  if (!s || !IsWindowEnabled(button)) return;
+  // Drawn pressed for a moment, as a click by the keyboard shows.
+  SetPushed(button, *s, true);
+  SetPushed(button, *s, false);
+  Click(button, *s);
+}
+
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ButtonState* s = buttons.Find(hwnd);
   if (!s) {
