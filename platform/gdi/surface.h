@@ -9,14 +9,14 @@
 
 namespace w16::gdi {
 
-struct Surface;  // 32-bit 0x00RRGGBB pixels, owned by GDI
+struct Surface;  // 32-bit 0x00RRGGBB pixels, owned by GDI; the top byte is not meaningful
 
 Surface* CreateSurface(int width, int height);
 void ResizeSurface(Surface* s, int width, int height);  // keeps what fits, top-left
 void DestroySurface(Surface* s);
-const uint32_t* SurfacePixels(const Surface* s, int* width, int* height, int* stride);
+const uint32_t* SurfacePixels(const Surface* s, int* width, int* height, int* stride);  // bytes
 bool WritePng(const Surface* s, const char* path);
-bool WritePngPixels(const uint32_t* pixels, int width, int height, int stride, const char* path);
+bool WritePngPixels(const uint32_t* pixels, int width, int height, int stride, const char* path);  // stride in bytes
 
 // A device context for drawing on a window's part of a surface: device (0, 0) is the surface
 // point origin; drawing is clipped to clip (surface coordinates). hwnd and deviceName feed the
@@ -34,6 +34,14 @@ void ClearDrawLog();
 
 // The screen's properties for display DCs (set by USER from the host backend).
 void SetScreenCaps(int width, int height, int dpi, bool monochrome);
+
+// FillRect and FrameRect accept a system colour index + 1 as a brush; USER names the colours.
+void SetSysColorSource(COLORREF (*source)(int index));
+
+// Draws width x height pixels (0x00RRGGBB, rows of width) at device (x, y); where opaque is
+// given, only its non-zero pixels. Logged as one "icon" call.
+BOOL DrawImage(HDC dc, int x, int y, int width, int height, const uint32_t* pixels,
+               const uint8_t* opaque);
 
 // The system font of the VGA display, for frames, menus and dialogs without a font.
 HFONT SystemFont();

@@ -67,6 +67,8 @@ int GetObject(HGDIOBJ object, int size, void* buffer);
 #define PS_SOLID 0
 #define PS_DASH 1
 #define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
 #define PS_NULL 5
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
@@ -183,15 +185,32 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 void InvertRect(HDC dc, const RECT* rect);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
-#define R2_COPYPEN 13
+#define CLR_INVALID 0xFFFFFFFF
+#define R2_BLACK 1
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
 #define R2_NOT 6
 #define R2_XORPEN 7
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_MERGENOTPEN 12
+#define R2_COPYPEN 13
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
+#define R2_WHITE 16
 int SetROP2(HDC dc, int mode);
 #define SRCCOPY 0x00CC0020
 #define PATCOPY 0x00F00021
 #define DSTINVERT 0x00550009
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);
-int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);  // 0 on error
 
 // Rectangles (here beside the drawing, USER exports them too in Windows).
 void SetRect(RECT* r, int left, int top, int right, int bottom);

@@ -1,0 +1,234 @@
+// Device contexts: the handle table, creation on a device, deletion, SaveDC/RestoreDC,
+// SelectObject with its selection counts, and the clip.
+#include "dc.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <utility>
+
+#include "objects.h"
+
+namespace w16::gdi {
+
+namespace {
+
+struct Slot {
+  std::unique_ptr<Dc> dc;
+  uint32_t generation = 1;
+};
+std::vector<Slot> slots;
+std::vector<uint32_t> freeSlots;
+constexpr uintptr_t kTag = 0x6000;
+
+uint32_t SlotOf(HDC h) { return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(h) >> 16) & 0xFFFF); }
+
+void Select(HGDIOBJ h, int delta) {
+  if (GdiObject* o = Lookup(h)) o->selections += delta;
+}
+
+void SelectState(const DcState& s, int delta) {
+  Select(s.pen, delta);
+  Select(s.brush, delta);
+  Select(s.font, delta);
+}
+
+RECT Intersect(RECT a, const RECT& b) {
+  a.left = std::max(a.left, b.left);
+  a.top = std::max(a.top, b.top);
+  a.right = std::min(a.right, b.right);
+  a.bottom = std::min(a.bottom, b.bottom);
+  if (a.right < a.left) a.right = a.left;
+  if (a.bottom < a.top) a.bottom = a.top;
+  return a;
+}
+
+}  // namespace
+
+Device::~Device() {
+  for (Dc* d = first_; d; d = d->nextOnDevice) d->device = nullptr;
+}
+
+void Device::Attach(Dc* dc) {
+  dc->nextOnDevice = first_;
+  first_ = dc;
+}
+
+void Device::Detach(Dc* dc) {
+  for (Dc** p = &first_; *p; p = &(*p)->nextOnDevice) {
+    if (*p == dc) {
+      *p = dc->nextOnDevice;
+      return;
+    }
+  }
+}
+
+Dc* LookupDc(HDC h) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(h);
+  if ((v & 0xFFFF) != kTag) return nullptr;
+  uint32_t slot = SlotOf(h);
+  if (slot >= slots.size() || slots[slot].generation != static_cast<uint32_t>(v >> 32)) return nullptr;
+  return slots[slot].dc.get();
+}
+
+RECT EffectiveClip(const Dc* dc) {
+  RECT r = Intersect(dc->clip, dc->device->Bounds());
+  if (dc->state.hasUserClip) {
+    RECT u = dc->state.userClip;
+    u.left += dc->origin.x;
+    u.right += dc->origin.x;
+    u.top += dc->origin.y;
+    u.bottom += dc->origin.y;
+    r = Intersect(r, u);
+  }
+  return r;
+}
+
+HDC CreateDeviceDC(Device* device, bool ownsDevice, POINT origin, RECT clip, HWND hwnd) {
+  uint32_t slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots.size());
+    if (slot > 0xFFFF) {
+      if (ownsDevice) delete device;
+      return nullptr;
+    }
+    slots.emplace_back();
+  }
+  auto dc = std::make_unique<Dc>();
+  dc->device = device;
+  dc->ownsDevice = ownsDevice;
+  dc->origin = origin;
+  dc->clip = clip;
+  dc->hwnd = hwnd;
+  dc->state.pen = StockObject(BLACK_PEN);
+  dc->state.brush = StockObject(WHITE_BRUSH);
+  dc->state.font = StockObject(SYSTEM_FONT);
+  SelectState(dc->state, +1);
+  device->Attach(dc.get());
+  slots[slot].dc = std::move(dc);
+  CountDc(+1);
+  uintptr_t v = (static_cast<uintptr_t>(slots[slot].generation) << 32) |
+                (static_cast<uintptr_t>(slot) << 16) | kTag;
+  return reinterpret_cast<HDC>(v);
+}
+
+}  // namespace w16::gdi
+
+using namespace w16::gdi;
+
+BOOL DeleteDC(HDC h) {
+  Dc* dc = LookupDc(h);
+  if (!dc) return FALSE;
+  SelectState(dc->state, -1);
+  for (const DcState& s : dc->saved) SelectState(s, -1);
+  if (dc->device) {
+    dc->device->Detach(dc);
+    if (dc->ownsDevice) delete dc->device;
+  }
+  uint32_t slot = SlotOf(h);
+  slots[slot].dc.reset();
+  ++slots[slot].generation;
+  freeSlots.push_back(slot);
+  CountDc(-1);
+  return TRUE;
+}
+
+int SaveDC(HDC h) {
+  Dc* dc = LookupDc(h);
+  if (!dc) return 0;
+  dc->saved.push_back(dc->state);
+  SelectState(dc->state, +1);
+  return static_cast<int>(dc->saved.size());
+}
+
+BOOL RestoreDC(HDC h, int saved) {
+  Dc* dc = LookupDc(h);
+  if (!dc) return FALSE;
+  int depth = static_cast<int>(dc->saved.size());
+  if (saved < 0) saved = depth + 1 + saved;
+  if (saved < 1 || saved > depth) return FALSE;
+  SelectState(dc->state, -1);
+  dc->state = dc->saved[saved - 1];  // its selection counts pass to the current state
+  for (int i = saved; i < depth; ++i) SelectState(dc->saved[i], -1);
+  dc->saved.resize(saved - 1);
+  return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC h, HGDIOBJ object) {
+  Dc* dc = LookupDc(h);
+  GdiObject* o = Lookup(object);
+  if (!dc || !o) return nullptr;
+  HGDIOBJ* slot = o->kind == ObjKind::Pen     ? &dc->state.pen
+                  : o->kind == ObjKind::Brush ? &dc->state.brush
+                                              : &dc->state.font;
+  HGDIOBJ previous = *slot;
+  Select(previous, -1);
+  o->selections += 1;
+  *slot = object;
+  return previous;
+}
+
+COLORREF SetTextColor(HDC h, COLORREF color) {
+  Dc* dc = LookupDc(h);
+  if (!dc) return 0x80000000;
+  return std::exchange(dc->state.textColor, color & 0xFFFFFF);
+}
+
+COLORREF GetTextColor(HDC h) {
+  Dc* dc = LookupDc(h);
+  return dc ? dc->state.textColor : 0;
+}
+
+COLORREF SetBkColor(HDC h, COLORREF color) {
+  Dc* dc = LookupDc(h);
+  if (!dc) return 0x80000000;
+  return std::exchange(dc->state.bkColor, color & 0xFFFFFF);
+}
+
+COLORREF GetBkColor(HDC h) {
+  Dc* dc = LookupDc(h);
+  return dc ? dc->state.bkColor : 0;
+}
+
+int SetBkMode(HDC h, int mode) {
+  Dc* dc = LookupDc(h);
+  if (!dc || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
+  return std::exchange(dc->state.bkMode, mode);
+}
+
+int GetBkMode(HDC h) {
+  Dc* dc = LookupDc(h);
+  return dc ? dc->state.bkMode : 0;
+}
+
+UINT SetTextAlign(HDC h, UINT align) {
+  Dc* dc = LookupDc(h);
+  if (!dc) return 0;
+  return std::exchange(dc->state.textAlign, align);
+}
+
+int SetROP2(HDC h, int mode) {
+  Dc* dc = LookupDc(h);
+  if (!dc || mode < 1 || mode > 16) return 0;
+  return std::exchange(dc->state.rop2, mode);
+}
+
+int IntersectClipRect(HDC h, int left, int top, int right, int bottom) {
+  Dc* dc = LookupDc(h);
+  if (!dc) return 0;
+  RECT r{left, top, right, bottom};
+  if (dc->state.hasUserClip) {
+    r = Intersect(dc->state.userClip, r);
+  } else {
+    r.right = std::max(r.right, r.left);
+    r.bottom = std::max(r.bottom, r.top);
+  }
+  dc->state.hasUserClip = true;
+  dc->state.userClip = r;
+  if (!dc->device) return 0;
+  RECT e = EffectiveClip(dc);
+  return e.left >= e.right || e.top >= e.bottom ? NULLREGION : SIMPLEREGION;
+}

@@ -1,0 +1,83 @@
+// Image devices and the window surfaces of surface.h: creation, resizing, pixel access and
+// the DCs USER makes on them.
+#include "image_device.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "dc.h"
+#include "draw_log.h"
+
+namespace w16::gdi {
+
+ImageDevice::ImageDevice(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+  image_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+  cairo_t* cr = cairo_create(image_);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+}
+
+ImageDevice::~ImageDevice() {
+  if (cr_) cairo_destroy(cr_);
+  cairo_surface_destroy(image_);
+}
+
+cairo_t* ImageDevice::Context() {
+  if (!cr_) cr_ = cairo_create(image_);
+  return cr_;
+}
+
+std::string ImageDevice::LogFields(HWND hwnd) const {
+  return "\"dev\":" + JsonString(DeviceName(hwnd));
+}
+
+void ImageDevice::Resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == width_ && height == height_) return;
+  cairo_surface_t* grown = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(grown);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, image_, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  if (cr_) cairo_destroy(std::exchange(cr_, nullptr));
+  cairo_surface_destroy(image_);
+  image_ = grown;
+  width_ = width;
+  height_ = height;
+}
+
+Surface* CreateSurface(int width, int height) { return new Surface(width, height); }
+
+void ResizeSurface(Surface* s, int width, int height) {
+  if (s) s->Resize(width, height);
+}
+
+void DestroySurface(Surface* s) { delete s; }
+
+const uint32_t* SurfacePixels(const Surface* s, int* width, int* height, int* stride) {
+  if (!s) return nullptr;
+  cairo_surface_t* image = const_cast<Surface*>(s)->Image();
+  cairo_surface_flush(image);
+  if (width) *width = s->Width();
+  if (height) *height = s->Height();
+  if (stride) *stride = cairo_image_surface_get_stride(image);  // bytes
+  return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image));
+}
+
+HDC CreateSurfaceDC(Surface* s, POINT origin, RECT clip, HWND hwnd) {
+  if (!s) return nullptr;
+  return CreateDeviceDC(s, false, origin, clip, hwnd);
+}
+
+void SetSurfaceDCClip(HDC h, RECT clip) {
+  if (Dc* dc = LookupDc(h)) dc->clip = clip;
+}
+
+void ReleaseSurfaceDC(HDC dc) { DeleteDC(dc); }
+
+}  // namespace w16::gdi

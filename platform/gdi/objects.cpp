@@ -1,0 +1,201 @@
+// Pens, brushes and the object table: creation, stock objects, DeleteObject and GetObject.
+// A handle carries its slot and the slot's generation, so a deleted handle never reaches the
+// object that later reuses its slot.
+#include "objects.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "font_face.h"
+
+namespace w16::gdi {
+
+namespace {
+
+struct Slot {
+  std::unique_ptr<GdiObject> object;
+  uint32_t generation = 1;
+};
+
+std::vector<Slot> slots;
+std::vector<uint32_t> freeSlots;
+int liveObjects = 0;
+int liveDcs = 0;
+
+constexpr uintptr_t kTag = 0x5000;  // keeps object handles apart from small integers
+
+HGDIOBJ Encode(uint32_t slot, uint32_t generation) {
+  uintptr_t v = (static_cast<uintptr_t>(generation) << 32) | (static_cast<uintptr_t>(slot) << 16) | kTag;
+  return reinterpret_cast<HGDIOBJ>(v);
+}
+
+GdiObject* Decode(HGDIOBJ handle) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(handle);
+  if ((v & 0xFFFF) != kTag) return nullptr;
+  uint32_t slot = static_cast<uint32_t>((v >> 16) & 0xFFFF);
+  uint32_t generation = static_cast<uint32_t>(v >> 32);
+  if (slot >= slots.size() || slots[slot].generation != generation) return nullptr;
+  return slots[slot].object.get();
+}
+
+HGDIOBJ Store(const GdiObject& object) {
+  uint32_t slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots.size());
+    if (slot > 0xFFFF) return nullptr;  // the handle has 16 bits for the slot
+    slots.emplace_back();
+  }
+  slots[slot].object = std::make_unique<GdiObject>(object);
+  return Encode(slot, slots[slot].generation);
+}
+
+void Release(HGDIOBJ handle) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(handle);
+  uint32_t slot = static_cast<uint32_t>((v >> 16) & 0xFFFF);
+  slots[slot].object.reset();
+  ++slots[slot].generation;
+  freeSlots.push_back(slot);
+}
+
+GdiObject StockPen(int style, COLORREF color) {
+  GdiObject o{ObjKind::Pen};
+  o.stock = true;
+  o.pen = {style, 1, color};
+  return o;
+}
+
+GdiObject StockBrush(bool hollow, COLORREF color) {
+  GdiObject o{ObjKind::Brush};
+  o.stock = true;
+  o.brush = {hollow, color};
+  return o;
+}
+
+GdiObject StockFont(int height, int weight, BYTE pitch, const char* face) {
+  GdiObject o{ObjKind::Font};
+  o.stock = true;
+  LOGFONT& lf = o.font.logFont;
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfPitchAndFamily = pitch;
+  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  o.font.real = RealizeFont(lf);
+  return o;
+}
+
+// The stock objects, made on first use and never counted nor deleted.
+HGDIOBJ* StockTable() {
+  static HGDIOBJ table[SYSTEM_FIXED_FONT + 1] = {};
+  static bool made = false;
+  if (!made) {
+    made = true;
+    table[WHITE_BRUSH] = Store(StockBrush(false, RGB(255, 255, 255)));
+    table[LTGRAY_BRUSH] = Store(StockBrush(false, RGB(192, 192, 192)));
+    table[GRAY_BRUSH] = Store(StockBrush(false, RGB(128, 128, 128)));
+    table[DKGRAY_BRUSH] = Store(StockBrush(false, RGB(64, 64, 64)));
+    table[BLACK_BRUSH] = Store(StockBrush(false, RGB(0, 0, 0)));
+    table[NULL_BRUSH] = Store(StockBrush(true, 0));
+    table[WHITE_PEN] = Store(StockPen(PS_SOLID, RGB(255, 255, 255)));
+    table[BLACK_PEN] = Store(StockPen(PS_SOLID, RGB(0, 0, 0)));
+    table[NULL_PEN] = Store(StockPen(PS_NULL, 0));
+    table[OEM_FIXED_FONT] = Store(StockFont(12, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier"));
+    table[ANSI_FIXED_FONT] = Store(StockFont(12, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier"));
+    table[ANSI_VAR_FONT] = Store(StockFont(13, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif"));
+    table[SYSTEM_FONT] = Store(StockFont(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System"));
+    table[DEVICE_DEFAULT_FONT] = table[SYSTEM_FONT];
+    table[SYSTEM_FIXED_FONT] = Store(StockFont(15, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Fixedsys"));
+  }
+  return table;
+}
+
+}  // namespace
+
+HGDIOBJ NewObject(const GdiObject& object) {
+  StockTable();  // stock objects take the first slots
+  HGDIOBJ h = Store(object);
+  if (h) ++liveObjects;
+  return h;
+}
+
+GdiObject* Lookup(HGDIOBJ handle) { return Decode(handle); }
+
+GdiObject* Lookup(HGDIOBJ handle, ObjKind kind) {
+  GdiObject* o = Decode(handle);
+  return o && o->kind == kind ? o : nullptr;
+}
+
+HGDIOBJ StockObject(int index) {
+  if (index < 0 || index > SYSTEM_FIXED_FONT) return nullptr;
+  return StockTable()[index];
+}
+
+void CountDc(int delta) { liveDcs += delta; }
+
+}  // namespace w16::gdi
+
+using namespace w16::gdi;
+
+HGDIOBJ GetStockObject(int index) { return StockObject(index); }
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  if (style < PS_SOLID || style > PS_NULL) return nullptr;
+  GdiObject o{ObjKind::Pen};
+  // GDI draws a pen of width 0 one pixel wide; the styled pens are always one pixel.
+  o.pen = {style, width < 1 || style != PS_SOLID ? 1 : width, color & 0xFFFFFF};
+  return static_cast<HPEN>(NewObject(o));
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  GdiObject o{ObjKind::Brush};
+  o.brush = {false, color & 0xFFFFFF};
+  return static_cast<HBRUSH>(NewObject(o));
+}
+
+BOOL DeleteObject(HGDIOBJ handle) {
+  GdiObject* o = Decode(handle);
+  if (!o || o->stock || o->selections > 0) return FALSE;
+  Release(handle);
+  --liveObjects;
+  return TRUE;
+}
+
+int GetObject(HGDIOBJ handle, int size, void* buffer) {
+  GdiObject* o = Decode(handle);
+  if (!o) return 0;
+  struct LogPen {
+    UINT style;
+    POINT width;
+    COLORREF color;
+  };
+  struct LogBrush {
+    UINT style;
+    COLORREF color;
+    int hatch;
+  };
+  auto copy = [&](const void* data, int length) {
+    if (!buffer) return length;
+    int n = size < length ? size : length;
+    if (n <= 0) return 0;
+    std::memcpy(buffer, data, n);
+    return n;
+  };
+  switch (o->kind) {
+    case ObjKind::Pen: {
+      LogPen p{static_cast<UINT>(o->pen.style), {o->pen.width, 0}, o->pen.color};
+      return copy(&p, sizeof p);
+    }
+    case ObjKind::Brush: {
+      LogBrush b{o->brush.hollow ? 1u : 0u, o->brush.color, 0};
+      return copy(&b, sizeof b);
+    }
+    case ObjKind::Font:
+      return copy(&o->font.logFont, sizeof(LOGFONT));
+  }
+  return 0;
+}
+
+int w16test::LiveGdiObjects() { return liveObjects + liveDcs; }

@@ -1,0 +1,28 @@
+// PNG output of surfaces and of pixel arrays (the headless screen, test screenshots).
+#include <cairo.h>
+
+#include "image_device.h"
+
+namespace w16::gdi {
+
+bool WritePng(const Surface* s, const char* path) {
+  if (!s || !path) return false;
+  cairo_surface_t* image = const_cast<Surface*>(s)->Image();
+  cairo_surface_flush(image);
+  return cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
+}
+
+bool WritePngPixels(const uint32_t* pixels, int width, int height, int stride, const char* path) {
+  if (!pixels || !path || width <= 0 || height <= 0 || stride < width * 4 || stride % 4 != 0)
+    return false;
+  // cairo only reads the pixels when writing them out.
+  cairo_surface_t* image = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_RGB24, width,
+      height, stride);
+  bool ok = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS &&
+            cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(image);
+  return ok;
+}
+
+}  // namespace w16::gdi
