@@ -35,7 +35,9 @@ void MakeFile() {
   std::vector<char> chunk(1 << 20);
   for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>(i * 31);
   std::ofstream out(hostFile, std::ios::binary);
-  for (size_t done = 0; done < kFileSize; done += chunk.size()) out.write(chunk.data(), chunk.size());
+  for (size_t done = 0; done < kFileSize; done += chunk.size()) {
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+  }
 }
 
 void LreadRecords(benchmark::State& state) {

@@ -1,5 +1,6 @@
-// The DOS file services beside open and close: date and time stamps of an open file, rename
-// and delete. A read-only file cannot be deleted or renamed over, whoever the host user is.
+// The DOS file services beside open and close: date and time stamps of an open file, rename,
+// replace and delete. A read-only file cannot be deleted, whoever the host user is, and a
+// rename never replaces a file, as under DOS; replacing is a call of its own.
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -67,6 +68,20 @@ UINT DosRename(LPCSTR from, LPCSTR to) {
   }
   if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
     return Failed(DosErrorFromErrno(errno, hostTo));
+  }
+  return 0;
+}
+
+// Programs write a new version beside a file and put it in the file's place with this, so that
+// a reader finds the old file or the new one and never neither.
+UINT DosReplaceFile(LPCSTR from, LPCSTR to) {
+  DosPath source, target;
+  unsigned error;
+  if (!Parse(from, &source, &error) || !Parse(to, &target, &error)) return Failed(error);
+  if (source.drive != target.drive) return Failed(DOSERR_NOT_SAME_DEVICE);
+  std::string hostFrom = HostPathOf(source);
+  if (std::rename(hostFrom.c_str(), HostPathOf(target).c_str()) != 0) {
+    return Failed(DosErrorFromErrno(errno, hostFrom));
   }
   return 0;
 }

@@ -125,7 +125,9 @@ UINT Read(Handle& f, char* out, UINT bytes) {
       f.pos += n;
       continue;
     }
-    if (!Flush(f) || !SyncPeers(f, false)) return done ? done : static_cast<UINT>(HFILE_ERROR);
+    if (!Flush(f) || !SyncPeers(f, false)) {
+      return done ? done : static_cast<UINT>(HFILE_ERROR);
+    }
     f.buffer.resize(kBufferSize);
     ssize_t n;
     do n = pread(f.fd, f.buffer.data(), kBufferSize, f.pos);

@@ -117,7 +117,9 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
     if (!data) return 0;
     b->data = data;
   }
-  if ((flags & GMEM_ZEROINIT) && bytes > b->size) std::memset(b->data + b->size, 0, bytes - b->size);
+  if ((flags & GMEM_ZEROINIT) && bytes > b->size) {
+    std::memset(b->data + b->size, 0, bytes - b->size);
+  }
   b->size = bytes;
   return mem;
 }

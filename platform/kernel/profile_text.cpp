@@ -21,7 +21,8 @@ ProfileText::Line ProfileText::Classify(std::string text) {
   if (!body.empty() && body.front() == '[') {
     size_t close = body.find(']');
     line.kind = Kind::Section;
-    line.name = std::string(Trim(body.substr(1, close == std::string_view::npos ? close : close - 1)));
+    size_t length = close == std::string_view::npos ? close : close - 1;
+    line.name = std::string(Trim(body.substr(1, length)));
   } else if (!body.empty() && body.front() != ';') {
     size_t equals = body.find('=');
     std::string_view key = equals == std::string_view::npos ? "" : Trim(body.substr(0, equals));

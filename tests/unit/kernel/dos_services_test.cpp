@@ -159,6 +159,12 @@ TEST_F(DosServicesTest, RenameNeverReplacesAndDeleteSparesReadOnlyFiles) {
   EXPECT_EQ(DosRename("C:\\NOV1992.DAT", "C:\\X.DAT"), static_cast<UINT>(DOSERR_FILE_NOT_FOUND));
   EXPECT_EQ(DosRename("C:\\NOV1992.BAK", "D:\\X.DAT"), static_cast<UINT>(DOSERR_NOT_SAME_DEVICE));
 
+  WriteHostFile(C() / "NEW.CAL", "new");
+  EXPECT_EQ(DosReplaceFile("C:\\NEW.CAL", "C:\\NOV1992.BAK"), 0u) << "replacing is asked for";
+  EXPECT_EQ(ReadHostFile(C() / "NOV1992.BAK"), "new");
+  EXPECT_FALSE(std::filesystem::exists(C() / "NEW.CAL"));
+  EXPECT_EQ(DosReplaceFile("C:\\NEW.CAL", "C:\\X.CAL"), static_cast<UINT>(DOSERR_FILE_NOT_FOUND));
+
   std::filesystem::permissions(C() / "NOV1992.BAK", std::filesystem::perms::owner_read);
   EXPECT_EQ(DosDelete("C:\\NOV1992.BAK"), static_cast<UINT>(DOSERR_ACCESS_DENIED));
   EXPECT_TRUE(std::filesystem::exists(C() / "NOV1992.BAK"));
