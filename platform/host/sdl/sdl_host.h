@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/sdl/sdl_text.h"
 
 namespace w16::host {
 
@@ -64,11 +65,6 @@ void FinishBatch();
 
 // A VK_ code for an SDL key, or 0 when the layer has none for it.
 int VirtualKey(SDL_Keycode key);
-// Windows-1252 bytes of UTF-8 text; characters the code page lacks, and each broken UTF-8
-// sequence, become '?'.
-std::string Utf8ToWindows1252(const char* utf8);
-// UTF-8 of Windows-1252 text, for window titles.
-std::string Windows1252ToUtf8(const char* text);
 
 // The wake-up event pushed by wake(); registered at init.
 extern uint32_t wakeEventType;

@@ -1,0 +1,246 @@
+// The demonstration program in real SDL windows on an X server of its own (Xvfb), driven with
+// xdotool as a user would: the window stands where the layer says and shows what the headless
+// backend draws, clicks and a right-button drag reach the program at the right client points,
+// typed text arrives in an edit field, and the beep is a short tone.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "x_session.h"
+
+namespace {
+
+using e2e::Child;
+using e2e::FindProgram;
+using e2e::Picture;
+using e2e::RunTool;
+using e2e::WaitUntil;
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+constexpr int kTimeoutMs = 10000;
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class SdlDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+      if (FindProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+    }
+    std::string base = ::testing::TempDir() + "sdl-desktop-XXXXXX";
+    ASSERT_NE(mkdtemp(base.data()), nullptr);
+    dir_ = base;
+    ASSERT_TRUE(x_.Start(kScreenWidth, kScreenHeight)) << "Xvfb did not start";
+    demo_ = Child({SDL_DEMO}, DemoEnvironment({"W16_BACKEND=sdl", "SDL_AUDIODRIVER=disk",
+                                                "SDL_DISKAUDIOFILE=" + dir_ + "/audio.raw"}));
+    ASSERT_TRUE(WaitUntil([&] { return HasLine("edit ") && !DemoWindows().empty(); }, kTimeoutMs))
+        << "the demonstration program did not show its window";
+    window_ = RectOf("window");
+    std::istringstream client(Line("client"));
+    std::string word;
+    client >> word >> clientX_ >> clientY_;
+  }
+
+  void TearDown() override {
+    demo_.Stop();
+    if (!dir_.empty()) RunTool({FindProgram("rm"), "-rf", dir_});
+  }
+
+  std::vector<std::string> DemoEnvironment(std::vector<std::string> settings) {
+    settings.push_back("DEMO_RECORD=" + dir_ + "/record.txt");
+    settings.push_back("W16_ROOT=" + dir_ + "/root");
+    settings.push_back("W16_SESSION=" + dir_ + "/session");
+    return settings;
+  }
+
+  std::vector<std::string> Lines() {
+    std::ifstream in(dir_ + "/record.txt", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  bool HasLine(const std::string& line) {
+    for (const std::string& l : Lines()) {
+      if (l.rfind(line, 0) == 0) return true;
+    }
+    return false;
+  }
+  // The last line that starts with the word, or "".
+  std::string Line(const std::string& word) {
+    std::string found;
+    for (const std::string& l : Lines()) {
+      if (l.rfind(word + " ", 0) == 0) found = l;
+    }
+    return found;
+  }
+  Rect RectOf(const std::string& word) {
+    Rect r;
+    std::sscanf(Line(word).c_str() + word.size(), "%d %d %d %d", &r.left, &r.top, &r.right, &r.bottom);
+    return r;
+  }
+
+  std::vector<std::string> DemoWindows() {
+    std::istringstream ids(
+        RunTool({FindProgram("xdotool"), "search", "--onlyvisible", "--name", "^SDL Demo$"}).output);
+    std::vector<std::string> found;
+    for (std::string id; ids >> id;) found.push_back(id);
+    return found;
+  }
+
+  void Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), FindProgram("xdotool"));
+    ASSERT_EQ(RunTool(args).status, 0) << args[1];
+  }
+  // Moves the pointer to a client point of the demo window (it may lie outside the window).
+  void MoveToClient(int x, int y) {
+    Xdotool({"mousemove", std::to_string(clientX_ + x), std::to_string(clientY_ + y)});
+  }
+
+  Picture Screen() {
+    Picture p;
+    EXPECT_TRUE(p.Read("x:root", dir_ + "/screen.rgb")) << "import could not read the X screen";
+    return p;
+  }
+
+  std::string dir_;
+  e2e::XServer x_;
+  Child demo_;
+  Rect window_;
+  int clientX_ = 0, clientY_ = 0;
+};
+
+TEST_F(SdlDesktop, WindowStandsWhereTheLayerSaysAndShowsTheHeadlessPicture) {
+  std::vector<std::string> ids = DemoWindows();
+  ASSERT_EQ(ids.size(), 1u);
+  std::string geometry = RunTool({FindProgram("xdotool"), "getwindowgeometry", "--shell", ids[0]}).output;
+  int x = -1, y = -1, width = -1, height = -1;
+  for (std::istringstream in(geometry); in.good();) {
+    std::string line;
+    std::getline(in, line);
+    std::sscanf(line.c_str(), "X=%d", &x);
+    std::sscanf(line.c_str(), "Y=%d", &y);
+    std::sscanf(line.c_str(), "WIDTH=%d", &width);
+    std::sscanf(line.c_str(), "HEIGHT=%d", &height);
+  }
+  EXPECT_EQ(x, window_.left);
+  EXPECT_EQ(y, window_.top);
+  EXPECT_EQ(width, window_.right - window_.left);
+  EXPECT_EQ(height, window_.bottom - window_.top);
+
+  // The same program, headless on a screen of the same size, writes its picture and ends.
+  std::string snapshot = dir_ + "/headless.png";
+  Child headless({SDL_DEMO}, DemoEnvironment({"W16_BACKEND=headless", "W16_SNAPSHOT=" + snapshot,
+                                              "W16_SCREEN=" + std::to_string(kScreenWidth) + "x" +
+                                                  std::to_string(kScreenHeight)}));
+  ASSERT_EQ(headless.Wait(kTimeoutMs), 0);
+  Picture expected;
+  ASSERT_TRUE(expected.Read(snapshot, dir_ + "/headless.rgb"));
+  Picture shown = Screen();
+
+  const Rect& w = window_;
+  struct Point {
+    const char* what;
+    int x, y;
+  } points[] = {
+      {"red patch", clientX_ + 290, clientY_ + 65},
+      {"blue patch", clientX_ + 290, clientY_ + 145},
+      {"client background", clientX_ + 150, clientY_ + 200},
+      {"caption bar", w.left + 60, w.top + 12},
+      {"sizing border", w.left + 2, w.top + 150},
+      {"system menu box", w.left + 12, w.top + 12},
+      {"maximize box", w.right - 14, w.top + 12},
+      {"edit field", RectOf("edit").right - 8, RectOf("edit").top + 12},
+  };
+  for (const Point& p : points) {
+    EXPECT_EQ(shown.Pixel(p.x, p.y), expected.Pixel(p.x, p.y)) << p.what << " at " << p.x << "," << p.y;
+  }
+  EXPECT_EQ(shown.Pixel(points[0].x, points[0].y), 0xFF0000u);
+  EXPECT_EQ(shown.Pixel(points[1].x, points[1].y), 0x0000FFu);
+}
+
+TEST_F(SdlDesktop, ClickAndRightDragOutsideReachTheProgramAtClientPoints) {
+  MoveToClient(30, 150);
+  Xdotool({"click", "1"});
+  EXPECT_TRUE(WaitUntil([&] { return HasLine("lbuttondown 30 150"); }, kTimeoutMs)) << Line("lbuttondown");
+
+  // The right button opens a pop-up under the pointer and captures the mouse, as the calendar's
+  // zoom window does; the release far outside the window must still arrive, in client coordinates.
+  MoveToClient(100, 150);
+  Xdotool({"mousedown", "3"});
+  ASSERT_TRUE(WaitUntil([&] { return HasLine("popup "); }, kTimeoutMs));
+  Rect popup = RectOf("popup");
+  EXPECT_EQ(popup.left, clientX_ + 110);
+  EXPECT_EQ(popup.top, clientY_ + 160);
+  int cx = (popup.left + popup.right) / 2, cy = (popup.top + popup.bottom) / 2;
+  EXPECT_TRUE(WaitUntil([&] { return Screen().Pixel(cx, cy) == 0x00FF00u; }, kTimeoutMs))
+      << "the pop-up is not on the screen where the layer put it";
+
+  int outsideX = window_.right + 150 - clientX_, outsideY = window_.bottom + 100 - clientY_;
+  MoveToClient(outsideX, outsideY);
+  Xdotool({"mouseup", "3"});
+  std::string expected = "rbuttonup " + std::to_string(outsideX) + " " + std::to_string(outsideY);
+  EXPECT_TRUE(WaitUntil([&] { return HasLine(expected); }, kTimeoutMs))
+      << "expected \"" << expected << "\", last was \"" << Line("rbuttonup") << "\"";
+  EXPECT_TRUE(WaitUntil([&] { return Screen().Pixel(cx, cy) != 0x00FF00u; }, kTimeoutMs))
+      << "the pop-up stayed on the screen";
+}
+
+TEST_F(SdlDesktop, TypedTextArrivesInTheEditField) {
+  Rect edit = RectOf("edit");
+  Xdotool({"mousemove", std::to_string(edit.left + 20), std::to_string(edit.top + 10), "click", "1"});
+  // Typed as on the host keyboard: letters, a space, Latin-1 and a character of the 0x80 row,
+  // then Backspace, which the layer turns into a character of its own.
+  Xdotool({"type", "--delay", "30", "Hi caf\xC3\xA9 \xE2\x82\xAC!"});
+  Xdotool({"key", "BackSpace"});
+  EXPECT_TRUE(WaitUntil([&] { return Line("edit") == "edit Hi caf\xE9 \x80"; }, kTimeoutMs))
+      << "last was \"" << Line("edit") << "\"";
+}
+
+TEST_F(SdlDesktop, BeepIsAShortTone) {
+  MoveToClient(290, 145);  // the blue patch: the demo beeps
+  Xdotool({"click", "1"});
+  ASSERT_TRUE(WaitUntil([&] { return HasLine("lbuttondown 290 145"); }, kTimeoutMs));
+  // SDL's disk driver writes what the device plays: 16-bit samples at the rate the backend asked.
+  std::vector<short> samples;
+  auto countTone = [&] {
+    std::ifstream in(dir_ + "/audio.raw", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    samples.assign(bytes.size() / 2, 0);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    size_t loud = 0;
+    for (short s : samples) loud += s != 0;
+    return loud;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return countTone() > 0; }, kTimeoutMs)) << "no sound was played";
+  // The driver writes a buffer every few milliseconds: the tone is whole once the count stays.
+  size_t before = 0, now = countTone();
+  for (int i = 0; i < 50 && now != before; ++i) {
+    usleep(200 * 1000);
+    before = now;
+    now = countTone();
+  }
+  long first = -1, last = -1;
+  size_t signChanges = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0) continue;
+    if (first < 0) first = static_cast<long>(i);
+    if (last >= 0 && (samples[i] > 0) != (samples[last] > 0)) ++signChanges;
+    last = static_cast<long>(i);
+  }
+  double seconds = static_cast<double>(last - first + 1) / 22050;
+  EXPECT_GT(seconds, 0.08);
+  EXPECT_LT(seconds, 0.15);
+  EXPECT_GT(signChanges, 50u) << "a tone, not a click";
+}
+
+}  // namespace

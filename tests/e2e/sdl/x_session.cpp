@@ -1,0 +1,147 @@
+// Processes, Xvfb and screen pictures for the end-to-end tests (see x_session.h).
+#include "x_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+[[noreturn]] void Exec(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+  for (const std::string& setting : extraEnv) putenv(strdup(setting.c_str()));
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
+}  // namespace
+
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+  pid_ = fork();
+  if (pid_ == 0) Exec(argv, extraEnv);
+}
+
+Child& Child::operator=(Child&& other) noexcept {
+  if (this != &other) {
+    Stop();
+    pid_ = other.pid_;
+    other.pid_ = -1;
+  }
+  return *this;
+}
+
+bool Child::Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+int Child::Wait(int timeoutMs) {
+  if (pid_ <= 0) return -1;
+  int status = 0;
+  bool ended = WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeoutMs);
+  if (!ended) return -1;
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Child::Stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  if (Wait(3000) == -1 && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
+}
+
+ToolResult RunTool(const std::vector<std::string>& argv) {
+  ToolResult result;
+  int out[2];
+  if (argv.empty() || pipe(out) != 0) return result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    Exec(argv, {});
+  }
+  close(out[1]);
+  char buffer[65536];
+  ssize_t n;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, n);
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+bool XServer::Start(int width, int height) {
+  std::string xvfb = FindProgram("Xvfb");
+  int fds[2];
+  if (xvfb.empty() || pipe(fds) != 0) return false;
+  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  server_ = Child({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, {});
+  close(fds[1]);
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  char c;
+  while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) return false;
+  display_ = ":" + number;
+  setenv("DISPLAY", display_.c_str(), 1);
+  return true;
+}
+
+bool Picture::Read(const std::string& source, const std::string& raw) {
+  ToolResult r;
+  if (source == "x:root") {
+    r = RunTool({FindProgram("import"), "-window", "root", "-depth", "8", "rgb:" + raw});
+    if (r.status != 0) return false;
+    r = RunTool({FindProgram("xdotool"), "getdisplaygeometry"});
+  } else {
+    r = RunTool({FindProgram("convert"), source, "-depth", "8", "rgb:" + raw});
+    if (r.status != 0) return false;
+    r = RunTool({FindProgram("identify"), "-format", "%w %h", source});
+  }
+  if (r.status != 0 || std::sscanf(r.output.c_str(), "%d %d", &width, &height) != 2) return false;
+  FILE* f = std::fopen(raw.c_str(), "rb");
+  if (f == nullptr) return false;
+  rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+  size_t got = std::fread(rgb.data(), 1, rgb.size(), f);
+  std::fclose(f);
+  unlink(raw.c_str());
+  return got == rgb.size();
+}
+
+unsigned Picture::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0xFF000000u;
+  const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+  return (unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2];
+}
+
+}  // namespace e2e

@@ -1,0 +1,72 @@
+// A real X server for end-to-end tests: Xvfb started on a free display, programs started on it
+// and the X tools (xdotool, ImageMagick's import and convert) run against it.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+// The full path of a program on PATH, or "" when it is not installed.
+std::string FindProgram(const std::string& name);
+
+// A child process; ended (SIGTERM, then SIGKILL) when the object goes.
+class Child {
+ public:
+  Child() = default;
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv);
+  Child(Child&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+  Child& operator=(Child&& other) noexcept;
+  ~Child() { Stop(); }
+  pid_t pid() const { return pid_; }
+  bool Running();
+  // Waits for the end, at most timeoutMs; the exit code, or -1 when it did not end or was killed.
+  int Wait(int timeoutMs);
+  void Stop();
+
+ private:
+  pid_t pid_ = -1;
+};
+
+struct ToolResult {
+  int status = -1;  // exit code, -1 when it could not run
+  std::string output;  // its standard output
+};
+ToolResult RunTool(const std::vector<std::string>& argv);
+
+// Xvfb on a display number it picks itself (-displayfd); DISPLAY is set for this process and
+// every child started after it.
+class XServer {
+ public:
+  bool Start(int width, int height);
+  const std::string& display() const { return display_; }
+
+ private:
+  Child server_;
+  std::string display_;
+};
+
+// The screen as rows of RGB bytes, from a PNG or from the X server itself.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  // An image file, or "x:root" for the X screen; scratch is a file it may use on the way.
+  bool Read(const std::string& source, const std::string& scratch);
+  unsigned Pixel(int x, int y) const;  // 0xRRGGBB; 0xFF000000 outside the picture
+};
+
+// Polls until done() is true, at most timeoutMs: the X server and the program run on their own,
+// so tests wait for a state to show, never for a fixed time.
+template <class F> bool WaitUntil(F done, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace e2e
