@@ -34,7 +34,7 @@ BOOL DrawImage(HDC h, int x, int y, int width, int height, const uint32_t* pixel
   if (!dc || !pixels || width <= 0 || height <= 0) return FALSE;
   if (DrawLogOn()) LogEntry(dc, "icon").Points(x, y, x + width, y + height);
   Painter p(dc);
-  if (!p.ok()) return dc->device != nullptr;
+  if (!p.ok()) return FALSE;
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   unsigned char* data = cairo_image_surface_get_data(image);
   int stride = cairo_image_surface_get_stride(image);
@@ -69,7 +69,7 @@ int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
   }
   if (!solid) return reinterpret_cast<uintptr_t>(brush) != 0;  // a hollow brush paints nothing
   Painter p(dc);
-  if (!p.ok()) return dc->device != nullptr;
+  if (!p.ok()) return FALSE;
   p.FillBox(*rect, color, false);
   return TRUE;
 }
@@ -86,7 +86,7 @@ int FrameRect(HDC h, const RECT* rect, HBRUSH brush) {
   }
   if (!solid) return reinterpret_cast<uintptr_t>(brush) != 0;
   Painter p(dc);
-  if (!p.ok()) return dc->device != nullptr;
+  if (!p.ok()) return FALSE;
   const RECT& r = *rect;
   if (r.right <= r.left || r.bottom <= r.top) return TRUE;
   p.FillBox(RECT{r.left, r.top, r.right, r.top + 1}, color, false);
@@ -118,7 +118,7 @@ BOOL PatBlt(HDC h, int x, int y, int w, int hgt, DWORD rop) {
     if (rop == PATCOPY) e.Brush(dc->state.brush);
   }
   Painter p(dc);
-  if (!p.ok()) return dc->device != nullptr;
+  if (!p.ok()) return FALSE;
   if (rop == DSTINVERT) p.InvertBox(box);
   else if (!brush.hollow) p.FillBox(box, brush.color, false);
   return TRUE;

@@ -19,7 +19,7 @@ BOOL LineTo(HDC h, int x, int y) {
   dc->state.position = {x, y};
   if (DrawLogOn()) LogEntry(dc, "line").Points(from.x, from.y, x, y).Pen(dc->state.pen);
   Painter p(dc);
-  if (!p.ok()) return dc->device != nullptr;
+  if (!p.ok()) return FALSE;
   StrokeSegment(p, SelectedPen(dc), from.x, from.y, x, y);
   return TRUE;
 }
@@ -34,7 +34,7 @@ BOOL Polyline(HDC h, const POINT* points, int count) {
           .Pen(dc->state.pen);
   }
   Painter p(dc);
-  if (!p.ok()) return dc->device != nullptr;
+  if (!p.ok()) return FALSE;
   const PenData& pen = SelectedPen(dc);
   for (int i = 1; i < count; ++i)
     StrokeSegment(p, pen, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);

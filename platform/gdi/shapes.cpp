@@ -40,7 +40,7 @@ BOOL Rectangle(HDC h, int left, int top, int right, int bottom) {
   Normalize(&left, &top, &right, &bottom);
   if (DrawLogOn()) LogShape(dc, "rect", left, top, right, bottom);
   Painter p(dc);
-  if (!p.ok()) return dc->device != nullptr;
+  if (!p.ok()) return FALSE;
   const PenData& pen = SelectedPen(dc);
   const BrushData& brush = SelectedBrush(dc);
   if (pen.style == PS_NULL) {
@@ -77,7 +77,7 @@ BOOL Ellipse(HDC h, int left, int top, int right, int bottom) {
   Normalize(&left, &top, &right, &bottom);
   if (DrawLogOn()) LogShape(dc, "ellipse", left, top, right, bottom);
   Painter p(dc);
-  if (!p.ok()) return dc->device != nullptr;
+  if (!p.ok()) return FALSE;
   const PenData& pen = SelectedPen(dc);
   const BrushData& brush = SelectedBrush(dc);
   cairo_t* cr = p.cr();
@@ -104,7 +104,7 @@ BOOL Polygon(HDC h, const POINT* points, int count) {
     e.Point(points[0].x, points[0].y).Int("points", count).Pen(dc->state.pen).Brush(dc->state.brush);
   }
   Painter p(dc);
-  if (!p.ok()) return dc->device != nullptr;
+  if (!p.ok()) return FALSE;
   const PenData& pen = SelectedPen(dc);
   const BrushData& brush = SelectedBrush(dc);
   cairo_t* cr = p.cr();

@@ -81,7 +81,7 @@ BOOL Output(HDC h, int x, int y, UINT options, const RECT* rect, LPCSTR text, in
   }
   if (DrawLogOn()) LogText(dc, left, top, text, count, options, rect);
   Painter p(dc);
-  if (!p.ok()) return dc->device != nullptr;
+  if (!p.ok()) return FALSE;
   if (rect && (options & ETO_OPAQUE)) p.FillBox(*rect, dc->state.bkColor, false);
   if (rect && (options & ETO_CLIPPED)) {
     cairo_rectangle(p.cr(), rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
