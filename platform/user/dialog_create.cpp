@@ -64,6 +64,19 @@ void ForgetDialog(HWND dialog) {
 int DialogUnitsX(const DialogState& d, int x) { return Round(x, d.baseX, 4); }
 int DialogUnitsY(const DialogState& d, int y) { return Round(y, d.baseY, 8); }
 
+POINT SizeToClient(HWND dialog, int width, int height) {
+  // Measured on a size large enough that no part of the frame is cut away.
+  SetWindowPos(dialog, nullptr, 0, 0, width + 100, height + 100,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT windowRect, client;
+  GetWindowRect(dialog, &windowRect);
+  GetClientRect(dialog, &client);
+  POINT outer{width + (windowRect.right - windowRect.left) - client.right,
+              height + (windowRect.bottom - windowRect.top) - client.bottom};
+  SetWindowPos(dialog, nullptr, 0, 0, outer.x, outer.y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return outer;
+}
+
 HWND FirstTabStop(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
 
 HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DialogTemplate* t, HWND owner,
@@ -94,14 +107,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DialogTemplate* t, HW
   d.proc = proc;
   d.param = param;
   d.modal = modal;
-  // The template gives the client area: grow the window by its frame.
-  RECT windowRect, client;
-  GetWindowRect(dialog, &windowRect);
-  GetClientRect(dialog, &client);
-  int frameX = (windowRect.right - windowRect.left) - client.right;
-  int frameY = (windowRect.bottom - windowRect.top) - client.bottom;
-  SetWindowPos(dialog, nullptr, 0, 0, width + frameX, height + frameY,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SizeToClient(dialog, width, height);  // the template gives the client area
   for (const W16DialogControl& c : t->controls) {
     HWND control = CreateWindowEx(0, c.className, c.text ? c.text : "",
                                   (c.style | WS_CHILD) & ~WS_POPUP, DialogUnitsX(d, c.x),

@@ -33,6 +33,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DialogTemplate* tmpl,
                               DLGPROC proc, LPARAM param, ModalRun* modal);
 // Runs the modal loop of a created dialog until EndDialog; destroys it and returns the result.
 int RunModalDialog(HWND dialog, ModalRun& run);
+// Sizes the window so that its client area has this size; returns the outer size.
+POINT SizeToClient(HWND dialog, int width, int height);
 // The first control with WS_TABSTOP that is visible and enabled, or 0.
 HWND FirstTabStop(HWND dialog);
 // Dialog units to pixels with the dialog's base units (rounded like MulDiv).

@@ -89,7 +89,24 @@ void DeliverMouse(const host::HostEvent& e) {
     if (!Find(target)) return;  // the desktop
     hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
     while (hit == HTTRANSPARENT && Find(target) && Find(target)->parent) {
-      target = Find(target)->parent;
+      // A transparent window (a group box) leaves the point to the sibling beneath it, as in
+      // Windows, and to its parent only when none is there.
+      HWND beneath = nullptr;
+      for (HWND s = GetWindow(target, GW_HWNDNEXT); s && !beneath; s = GetWindow(s, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(s, &r);
+        if (IsWindowVisible(s) && PtInRect(&r, pt)) beneath = s;
+      }
+      if (beneath) {
+        for (;;) {
+          POINT c = pt;
+          ScreenToClient(beneath, &c);
+          HWND inner = ChildWindowFromPoint(beneath, c);
+          if (!inner || inner == beneath || !IsWindowVisible(inner)) break;
+          beneath = inner;
+        }
+      }
+      target = beneath ? beneath : Find(target)->parent;
       hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
     }
     Window* w = Find(target);

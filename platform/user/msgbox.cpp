@@ -7,6 +7,7 @@
 #include <w16/resources.h>
 
 #include "dialog_controls.h"
+#include "dialog_state.h"
 #include "gdi/surface.h"
 #include "static_text.h"
 
@@ -124,13 +125,10 @@ BOOL CALLBACK MsgBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
       bool closes = HasButton(*b, IDCANCEL) || (b->type & MB_TYPEMASK) == MB_OK;
       if (!closes) EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
       // The client area as laid out, the frame around it, centred on the screen.
-      RECT window, client;
-      GetWindowRect(box, &window);
-      GetClientRect(box, &client);
-      int w = b->width + (window.right - window.left) - client.right;
-      int h = b->height + (window.bottom - window.top) - client.bottom;
-      SetWindowPos(box, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                   (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+      POINT outer = SizeToClient(box, b->width, b->height);
+      SetWindowPos(box, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.x) / 2,
+                   (GetSystemMetrics(SM_CYSCREEN) - outer.y) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       // The type stays with the box: WM_COMMAND reads which answers close it.
       SetWindowLong(box, GWL_USERDATA, static_cast<LONG>(b->type));
       if (focus) SetFocus(focus);
