@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,8 @@ namespace w16test {
 namespace hl = w16::host::headless;
 
 namespace {
+
+constexpr int kIdleStepMs = 10;  // program time of one round of IdleUntil
 
 std::atomic<bool> stoppedByException{false};
 
@@ -73,10 +76,14 @@ Driver::~Driver() {
 }
 
 bool Driver::Start(WinMainFunction winMain, const W16Program* program, const DriverOptions& options) {
-  if (started_) {
-    ADD_FAILURE() << "Driver::Start: one program per process";
+  // The layer's state is the process's: a second program would find the first one's classes
+  // and windows. ctest runs each test case in a process of its own.
+  static bool programStarted = false;
+  if (programStarted) {
+    ADD_FAILURE() << "Driver::Start: one program per process; run each test alone (as ctest does)";
     return false;
   }
+  programStarted = true;
   started_ = true;
   options_ = options;
   std::string pattern = (std::filesystem::temp_directory_path() / "w16-test-XXXXXX").string();
@@ -359,6 +366,31 @@ bool Driver::Idle(int ms) {
     if (state == hl::RunState::Ended) break;
   }
   return true;
+}
+
+bool Driver::IdleUntil(std::function<bool()> done, int limitMs) {
+  if (!Ready("IdleUntil")) return false;
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(limitMs > 0 ? limitMs : options_.timeLimitMs);
+  for (;;) {
+    bool reached = false;
+    Query([&] { reached = done(); });
+    if (reached) return true;
+    if (hl::ProgramHasEnded() || std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "IdleUntil: " << (hl::ProgramHasEnded() ? "the program ended first" : "not reached in time");
+      return false;
+    }
+    hl::AdvanceClock(kIdleStepMs);
+    if (!Settled(TimedOut(hl::ResumeIdle(options_.timeLimitMs)), "IdleUntil")) return false;
+    // Other programs answer in real time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+HWND Driver::WaitForWindow(const std::string& caption, int limitMs) {
+  HWND found = nullptr;
+  IdleUntil([&] { return (found = hl::FindTopLevelByCaption(caption)) != nullptr; }, limitMs);
+  return found;
 }
 
 bool Driver::Call(std::function<void()> fn) {

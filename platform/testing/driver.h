@@ -84,6 +84,12 @@ class Driver {
   bool Close(HWND hwnd);  // the system menu's Close (the host's close request)
   // Lets time pass for the program (its timers come due) without input.
   bool Idle(int ms);
+  // Lets the program run without input until done() holds (asked on the program thread), as
+  // the answer of another program or a timer may take a while; a test failure after limitMs of
+  // real time (0: the time limit).
+  bool IdleUntil(std::function<bool()> done, int limitMs = 0);
+  // The top-level window with this caption once it exists (the script's "wait"), or 0.
+  HWND WaitForWindow(const std::string& caption, int limitMs = 0);
   // Runs fn on the program thread, as if the program did it at its wait. Returns when the program
   // waits again: after fn, or inside it when fn opens something modal (a dialog box).
   bool Call(std::function<void()> fn);

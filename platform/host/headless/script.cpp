@@ -1,5 +1,7 @@
 // The W16_SCRIPT language: one user action a line ("click Veltamo 100 80", "key ALT+F P M",
 // "type Dentist"), read into actions. Captions and typed text are Windows-1252, as the layer is.
+#include <w16/kernel.h>
+
 #include <cctype>
 #include <cstdlib>
 
@@ -8,20 +10,6 @@
 namespace w16::host::headless {
 
 namespace {
-
-// Unicode of the bytes 0x80..0x9F of Windows-1252; 0 where the code page has none.
-constexpr uint16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char CodePageByte(uint32_t code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
-  for (int i = 0; i < 32; ++i) {
-    if (kHighControls[i] == code) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
 
 std::string Trim(const std::string& s) {
   size_t first = s.find_first_not_of(" \t");
@@ -176,7 +164,8 @@ std::string ToWindows1252(const std::string& text) {
       ++i;
       continue;
     }
-    out += CodePageByte(code);
+    BYTE byte = W16UnicodeToAnsi(code);
+    out += byte != 0 || code == 0 ? static_cast<char>(byte) : '?';
     i += extra + 1;
   }
   return out;

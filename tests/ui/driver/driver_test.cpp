@@ -7,6 +7,8 @@
 #include <gtest/gtest-spi.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ namespace {
 
 std::vector<std::string> received;
 std::atomic<bool> holdBeforeWindow{false};  // makes the probe busy until the test lets it go
+bool withTimer = false;  // a 200 ms timer that opens the window "Later"
 
 std::string Point(const char* name, LPARAM lParam) {
   POINT p = MAKEPOINT(lParam);
@@ -55,8 +58,13 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_TIMER:
+      KillTimer(hwnd, 1);
+      CreateWindow("ProbeClass", "Later", WS_POPUP | WS_VISIBLE, 600, 500, 50, 50, nullptr, nullptr,
+                   GetWindowInstance(hwnd), nullptr);
+      return 0;
     case WM_DESTROY:
-      PostQuitMessage(7);
+      if (GetParent(hwnd) == nullptr && GetWindowTextLength(hwnd) == 5) PostQuitMessage(7);
       return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -83,6 +91,7 @@ int PASCAL ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("two"));
   CreateWindow("Button", "Off", WS_CHILD | WS_VISIBLE | WS_DISABLED, 10, 125, 60, 20, hwnd,
                reinterpret_cast<HMENU>(12), instance, nullptr);
+  if (withTimer) SetTimer(hwnd, 1, 200, nullptr);
   ShowWindow(hwnd, show);
   UpdateWindow(hwnd);
   MSG msg;
@@ -103,7 +112,7 @@ class DriverTest : public ::testing::Test {
     ASSERT_NE(probe, nullptr);
     received.clear();
   }
-  // What arrived since the last call, without the pointer's moves.
+  // What arrived since the last call.
   std::vector<std::string> Take() {
     std::vector<std::string> taken;
     driver.Call([&] { taken.swap(received); });
@@ -185,6 +194,32 @@ TEST_F(DriverTest, ClosingEndsTheProgramWithItsExitCode) {
   EXPECT_NONFATAL_FAILURE(driver.Click(probe, 1, 1), "the program has ended");
 }
 
+TEST_F(DriverTest, AProgramStoppedByATestHookEndsAsStopped) {
+  StartProbe();
+  ASSERT_TRUE(driver.Call([] { throw w16test::W16Stopped{}; }));
+  EXPECT_TRUE(driver.Ended());
+  EXPECT_TRUE(driver.Stopped());
+}
+
+TEST_F(DriverTest, TimeRunsOnlyWhenTheTestLetsItRun) {
+  withTimer = true;
+  StartProbe();
+  // Real time does not bring the timer on: the program's clock is the test's.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(driver.FindByCaption("Later"), nullptr);
+  ASSERT_TRUE(driver.Idle(150));
+  EXPECT_EQ(driver.FindByCaption("Later"), nullptr);
+  ASSERT_TRUE(driver.Idle(60));
+  EXPECT_NE(driver.FindByCaption("Later"), nullptr);
+}
+
+TEST_F(DriverTest, WaitingForAWindowLetsTheProgramRunUntilItShows) {
+  withTimer = true;
+  StartProbe();
+  EXPECT_NE(driver.WaitForWindow("Later"), nullptr);
+  EXPECT_NONFATAL_FAILURE(driver.WaitForWindow("Never", 200), "not reached in time");
+}
+
 TEST_F(DriverTest, AProgramThatDoesNotWaitFailsInsteadOfHanging) {
   holdBeforeWindow = true;
   w16test::DriverOptions options;
@@ -226,6 +261,20 @@ TEST_F(DriverTest, ScreenshotsShowTheWindowsOnTheDesktop) {
     uint32_t desktopPixel = (GetRValue(desktop) << 16) | (GetGValue(desktop) << 8) | GetBValue(desktop);
     EXPECT_EQ(pixels[30 * width + 30], desktopPixel);
     EXPECT_EQ(pixels[479 * width + 639], desktopPixel);
+  });
+}
+
+TEST_F(DriverTest, AMonochromeScreenShowsOnlyBlackAndWhite) {
+  w16test::DriverOptions options;
+  options.monochrome = true;
+  StartProbe(options);
+  driver.Call([&] {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels = w16::host::headless::ComposeScreen(&width, &height);
+    POINT inside = {200, 100};
+    ClientToScreen(probe, &inside);
+    EXPECT_EQ(pixels[inside.y * width + inside.x], 0x000000u);  // the red brush is dark
+    for (uint32_t p : pixels) ASSERT_TRUE(p == 0 || p == 0xFFFFFF) << std::hex << p;
   });
 }
 

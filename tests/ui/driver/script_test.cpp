@@ -154,10 +154,26 @@ TEST_F(ScriptTest, ClosingTheWindowEndsTheProgramNormally) {
   EXPECT_FALSE(fs::exists(PathOf("never.png")));
 }
 
-TEST_F(ScriptTest, ASnapshotAloneShowsTheFirstScreen) {
-  ChildRun run = RunDemo({{"W16_SNAPSHOT", "first.png"}});
-  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(PngSize("first.png"), std::make_pair(1024, 768));
+TEST_F(ScriptTest, ASnapshotAloneShowsTheFirstScreenAtItsSize) {
+  struct Case {
+    const char* screen;  // nullptr: not set
+    std::pair<int, int> size;
+    const char* message;
+  } cases[] = {
+      {nullptr, {1024, 768}, ""},
+      {"640x480", {640, 480}, ""},
+      {"huge", {1024, 768}, "w16: W16_SCREEN must be WIDTHxHEIGHT (64 to 16384), like 1024x768; using 1024x768\n"},
+      {"10x10", {1024, 768}, "w16: W16_SCREEN must be WIDTHxHEIGHT (64 to 16384), like 1024x768; using 1024x768\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen != nullptr ? c.screen : "(default)");
+    std::vector<std::pair<std::string, std::string>> settings = {{"W16_SNAPSHOT", "first.png"}};
+    if (c.screen != nullptr) settings.emplace_back("W16_SCREEN", c.screen);
+    ChildRun run = RunDemo(settings);
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.stderrText, c.message);
+    EXPECT_EQ(PngSize("first.png"), c.size);
+  }
 }
 
 TEST_F(ScriptTest, AFailingScriptEndsWithCode3AndOneLine) {
