@@ -1,6 +1,7 @@
 // A small program of the layer for the end-to-end tests on a real X server: a window with an edit
 // field and solid colour patches, a pop-up shown while the right button is held (as the
-// calendar's zoom window), and a beep on a click in the blue patch. It writes what reaches it,
+// calendar's zoom window), a beep on a click in the blue patch, and a smallest size to be dragged
+// to. It writes what reaches it,
 // one line each, to the file named by DEMO_RECORD, so that the test can compare.
 #include <w16/w16.h>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int kEditId = 100;
 constexpr RECT kRedPatch{250, 40, 330, 90};
 constexpr RECT kBluePatch{250, 120, 330, 170};
+constexpr POINT kMinTrackSize{300, 200};
 
 FILE* record = nullptr;
 HINSTANCE app = nullptr;
@@ -68,6 +70,12 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 24, hwnd,
                    reinterpret_cast<HMENU>(static_cast<intptr_t>(kEditId)), app, nullptr);
+      return 0;
+    case WM_GETMINMAXINFO:
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = kMinTrackSize;
+      return 0;
+    case WM_SIZE:
+      Record(PointText("size", lParam));
       return 0;
     case WM_SETFOCUS:
       SetFocus(GetDlgItem(hwnd, kEditId));
@@ -139,7 +147,14 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   RECT er;
   GetWindowRect(edit, &er);
   Record(RectText("window", r));
-  Record("client " + std::to_string(client.x) + " " + std::to_string(client.y));
+  RECT cr;
+  GetClientRect(hwnd, &cr);
+  Record("client " + std::to_string(client.x) + " " + std::to_string(client.y) + " " + std::to_string(cr.right) + " " +
+         std::to_string(cr.bottom));
+  HDC dc = GetDC(hwnd);
+  Record("screen " + std::to_string(GetDeviceCaps(dc, HORZRES)) + " " + std::to_string(GetDeviceCaps(dc, VERTRES)) +
+         " " + std::to_string(GetDeviceCaps(dc, LOGPIXELSY)));
+  ReleaseDC(hwnd, dc);
   Record(RectText("edit", er));
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) {

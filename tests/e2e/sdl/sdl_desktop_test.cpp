@@ -24,7 +24,8 @@ using e2e::Picture;
 using e2e::RunTool;
 using e2e::WaitUntil;
 
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+// Not the headless default, so that the screen's size is seen to come from the display.
+constexpr int kScreenWidth = 1152, kScreenHeight = 864;
 constexpr int kTimeoutMs = 10000;
 
 struct Rect {
@@ -48,7 +49,7 @@ class SdlDesktop : public ::testing::Test {
     window_ = RectOf("window");
     std::istringstream client(Line("client"));
     std::string word;
-    client >> word >> clientX_ >> clientY_;
+    client >> word >> clientX_ >> clientY_ >> clientWidth_ >> clientHeight_;
   }
 
   void TearDown() override {
@@ -60,6 +61,7 @@ class SdlDesktop : public ::testing::Test {
     settings.push_back("DEMO_RECORD=" + dir_ + "/record.txt");
     settings.push_back("W16_ROOT=" + dir_ + "/root");
     settings.push_back("W16_SESSION=" + dir_ + "/session");
+    settings.push_back("W16_DPI=120");
     return settings;
   }
 
@@ -89,6 +91,35 @@ class SdlDesktop : public ::testing::Test {
     return r;
   }
 
+  // The X server's geometry of the demo's window.
+  Rect XGeometry() {
+    std::vector<std::string> ids = DemoWindows();
+    Rect r{-1, -1, -1, -1};
+    if (ids.size() != 1) return r;
+    std::istringstream in(RunTool({FindProgram("xdotool"), "getwindowgeometry", "--shell", ids[0]}).output);
+    int width = 0, height = 0;
+    for (std::string line; std::getline(in, line);) {
+      std::sscanf(line.c_str(), "X=%d", &r.left);
+      std::sscanf(line.c_str(), "Y=%d", &r.top);
+      std::sscanf(line.c_str(), "WIDTH=%d", &width);
+      std::sscanf(line.c_str(), "HEIGHT=%d", &height);
+    }
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+    return r;
+  }
+  static bool Same(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  }
+  // Presses the left button at a screen point, drags in a few steps by (dx, dy), releases.
+  void Drag(int x, int y, int dx, int dy) {
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
+    for (int step = 1; step <= 4; ++step) {
+      Xdotool({"mousemove", std::to_string(x + dx * step / 4), std::to_string(y + dy * step / 4)});
+    }
+    Xdotool({"mouseup", "1"});
+  }
+
   std::vector<std::string> DemoWindows() {
     std::istringstream ids(
         RunTool({FindProgram("xdotool"), "search", "--onlyvisible", "--name", "^SDL Demo$"}).output);
@@ -116,26 +147,15 @@ class SdlDesktop : public ::testing::Test {
   e2e::XServer x_;
   Child demo_;
   Rect window_;
-  int clientX_ = 0, clientY_ = 0;
+  int clientX_ = 0, clientY_ = 0, clientWidth_ = 0, clientHeight_ = 0;
 };
 
 TEST_F(SdlDesktop, WindowStandsWhereTheLayerSaysAndShowsTheHeadlessPicture) {
-  std::vector<std::string> ids = DemoWindows();
-  ASSERT_EQ(ids.size(), 1u);
-  std::string geometry = RunTool({FindProgram("xdotool"), "getwindowgeometry", "--shell", ids[0]}).output;
-  int x = -1, y = -1, width = -1, height = -1;
-  for (std::istringstream in(geometry); in.good();) {
-    std::string line;
-    std::getline(in, line);
-    std::sscanf(line.c_str(), "X=%d", &x);
-    std::sscanf(line.c_str(), "Y=%d", &y);
-    std::sscanf(line.c_str(), "WIDTH=%d", &width);
-    std::sscanf(line.c_str(), "HEIGHT=%d", &height);
-  }
-  EXPECT_EQ(x, window_.left);
-  EXPECT_EQ(y, window_.top);
-  EXPECT_EQ(width, window_.right - window_.left);
-  EXPECT_EQ(height, window_.bottom - window_.top);
+  Rect shownAt = XGeometry();
+  EXPECT_TRUE(Same(shownAt, window_)) << shownAt.left << "," << shownAt.top << " " << shownAt.right << ","
+                                      << shownAt.bottom;
+  // The screen and its resolution come from the display and W16_DPI.
+  EXPECT_EQ(Line("screen"), "screen " + std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) + " 120");
 
   // The same program, headless on a screen of the same size, writes its picture and ends.
   std::string snapshot = dir_ + "/headless.png";
@@ -193,6 +213,32 @@ TEST_F(SdlDesktop, ClickAndRightDragOutsideReachTheProgramAtClientPoints) {
       << "expected \"" << expected << "\", last was \"" << Line("rbuttonup") << "\"";
   EXPECT_TRUE(WaitUntil([&] { return Screen().Pixel(cx, cy) != 0x00FF00u; }, kTimeoutMs))
       << "the pop-up stayed on the screen";
+}
+
+TEST_F(SdlDesktop, CaptionDragMovesAndBorderDragSizesWithinTheSmallestSize) {
+  Rect start = window_;
+  Drag(start.left + 60, start.top + 12, 80, 40);
+  Rect moved{start.left + 80, start.top + 40, start.right + 80, start.bottom + 40};
+  EXPECT_TRUE(WaitUntil([&] { return Same(XGeometry(), moved); }, kTimeoutMs))
+      << "the host window is at " << XGeometry().left << "," << XGeometry().top;
+
+  // The bottom-right corner of the sizing border, outward and then far inward.
+  Drag(moved.right - 2, moved.bottom - 2, 60, 50);
+  Rect grown{moved.left, moved.top, moved.right + 60, moved.bottom + 50};
+  EXPECT_TRUE(WaitUntil([&] { return Same(XGeometry(), grown); }, kTimeoutMs))
+      << "the host window is " << XGeometry().right - XGeometry().left << " wide";
+  // The new part of the window shows the client area's background, painted and presented.
+  EXPECT_TRUE(WaitUntil([&] { return Screen().Pixel(grown.right - 30, grown.bottom - 30) == 0xFFFFFFu; }, kTimeoutMs));
+
+  Drag(grown.right - 2, grown.bottom - 2, -400, -400);
+  Rect smallest{grown.left, grown.top, grown.left + 300, grown.top + 200};
+  EXPECT_TRUE(WaitUntil([&] { return Same(XGeometry(), smallest); }, kTimeoutMs))
+      << "the host window is " << XGeometry().right - XGeometry().left << "x"
+      << XGeometry().bottom - XGeometry().top;
+  // The program saw the same: its last WM_SIZE is the client area of the smallest window.
+  int frameWidth = (window_.right - window_.left) - clientWidth_;
+  int frameHeight = (window_.bottom - window_.top) - clientHeight_;
+  EXPECT_EQ(Line("size"), "size " + std::to_string(300 - frameWidth) + " " + std::to_string(200 - frameHeight));
 }
 
 TEST_F(SdlDesktop, TypedTextArrivesInTheEditField) {
