@@ -395,7 +395,7 @@ HWND Driver::WaitForWindow(const std::string& caption, int limitMs) {
 
 bool Driver::Call(std::function<void()> fn) {
   if (!Ready("Call")) return false;
-  return Settled(TimedOut(hl::RunOnProgram(std::move(fn), options_.timeLimitMs)), "Call");
+  return Settled(TimedOut(hl::CallOnProgram(std::move(fn), options_.timeLimitMs)), "Call");
 }
 
 // ---- What came out ---------------------------------------------------------------------------

@@ -90,8 +90,9 @@ class Driver {
   bool IdleUntil(std::function<bool()> done, int limitMs = 0);
   // The top-level window with this caption once it exists (the script's "wait"), or 0.
   HWND WaitForWindow(const std::string& caption, int limitMs = 0);
-  // Runs fn on the program thread, as if the program did it at its wait. Returns when the program
-  // waits again: after fn, or inside it when fn opens something modal (a dialog box).
+  // Runs fn on the program thread, as if the program did it at its wait; the program then handles
+  // what fn left it (posted messages, paints). Returns when the program waits again: after that,
+  // or inside fn when it opens something modal (a dialog box).
   bool Call(std::function<void()> fn);
 
   // ---- What came out -----------------------------------------------------------------------

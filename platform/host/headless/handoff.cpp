@@ -1,6 +1,7 @@
 // Turn-taking between the program thread and a test thread: at each wait for input the program
 // hands control to the test and blocks; the test resumes it with one step (an input event, a call
-// to run on the program thread, or nothing) and blocks until the program waits again or ends.
+// or a query to run on the program thread, or nothing) and blocks until the program waits again
+// or ends.
 // Only one of the two runs at a time, so the layer's state needs no locks.
 #include <w16/kernel.h>
 
@@ -17,7 +18,7 @@ namespace {
 enum class Turn { Program, Test };
 
 struct Step {
-  enum Kind { Nothing, Event, Call, Stop } kind = Nothing;
+  enum Kind { Nothing, Event, Call, Query, Stop } kind = Nothing;
   HostEvent event{EventKind::MouseMove, nullptr};
   std::function<void()> call;
 };
@@ -81,7 +82,10 @@ void ProgramWaits(int timeoutMs) {
       case Step::Stop:
         throw w16test::W16Stopped{};
       case Step::Call:
-        step.call();  // then wait on: the call was not input
+        step.call();
+        return;  // the program goes on with what the call left it (messages, paints)
+      case Step::Query:
+        step.call();  // then wait on: a look at the program is no event for it
         break;
     }
     lock.lock();
@@ -111,6 +115,13 @@ RunState ResumeWith(const HostEvent& event, int limitMs) {
 RunState ResumeIdle(int limitMs) { return Resume(Step{}, limitMs); }
 
 RunState RunOnProgram(std::function<void()> fn, int limitMs) {
+  Step step;
+  step.kind = Step::Query;
+  step.call = std::move(fn);
+  return Resume(std::move(step), limitMs);
+}
+
+RunState CallOnProgram(std::function<void()> fn, int limitMs) {
   Step step;
   step.kind = Step::Call;
   step.call = std::move(fn);

@@ -104,9 +104,12 @@ enum class RunState { Waiting, Ended, TimedOut };
 RunState WaitForProgram(int limitMs);
 RunState ResumeWith(const HostEvent& event, int limitMs);  // delivered at the wait
 RunState ResumeIdle(int limitMs);  // the wait returns with nothing delivered
-// Runs fn on the program thread inside its wait; the program goes on waiting afterwards (unless
-// fn itself waits, which hands control back at that inner wait).
+// Runs fn on the program thread inside its wait, and the program goes on waiting: a look at
+// the program's state.
 RunState RunOnProgram(std::function<void()> fn, int limitMs);
+// Runs fn on the program thread inside its wait, then the wait returns, so the program handles
+// what fn left it, until it waits again (or fn itself waits: a modal box hands control back there).
+RunState CallOnProgram(std::function<void()> fn, int limitMs);
 // Makes the program's wait throw w16test::W16Stopped, which unwinds the program and ends it.
 RunState StopProgram(int limitMs);
 bool ProgramHasEnded();

@@ -289,6 +289,9 @@ TEST_F(DriverTest, TheDrawingLogHoldsWhatThePaintDrew) {
   EXPECT_NE(line.find("\"y\":12"), std::string::npos) << line;
   driver.ClearDrawLog();
   EXPECT_EQ(driver.DrawLog(), "");
+  // What a call leaves the program (here a paint) is done before the call returns.
+  ASSERT_TRUE(driver.Call([&] { InvalidateRect(probe, nullptr, TRUE); }));
+  EXPECT_NE(driver.DrawLog().find("\"text\":\"Probe text\""), std::string::npos);
 }
 
 TEST_F(DriverTest, ACallThatOpensAModalBoxReturnsWhileTheBoxWaits) {
