@@ -123,3 +123,8 @@ int GetWindowTextLength(HWND hwnd) {
   if (!Find(hwnd)) return 0;
   return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
+
+HWND GetDesktopWindow() {
+  EnsureStarted();
+  return DesktopHandle();
+}
