@@ -1,0 +1,96 @@
+// How long the calendar's paint of a month takes: PaintMonthView in a 504 x 403 window on the
+// headless screen, every day with five items, against filling the same client area with one
+// colour in the same run. Prints the ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/host.h"
+#include "veltamo.h"
+
+namespace {
+
+HWND window = nullptr;
+
+LRESULT CALLBACK Plain(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void SetUpMonth() {
+  if (window) return;
+  setenv("W16_BACKEND", "headless", 1);
+  w16::host::UseBackend(w16::host::HeadlessBackend());
+  WNDCLASS wc = {};
+  wc.lpfnWndProc = Plain;
+  wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+  wc.lpszClassName = "MonthBench";
+  RegisterClass(&wc);
+  window = CreateWindow("MonthBench", "Veltamo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 504, 403,
+                        NULL, NULL, NULL, NULL);
+  RECT client;
+  GetClientRect(window, &client);
+  clientWidth = (SHORT)client.right;
+  clientHeight = (SHORT)client.bottom;
+  cellWidth = (SHORT)((clientWidth - 10) / 7);
+  cellHeight = (SHORT)((clientHeight - 2) / 7);
+  lstrcpy(fontFace, "Arial");
+  titlePointSize = 12;
+  headerPointSize = 8;
+  itemPointSize = 6;
+  shownYear = todayYear = 1993;
+  shownMonth = todayMonth = 3;
+  todayDay = 15;
+  BuildMonthGrid();
+  static const char* kItems[5] = {"Dentist at 10", "Call the bank about the loan", "Team meeting",
+                                  "Birthday: Anna", "Pay rent"};
+  for (SHORT day = 1; day <= 31; day++) {
+    for (int i = 0; i < 5; i++) AppendDayItem(window, day, kItems[(day + i) % 5], 49 + 349 * i);
+  }
+}
+
+void BM_PaintMonthView(benchmark::State& state) {
+  SetUpMonth();
+  HDC dc = GetDC(window);
+  for (auto _ : state) PaintMonthView(window, dc);
+  ReleaseDC(window, dc);
+}
+BENCHMARK(BM_PaintMonthView)->Unit(benchmark::kMicrosecond);
+
+void BM_FillWindow(benchmark::State& state) {
+  SetUpMonth();
+  HDC dc = GetDC(window);
+  RECT client;
+  GetClientRect(window, &client);
+  HBRUSH brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
+  for (auto _ : state) FillRect(dc, &client, brush);
+  ReleaseDC(window, dc);
+}
+BENCHMARK(BM_FillWindow)->Unit(benchmark::kMicrosecond);
+
+// Keeps the mean time per iteration of each benchmark, to print their ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      double t = run.GetAdjustedRealTime();
+      if (run.benchmark_name().find("PaintMonthView") != std::string::npos) paint = t;
+      if (run.benchmark_name().find("FillWindow") != std::string::npos) fill = t;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double paint = 0, fill = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (reporter.fill > 0) {
+    std::printf("month view paint / fill of the window: %.1fx (%.0f us a paint)\n",
+                reporter.paint / reporter.fill, reporter.paint);
+  }
+  return 0;
+}
