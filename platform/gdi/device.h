@@ -31,6 +31,14 @@ class Device {
     return 0;
   }
 
+  // The clip and origin last set on Context(), so that calls in a row on one DC skip setting
+  // them again; whoever changes the context's clip otherwise clears contextSet.
+  struct ContextState {
+    bool set = false;
+    RECT clip{};
+    POINT origin{};
+  } contextState;
+
   // Devices going away detach their DCs, whose drawing then fails instead of crashing.
   void Attach(Dc* dc);
   void Detach(Dc* dc);

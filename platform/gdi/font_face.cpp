@@ -10,6 +10,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <cmath>
@@ -160,6 +161,12 @@ void Measure(RealFont* f, const LOGFONT& lf, HostFace* host) {
   int maxWidth = 0;
   if (host) {
     FT_Face face = host->measure;
+    FT_Size size = nullptr;
+    if (FT_New_Size(face, &size) == 0) {
+      f->face = face;
+      f->size = size;
+      FT_Activate_Size(size);
+    }
     FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(f->em * 64)), 72, 72);
     for (int b = 0; b < 256; ++b) {
       FT_UInt gi = FT_Get_Char_Index(face, kernel::AnsiToUnicode(static_cast<unsigned char>(b)));
@@ -198,6 +205,28 @@ void Measure(RealFont* f, const LOGFONT& lf, HostFace* host) {
 }
 
 }  // namespace
+
+const GlyphImage& RenderGlyph(const RealFont* f, unsigned char c) {
+  std::unique_ptr<GlyphImage>& slot = f->images[c];
+  if (slot) return *slot;
+  slot = std::make_unique<GlyphImage>();
+  FT_Face face = f->face;
+  if (!face || !f->size || FT_Activate_Size(f->size) != 0) return *slot;
+  if (FT_Load_Glyph(face, f->glyph[c], FT_LOAD_DEFAULT) != 0 ||
+      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+    return *slot;
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return *slot;
+  GlyphImage& g = *slot;
+  g.left = face->glyph->bitmap_left;
+  g.top = face->glyph->bitmap_top;
+  g.width = static_cast<int>(bitmap.width);
+  g.height = static_cast<int>(bitmap.rows);
+  g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+  for (int y = 0; y < g.height; ++y)
+    std::memcpy(&g.coverage[static_cast<size_t>(y) * g.width], bitmap.buffer + y * bitmap.pitch, g.width);
+  return g;
+}
 
 std::string HostFamily(const LOGFONT& lf) {
   static const struct {

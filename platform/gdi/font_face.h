@@ -4,11 +4,24 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <w16/gdi.h>
 
+struct FT_FaceRec_;
+struct FT_SizeRec_;
+
 namespace w16::gdi {
+
+// A glyph's coverage, 8 bits a pixel, placed relative to the pen on the baseline.
+struct GlyphImage {
+  int left = 0, top = 0;  // offset of the first pixel from the pen position; top is up
+  int width = 0, height = 0;
+  std::vector<uint8_t> coverage;  // rows of width
+};
 
 struct RealFont {
   TEXTMETRIC metrics{};        // tmDigitizedAspect* are the device's, filled by the caller
@@ -17,7 +30,13 @@ struct RealFont {
   cairo_scaled_font_t* scaled = nullptr;  // nullptr when no face could be loaded
   double em = 0;               // the em size in pixels the face is drawn at
   std::string family;          // the host family chosen, e.g. "Liberation Sans"
+  FT_FaceRec_* face = nullptr;  // the measuring face, and this font's size on it
+  FT_SizeRec_* size = nullptr;
+  mutable std::unique_ptr<GlyphImage> images[256];  // rendered on first use
 };
+
+// The rendered glyph of a Windows-1252 byte (empty when the font has no face).
+const GlyphImage& RenderGlyph(const RealFont* font, unsigned char c);
 
 // Never nullptr: a font whose face cannot be loaded still measures (as blanks).
 const RealFont* RealizeFont(const LOGFONT& logFont);

@@ -45,6 +45,7 @@ void ImageDevice::Resize(int width, int height) {
   cairo_paint(cr);
   cairo_destroy(cr);
   if (cr_) cairo_destroy(std::exchange(cr_, nullptr));
+  contextState.set = false;
   cairo_surface_destroy(image_);
   image_ = grown;
   width_ = width;

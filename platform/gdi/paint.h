@@ -13,6 +13,9 @@ namespace w16::gdi {
 class Painter {
  public:
   explicit Painter(Dc* dc);  // ok() is false for a DC that cannot draw
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
   bool ok() const { return cr_ != nullptr; }
   cairo_t* cr() const { return cr_; }
   Dc* dc() const { return dc_; }
@@ -22,12 +25,28 @@ class Painter {
   // Inverts the pixels of a box (InvertRect, DSTINVERT).
   void InvertBox(RECT box);
   void SetColor(COLORREF color);
+  // Narrows the clip for the rest of this call (device coordinates).
+  void ClipTo(const RECT& box);
+  // Whether glyphs can be blended straight into the device's pixels.
+  bool Raster() const { return image_ != nullptr; }
+  // Blends a glyph's coverage in a colour with its top-left pixel at device (x, y).
+  void BlendGlyph(const GlyphImage& glyph, int x, int y, COLORREF color);
 
  private:
   void ApplyRopToPixels(RECT box, COLORREF color, int rop);
+  // The part of a device box inside the clip, in surface coordinates; false when none.
+  bool ToSurface(RECT box, RECT* out) const;
+  uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(data_ + y * stride_); }
+  void Touch(const RECT& r);
+
   Dc* dc_;
   cairo_t* cr_ = nullptr;
   RECT clip_{};  // surface coordinates
+  // Image devices are written directly for boxes and glyphs (cairo costs more per call).
+  cairo_surface_t* image_ = nullptr;
+  unsigned char* data_ = nullptr;
+  int stride_ = 0;
+  RECT touched_{0, 0, 0, 0};
 };
 
 const RealFont* SelectedFont(const Dc* dc, const LOGFONT** logFont = nullptr);

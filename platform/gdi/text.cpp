@@ -28,7 +28,15 @@ void LogText(Dc* dc, int x, int y, LPCSTR text, int count, UINT options, const R
 void DrawGlyphs(Painter& p, const RealFont* f, const LOGFONT* lf, int x, int baseline,
                 LPCSTR text, int count, const int* dx, COLORREF color) {
   cairo_t* cr = p.cr();
-  if (f->scaled) {
+  if (p.Raster()) {
+    int pen = x;
+    for (int i = 0; i < count; ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      const GlyphImage& g = RenderGlyph(f, c);
+      if (g.width > 0) p.BlendGlyph(g, pen + g.left, baseline - g.top, color);
+      pen += dx ? dx[i] : f->advance[c];
+    }
+  } else if (f->scaled) {
     std::vector<cairo_glyph_t> glyphs(count);
     int pen = x;
     for (int i = 0; i < count; ++i) {
@@ -84,8 +92,7 @@ BOOL Output(HDC h, int x, int y, UINT options, const RECT* rect, LPCSTR text, in
   if (!p.ok()) return FALSE;
   if (rect && (options & ETO_OPAQUE)) p.FillBox(*rect, dc->state.bkColor, false);
   if (rect && (options & ETO_CLIPPED)) {
-    cairo_rectangle(p.cr(), rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-    cairo_clip(p.cr());
+    p.ClipTo(*rect);
   }
   if (dc->state.bkMode == OPAQUE && count > 0)
     p.FillBox(RECT{left, top, left + width, top + tm.tmHeight}, dc->state.bkColor, false);
