@@ -1,0 +1,273 @@
+// The Items dialog as a user works it: adding, changing and deleting items, the repeat rule's
+// check boxes and the file that results.
+#include <algorithm>
+
+#include "calendar_fixture.h"
+
+namespace {
+
+std::string Header() {
+  DataFileHeader header;
+  NewDataFileHeader(&header);
+  return std::string(reinterpret_cast<const char*>(&header), sizeof header);
+}
+
+std::string Encode(const ItemRecord& r) {
+  BYTE raw[ITEM_RECORD_SIZE];
+  EncodeItemRecord(&r, raw);
+  return std::string(reinterpret_cast<const char*>(raw), sizeof raw);
+}
+
+std::string Singles(int day, const std::vector<std::string>& texts) {
+  std::string bytes = Header();
+  for (const std::string& t : texts) {
+    ItemRecord r;
+    MakeSingleRecord(&r, (SHORT)day, 3, 1993, t.c_str(), 0);
+    bytes += Encode(r);
+  }
+  return bytes;
+}
+
+ItemRecord RecordAt(const std::string& file, size_t offset) {
+  ItemRecord r{};
+  if (file.size() >= offset + ITEM_RECORD_SIZE) {
+    DecodeItemRecord(reinterpret_cast<const BYTE*>(file.data() + offset), &r);
+  }
+  return r;
+}
+
+// Every text of a top-level window's controls (a message box's message among them).
+std::vector<std::string> ControlTexts(HWND window) {
+  std::vector<std::string> texts;
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char text[512];
+    GetWindowText(c, text, sizeof text);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+}  // namespace
+
+class ItemsDialogTest : public CalendarTest {
+ protected:
+  // Double-clicks the day at (row, column) and finds the dialog.
+  void Open(int row, int column) {
+    POINT p = CellCentre(row, column);
+    ASSERT_TRUE(driver.DoubleClick(main, p.x, p.y));
+    items = driver.FindByCaption("Items");
+    ASSERT_NE(items, nullptr);
+  }
+  HWND Item(int id) { return driver.Control(items, id); }
+  // Clicks into the text field and types there (typed elsewhere, letters are access keys).
+  void TypeItem(const std::string& text) {
+    ASSERT_TRUE(driver.ClickControl(items, IDC_ITEMTEXT));
+    ASSERT_TRUE(driver.Type(text));
+  }
+  std::vector<std::string> Lines() { return driver.ListItems(Item(IDC_ITEMLIST)); }
+  // Selects list line i by clicking it.
+  void SelectLine(int i) {
+    HWND list = Item(IDC_ITEMLIST);
+    RECT r{};
+    driver.Call([&] { SendMessage(list, LB_GETITEMRECT, i, (LPARAM)&r); });
+    ASSERT_TRUE(driver.Click(list, r.left + 3, (r.top + r.bottom) / 2));
+    ASSERT_EQ(driver.ListSelection(list), i);
+  }
+  HWND items = nullptr;
+};
+
+TEST_F(ItemsDialogTest, WorkedExampleCreatesTheFileAndShowsTheItem) {
+  Start();
+  Open(2, 1);  // Monday 15 March 1993
+  EXPECT_EQ(driver.Text(Item(IDC_DATELINE)), "Monday, March 15, 1993");
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(driver.Enabled(Item(IDC_ADD)));
+  EXPECT_EQ(driver.Focus(), Item(IDC_ITEMTEXT));
+  ASSERT_TRUE(driver.Type("Dentist"));
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ADD));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Dentist"});
+  EXPECT_EQ(driver.Text(Item(IDC_ITEMTEXT)), "");
+  ASSERT_TRUE(driver.ClickControl(items, IDOK));
+  EXPECT_FALSE(driver.Exists(items));
+
+  std::string file = ReadFile(DataPath());
+  ASSERT_EQ(file.size(), 398u);
+  EXPECT_EQ(file.substr(0, 49), Header());
+  ItemRecord r = RecordAt(file, 49);
+  EXPECT_EQ(r.repeating, 0);
+  EXPECT_EQ(r.dayOfMonth, 15);
+  EXPECT_EQ(r.year, 1993);
+  EXPECT_EQ(r.months[2], 1);
+  EXPECT_STREQ(r.text, "Dentist");
+  EXPECT_EQ(DayItemTable.dayCounts[14], 1);
+  bool shown = false;
+  for (const DrawOp& op : OpsOf(Repaint(), "", "text")) shown = shown || op.Get("text") == "Dentist";
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(ItemsDialogTest, RepeatingWeekdayItemHiddenForOneDayOnly) {
+  Start();
+  Open(1, 2);  // Tuesday 9 March 1993, the 2nd Tuesday
+  ASSERT_TRUE(driver.ClickControl(items, IDC_REPEATING));
+  // The date's own boxes stay checked and disabled; the rest are enabled.
+  for (int id : {IDC_WEEKDAY_FIRST + 2, IDC_WEEK_FIRST + 1, IDC_MONTH_FIRST + 2}) {
+    EXPECT_EQ(driver.CheckState(Item(id)), 1) << id;
+    EXPECT_FALSE(driver.Enabled(Item(id))) << id;
+  }
+  EXPECT_TRUE(driver.Enabled(Item(IDC_DAYOFMONTH)));
+  for (int id : {IDC_WEEK_FIRST + 0, IDC_WEEK_FIRST + 2, IDC_WEEK_FIRST + 3, IDC_WEEK_FIRST + 4,
+                 IDC_MONTH_FIRST + 3}) {
+    ASSERT_TRUE(driver.ClickControl(items, id));
+  }
+  TypeItem("Choir");
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ADD));
+  ASSERT_TRUE(driver.ClickControl(items, IDOK));
+  for (int day : {2, 9, 16, 23, 30}) EXPECT_EQ(DayItemTable.dayCounts[day - 1], 1) << day;
+  EXPECT_EQ(DayItemTable.dayCounts[9], 0);
+
+  Open(1, 2);
+  SelectLine(0);
+  int beeps = driver.BeepCount();
+  ASSERT_TRUE(driver.ClickControl(items, IDC_DELETE));
+  HWND question = driver.FindByCaption("Delete Repeating Item");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(driver.BeepCount(), beeps + 1);
+  ASSERT_TRUE(driver.Keys("ENTER"));  // Yes: only for today
+  EXPECT_TRUE(Lines().empty());
+  ASSERT_TRUE(driver.ClickControl(items, IDOK));
+  EXPECT_EQ(DayItemTable.dayCounts[8], 0);
+  for (int day : {2, 16, 23, 30}) EXPECT_EQ(DayItemTable.dayCounts[day - 1], 1) << day;
+  ASSERT_TRUE(Command(IDM_MONTH_FIRST + 3));  // April 1993: its 2nd Tuesday is the 13th
+  EXPECT_EQ(DayItemTable.dayCounts[12], 1);
+  ASSERT_TRUE(Command(1994));  // April 1994
+  EXPECT_EQ(DayItemTable.dayCounts[11], 1);  // Tuesday 12 April 1994
+}
+
+TEST_F(ItemsDialogTest, CancelledDeletionLeavesTheFileAsItWas) {
+  std::string bytes = Header();
+  ItemRecord r;
+  MakeSingleRecord(&r, 15, 3, 1993, "Weekly", 0);
+  r.repeating = 1;
+  r.year = 0;
+  r.dayOfMonth = 15;
+  for (BYTE& b : r.hiddenDays) b = ALL_OCCURRENCES;
+  bytes += Encode(r);
+  WriteFile(DataPath(), bytes);
+  Start();
+  Open(2, 1);
+  ASSERT_EQ(Lines().size(), 1u);
+  SelectLine(0);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_DELETE));
+  ASSERT_NE(driver.FindByCaption("Delete Repeating Item"), nullptr);
+  ASSERT_TRUE(driver.Keys("ESC"));
+  EXPECT_EQ(Lines().size(), 1u);
+  ASSERT_TRUE(driver.Keys("ESC"));  // the dialog's Cancel
+  EXPECT_FALSE(driver.Exists(items));
+  EXPECT_EQ(ReadFile(DataPath()), bytes);
+}
+
+TEST_F(ItemsDialogTest, EditThenRepeatingStoresADayOfMonthRule) {
+  WriteFile(DataPath(), Singles(15, {"Rent"}));
+  Start();
+  Open(2, 1);
+  SelectLine(0);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_EDIT));
+  EXPECT_EQ(driver.Text(Item(IDC_ITEMTEXT)), "Rent");
+  EXPECT_EQ(driver.Text(Item(IDC_ADD)), "Modify");
+  EXPECT_EQ(driver.CheckState(Item(IDC_DAYOFMONTH)), 1);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_REPEATING));
+  EXPECT_TRUE(driver.Enabled(Item(IDC_DAYOFMONTH)));
+  EXPECT_EQ(driver.CheckState(Item(IDC_DAYOFMONTH)), 1);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ADD));
+  EXPECT_EQ(driver.Text(Item(IDC_ADD)), "Add");
+  std::string file = ReadFile(DataPath());
+  ASSERT_EQ(file.size(), 398u);
+  ItemRecord r = RecordAt(file, 49);
+  EXPECT_EQ(r.repeating, 1);
+  EXPECT_EQ(r.dayOfMonth, 15);
+  EXPECT_EQ(r.months[2], 1);
+  EXPECT_STREQ(r.text, "Rent");
+}
+
+TEST_F(ItemsDialogTest, TwentyLinesDisableAdd) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 19; i++) texts.push_back("Item " + std::to_string(i));
+  WriteFile(DataPath(), Singles(15, texts));
+  Start();
+  Open(2, 1);
+  EXPECT_EQ(Lines().size(), 19u);
+  EXPECT_TRUE(driver.Enabled(Item(IDC_ADD)));
+  TypeItem("Twentieth");
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ADD));
+  EXPECT_EQ(Lines().size(), 20u);
+  EXPECT_FALSE(driver.Enabled(Item(IDC_ADD)));
+  SelectLine(1);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_EDIT));
+  EXPECT_TRUE(driver.Enabled(Item(IDC_ADD)));
+}
+
+TEST_F(ItemsDialogTest, DeleteMovesTheOthersUpAndLaterEditsReachTheRightRecord) {
+  WriteFile(DataPath(), Singles(15, {"A", "B", "C"}));
+  Start();
+  Open(2, 1);
+  SelectLine(0);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_DELETE));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"B", "C"}));
+  std::string file = ReadFile(DataPath());
+  ASSERT_EQ(file.size(), 49u + 2 * 349);
+  EXPECT_STREQ(RecordAt(file, 49).text, "B");
+  EXPECT_STREQ(RecordAt(file, 398).text, "C");
+
+  SelectLine(1);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_EDIT));
+  EXPECT_EQ(driver.Text(Item(IDC_ITEMTEXT)), "C");
+  ASSERT_TRUE(driver.Call([&] { SetDlgItemText(items, IDC_ITEMTEXT, ""); }));
+  TypeItem("C2");
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ADD));
+  file = ReadFile(DataPath());
+  ASSERT_EQ(file.size(), 49u + 2 * 349);
+  EXPECT_STREQ(RecordAt(file, 49).text, "B");
+  EXPECT_STREQ(RecordAt(file, 398).text, "C2");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"B", "C2"}));
+
+  // An item added in this dialog can be deleted in it too.
+  TypeItem("D");
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ADD));
+  SelectLine(2);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_DELETE));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"B", "C2"}));
+  EXPECT_EQ(ReadFile(DataPath()).size(), 49u + 2 * 349);
+}
+
+TEST_F(ItemsDialogTest, FailingCreateShowsTheFileErrorAfterABeep) {
+  Start();
+  Open(2, 1);
+  TypeItem("Lost");
+  int beeps = driver.BeepCount();
+  w16test::FailOpen(1);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ADD));
+  HWND box = driver.FindByCaption("File Error");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(driver.BeepCount(), beeps + 1);
+  std::vector<std::string> texts = ControlTexts(box);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Couldn't create Veltamo data file."), texts.end());
+  ASSERT_TRUE(driver.Keys("ENTER"));
+  EXPECT_TRUE(Lines().empty());
+  // The dialog goes on as after a save: the field is emptied.
+  EXPECT_EQ(driver.Text(Item(IDC_ITEMTEXT)), "");
+}
+
+TEST_F(ItemsDialogTest, OccurrenceBoxOfThe28thAndThe30th) {
+  Start();
+  struct Case {
+    int row, column, box;
+  } cases[] = {{4, 0, IDC_WEEK_FIRST + 3}, {4, 2, IDC_WEEK_FIRST + 4}};  // Sunday 28, Tuesday 30
+  for (const Case& c : cases) {
+    Open(c.row, c.column);
+    for (int k = 0; k < 5; k++) {
+      EXPECT_EQ(driver.CheckState(Item(IDC_WEEK_FIRST + k)), IDC_WEEK_FIRST + k == c.box ? 1 : 0);
+      EXPECT_FALSE(driver.Enabled(Item(IDC_WEEK_FIRST + k)));
+    }
+    ASSERT_TRUE(driver.Keys("ESC"));
+  }
+}

@@ -1,0 +1,178 @@
+// The month view as painted: title, weekday names, cells, day numbers and item lines, read from
+// the drawing log of one paint.
+#include <algorithm>
+
+#include "calendar_fixture.h"
+
+namespace {
+
+const DrawOp* FindText(const std::vector<DrawOp>& ops, const std::string& text) {
+  for (const DrawOp& op : ops) {
+    if (op.Get("op") == "text" && op.Get("text") == text) return &op;
+  }
+  return nullptr;
+}
+
+std::string DataFile(const std::vector<ItemRecord>& records) {
+  DataFileHeader header;
+  NewDataFileHeader(&header);
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+  for (const ItemRecord& r : records) {
+    BYTE raw[ITEM_RECORD_SIZE];
+    EncodeItemRecord(&r, raw);
+    bytes.append(reinterpret_cast<const char*>(raw), sizeof raw);
+  }
+  return bytes;
+}
+
+ItemRecord Single(int day, int month, int year, const std::string& text) {
+  ItemRecord r;
+  MakeSingleRecord(&r, (SHORT)day, (SHORT)month, (SHORT)year, text.c_str(), 0);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(CalendarTest, TitleIsTheMonthAndYearInDarkGreenAndFallsBackToTenPoints) {
+  Start();
+  std::vector<DrawOp> ops = Repaint();
+  const DrawOp* title = FindText(ops, "March 1993");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->Get("fg"), "#008000");
+  EXPECT_EQ(title->Int("y"), 2);
+  EXPECT_EQ(title->Get("face"), "Arial");
+  EXPECT_EQ(title->Int("weight"), 700);
+  int large = title->Int("height");
+
+  // A low window: 12-point line height + 2 exceeds 0.7 of the cell height.
+  RECT r = driver.WindowRect(main);
+  ASSERT_TRUE(driver.Call([&] { MoveWindow(main, r.left, r.top, 504, 150, TRUE); }));
+  title = nullptr;
+  ops = Repaint();
+  title = FindText(ops, "March 1993");
+  ASSERT_NE(title, nullptr);
+  EXPECT_LT(title->Int("height"), large);
+}
+
+TEST_F(CalendarTest, WeekdayNamesShortenAsTheWindowNarrows) {
+  Start();
+  struct Case {
+    int width;
+    const char* sunday;
+    const char* wednesday;
+  } cases[] = {{900, "Sunday", "Wednesday"}, {504, "Sun", "Wed"}, {180, "S", "W"}};
+  RECT r = driver.WindowRect(main);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(driver.Call([&] { MoveWindow(main, r.left, r.top, c.width, 403, TRUE); }));
+    std::vector<DrawOp> ops = Repaint();
+    const DrawOp* sunday = FindText(ops, c.sunday);
+    const DrawOp* wednesday = FindText(ops, c.wednesday);
+    ASSERT_NE(sunday, nullptr) << c.width;
+    ASSERT_NE(wednesday, nullptr) << c.width;
+    EXPECT_EQ(sunday->Get("fg"), "#800000") << c.width;
+    EXPECT_EQ(wednesday->Get("fg"), "#000080") << c.width;
+    EXPECT_LT(wednesday->Int("x") + 0, 2 + 4 * cellWidth) << c.width;
+    EXPECT_GE(wednesday->Int("x"), 2 + 3 * cellWidth) << c.width;
+  }
+}
+
+TEST_F(CalendarTest, TodayIsWhiteOnRedOnlyInTheCurrentMonth) {
+  Start();
+  std::vector<DrawOp> ops = Repaint();
+  int redNumbers = 0;
+  for (const DrawOp& op : OpsOf(ops, "", "text")) {
+    if (op.Get("bg") == "#ff0000") {
+      redNumbers++;
+      EXPECT_EQ(op.Get("text"), "15");
+      EXPECT_EQ(op.Get("fg"), "#ffffff");
+      // 15 March 1993 is a Monday in the third row.
+      EXPECT_EQ(op.Int("x"), 5 + 1 * cellWidth + 1);
+      EXPECT_EQ(op.Int("y"), 3 * cellHeight);
+    }
+  }
+  EXPECT_EQ(redNumbers, 1);
+  ASSERT_TRUE(Command(1994));
+  ops = Repaint();
+  for (const DrawOp& op : OpsOf(ops, "", "text")) EXPECT_NE(op.Get("bg"), "#ff0000") << op.Get("text");
+}
+
+TEST_F(CalendarTest, CellsWithoutADayAreCyanAndTheGridIsComplete) {
+  Start();
+  std::vector<DrawOp> rects = OpsOf(Repaint(), "", "rect");
+  int cyan = 0, white = 0;
+  for (const DrawOp& r : rects) {
+    if (r.Get("brush") == "#00ffff") cyan++;
+    if (r.Get("brush") == "#ffffff") white++;
+  }
+  // March 1993: 31 days from Monday; 11 of the 42 cells have no day.
+  EXPECT_EQ(cyan, 11);
+  EXPECT_EQ(white, 31);
+}
+
+TEST_F(CalendarTest, PaintDeletesEveryObjectItCreated) {
+  WriteFile(DataPath(), DataFile({Single(15, 3, 1993, "Dentist")}));
+  Start();
+  int before = 0, after = 0;
+  ASSERT_TRUE(driver.Call([&] {
+    before = w16test::LiveGdiObjects();
+    InvalidateRect(main, NULL, TRUE);
+    UpdateWindow(main);
+    after = w16test::LiveGdiObjects();
+  }));
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(CalendarTest, ItemLinesAreBottomAlignedCutAndMarked) {
+  std::vector<ItemRecord> records;
+  for (int i = 0; i < 9; i++) records.push_back(Single(10, 3, 1993, "Line " + std::to_string(i)));
+  records.push_back(Single(11, 3, 1993, std::string(70, 'W')));
+  records.push_back(Single(12, 3, 1993, "Only one"));
+  WriteFile(DataPath(), DataFile(records));
+  Start();
+  std::vector<DrawOp> ops = OpsOf(Repaint(), "", "text");
+
+  // Day 10 (Wednesday, second row) has more items than fit: the first k lines, then "+".
+  int top = 2 * cellHeight, left = 5 + 3 * cellWidth;
+  std::vector<const DrawOp*> lines;
+  const DrawOp* plus = nullptr;
+  for (const DrawOp& op : ops) {
+    if (op.Get("text").rfind("Line ", 0) == 0) lines.push_back(&op);
+    if (op.Get("text") == "+") plus = &op;
+  }
+  ASSERT_FALSE(lines.empty());
+  ASSERT_LT(lines.size(), 9u);
+  int h = lines.size() > 1 ? lines[1]->Int("y") - lines[0]->Int("y") : 0;
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(lines[0]->Get("text"), "Line 0");
+  EXPECT_EQ((int)lines.size(), (cellHeight - 1) / h);
+  EXPECT_EQ(lines.back()->Int("y") + h, top - 1 + cellHeight);
+  ASSERT_NE(plus, nullptr);
+  EXPECT_EQ(plus->Int("x"), left + 2);
+  EXPECT_EQ(plus->Int("y"), top - 1 + cellHeight - h);
+
+  // Day 11: too wide, cut with "..." within the cell. Day 12: one line, no "+".
+  const DrawOp* wide = nullptr;
+  for (const DrawOp& op : ops) {
+    if (op.Get("text").find("...") != std::string::npos) wide = &op;
+  }
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->Get("text").substr(0, 1), "W");
+  std::string cut = wide->Get("text");
+  int width = 0;
+  ASSERT_TRUE(driver.Call([&] {
+    HDC dc = GetDC(main);
+    HFONT font = CreateScaledFont(dc, fontFace, itemPointSize, 0);
+    HGDIOBJ old = SelectObject(dc, font);
+    width = LOWORD(GetTextExtent(dc, cut.c_str(), (int)cut.size()));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(main, dc);
+  }));
+  EXPECT_LE(wide->Int("x") + width, 5 + 5 * cellWidth);
+  int pluses = 0;
+  for (const DrawOp& op : ops) pluses += op.Get("text") == "+";
+  EXPECT_EQ(pluses, 1);
+  const DrawOp* one = FindText(ops, "Only one");
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->Int("y") + h, 2 * cellHeight - 1 + cellHeight);
+}

@@ -1,0 +1,161 @@
+// The calendar's start-up, settings, navigation and window sizing, as a user meets them.
+#include "calendar_fixture.h"
+
+TEST_F(CalendarTest, FirstStartWritesTheDefaultsAndOpensAtThatSize) {
+  Start();
+  std::string ini = ReadIni();
+  EXPECT_NE(ini.find("[Options]"), std::string::npos) << ini;
+  for (const char* line : {"Startup=0", "WinWidth=504", "WinHeight=403", "MinWinWidth=268",
+                           "MinWinHeight=268"}) {
+    EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
+  }
+  RECT r = driver.WindowRect(main);
+  EXPECT_EQ(r.right - r.left, 504);
+  EXPECT_EQ(r.bottom - r.top, 403);
+  EXPECT_EQ(shownYear, 1993);
+  EXPECT_EQ(shownMonth, 3);
+  EXPECT_EQ(todayDay, 15);
+  EXPECT_FALSE(IsIconic(main));
+}
+
+TEST_F(CalendarTest, StartupMinimizedStartsIconicInactiveAndChecked) {
+  WriteIni("[Options]\nStartup=1\nWinWidth=600\nWinHeight=450\nMinWinWidth=300\nMinWinHeight=280\n");
+  Start();
+  EXPECT_TRUE(IsIconic(main));
+  EXPECT_NE(driver.ActiveWindow(), main);
+  EXPECT_EQ(GetMenuState(GetMenu(main), IDM_STARTUPMIN, MF_BYCOMMAND) & MF_CHECKED, (UINT)MF_CHECKED);
+  // Toggling the option writes "0" and takes the mark away.
+  ASSERT_TRUE(Command(IDM_STARTUPMIN));
+  EXPECT_EQ(GetMenuState(GetMenu(main), IDM_STARTUPMIN, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_NE(ReadIni().find("Startup=0"), std::string::npos);
+}
+
+TEST_F(CalendarTest, SavedSizeIsUsedAndTheClosingSizeWritten) {
+  WriteIni("[Options]\nStartup=0\nWinWidth=600\nWinHeight=450\nMinWinWidth=300\nMinWinHeight=280\n");
+  Start();
+  RECT r = driver.WindowRect(main);
+  EXPECT_EQ(r.right - r.left, 600);
+  EXPECT_EQ(r.bottom - r.top, 450);
+  ASSERT_TRUE(driver.Call([&] { MoveWindow(main, r.left, r.top, 640, 480, TRUE); }));
+  ASSERT_TRUE(driver.Close(main));
+  EXPECT_TRUE(driver.Ended());
+  EXPECT_EQ(driver.ExitCode(), 0);
+  std::string ini = ReadIni();
+  EXPECT_NE(ini.find("WinWidth=640"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("WinHeight=480"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("MinWinWidth=300"), std::string::npos) << ini;
+}
+
+TEST_F(CalendarTest, MissingWidthRewritesOnlyTheSizes) {
+  WriteIni("[Options]\nStartup=7\n");
+  Start();
+  std::string ini = ReadIni();
+  EXPECT_NE(ini.find("Startup=7"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("WinWidth=504"), std::string::npos) << ini;
+  EXPECT_FALSE(IsIconic(main));
+}
+
+TEST_F(CalendarTest, NavigationButtonsStepMonthsWithinTheLimits) {
+  Start("1995-12-10");
+  struct Case {
+    int year, month, button, wantYear, wantMonth;
+  } cases[] = {
+      {1995, 12, IDC_NEXTMONTH, 1996, 1},  {1996, 1, IDC_PREVMONTH, 1995, 12},
+      {1990, 1, IDC_PREVMONTH, 1990, 1},   {2009, 12, IDC_NEXTMONTH, 2009, 12},
+      {1989, 1, IDC_PREVMONTH, 1989, 1},   {2010, 12, IDC_NEXTMONTH, 2010, 12},
+      {1993, 6, IDC_NEXTMONTH, 1993, 7},   {1993, 6, IDC_PREVMONTH, 1993, 5},
+  };
+  for (const Case& c : cases) {
+    shownYear = (SHORT)c.year;
+    shownMonth = (SHORT)c.month;
+    ASSERT_TRUE(driver.ClickControl(main, c.button));
+    EXPECT_EQ(shownYear, c.wantYear) << c.year << "-" << c.month << " button " << c.button;
+    EXPECT_EQ(shownMonth, c.wantMonth) << c.year << "-" << c.month << " button " << c.button;
+  }
+}
+
+TEST_F(CalendarTest, GoToKeepsTheOtherField) {
+  Start();
+  ASSERT_TRUE(Command(IDM_MONTH_FIRST + 10));
+  EXPECT_EQ(shownMonth, 11);
+  EXPECT_EQ(shownYear, 1993);
+  ASSERT_TRUE(Command(2001));
+  EXPECT_EQ(shownMonth, 11);
+  EXPECT_EQ(shownYear, 2001);
+  // The same through the menu by keyboard: Go To, Year, and the first year.
+  ASSERT_TRUE(driver.Keys("ALT+G Y ENTER"));
+  EXPECT_EQ(shownYear, 1990);
+  EXPECT_EQ(shownMonth, 11);
+  std::vector<DrawOp> texts = OpsOf(Repaint(), "", "text");
+  bool title = false;
+  for (const DrawOp& t : texts) title = title || t.Get("text") == "November 1990";
+  EXPECT_TRUE(title);
+}
+
+TEST_F(CalendarTest, SizeMessageSetsCellsAndMovesTheButtons) {
+  Start();
+  RECT client = driver.ClientRect(main);
+  int w = client.right, h = client.bottom;
+  EXPECT_EQ(clientWidth, w);
+  EXPECT_EQ(clientHeight, h);
+  EXPECT_EQ(cellWidth, (w - 10) / 7);
+  EXPECT_EQ(cellHeight, (h - 2) / 7);
+  RECT prev = driver.WindowRect(prevButton), next = driver.WindowRect(nextButton);
+  POINT origin{0, 0};
+  ClientToScreen(main, &origin);
+  EXPECT_EQ(prev.left - origin.x, w - 60);
+  EXPECT_EQ(prev.top - origin.y, 2);
+  EXPECT_EQ(next.left - origin.x, w - 40);
+  EXPECT_EQ(next.right - next.left, 20);
+  EXPECT_EQ(next.bottom - next.top, 16);
+}
+
+TEST_F(CalendarTest, DraggingTheBorderStopsAtTheMinimumTrackingSize) {
+  Start();
+  RECT client = driver.ClientRect(main);
+  RECT outer = driver.WindowRect(main);
+  POINT origin{0, 0};
+  ClientToScreen(main, &origin);
+  // The bottom-right corner of the sizing border, in client coordinates.
+  int cx = outer.right - 2 - origin.x, cy = outer.bottom - 2 - origin.y;
+  ASSERT_TRUE(driver.Press(main, cx, cy));
+  ASSERT_TRUE(driver.Move(main, cx - 400, cy - 350));
+  ASSERT_TRUE(driver.Release(main, cx - 400, cy - 350));
+  RECT after = driver.WindowRect(main);
+  EXPECT_EQ(after.right - after.left, 268);
+  EXPECT_EQ(after.bottom - after.top, 268);
+  EXPECT_LT(driver.ClientRect(main).right, client.right);
+}
+
+TEST_F(CalendarTest, TinySavedSizePaintsAndHitTestsSafely) {
+  WriteIni("[Options]\nStartup=0\nWinWidth=8\nWinHeight=5\nMinWinWidth=1\nMinWinHeight=1\n");
+  Start();
+  ASSERT_TRUE(driver.Call([&] {
+    cellWidth = 0;
+    cellHeight = -3;
+    InvalidateRect(main, NULL, TRUE);
+    UpdateWindow(main);
+  }));
+  EXPECT_TRUE(driver.Click(main, 1, 1, w16test::Mouse::Right));
+  EXPECT_TRUE(driver.DoubleClick(main, 2, 2));
+  EXPECT_FALSE(driver.Ended());
+}
+
+TEST_F(CalendarTest, AboutBoxOpensAndCloses) {
+  Start();
+  ASSERT_TRUE(driver.Call([&] { PostMessage(main, WM_COMMAND, IDM_ABOUT, 0); }));
+  HWND about = driver.FindByCaption("About Veltamo");
+  ASSERT_NE(about, nullptr);
+  EXPECT_FALSE(driver.Enabled(main));
+  ASSERT_TRUE(driver.Keys("ENTER"));
+  EXPECT_FALSE(driver.Exists(about));
+  EXPECT_TRUE(driver.Enabled(main));
+}
+
+TEST_F(CalendarTest, ExitCommandClosesAndEndsWithZero) {
+  Start();
+  ASSERT_TRUE(driver.Keys("ALT+F E"));
+  EXPECT_TRUE(driver.Ended());
+  EXPECT_EQ(driver.ExitCode(), 0);
+  EXPECT_NE(ReadIni().find("WinWidth=504"), std::string::npos);
+}
