@@ -16,7 +16,9 @@ bool Inside(const RECT& r, POINT p) {
 
 FrameKind FrameKindOf(DWORD style, DWORD exStyle, bool topLevel) {
   if (style & WS_THICKFRAME) return FrameKind::Thick;
-  if ((exStyle & WS_EX_DLGMODALFRAME) || (style & DS_MODALFRAME)) return FrameKind::Modal;
+  // The low style bits belong to the class: DS_MODALFRAME is SS_NOPREFIX or ES_AUTOHSCROLL
+  // on a control, so only a top-level window reads it.
+  if ((exStyle & WS_EX_DLGMODALFRAME) || (topLevel && (style & DS_MODALFRAME))) return FrameKind::Modal;
   if ((style & WS_CAPTION) == WS_DLGFRAME) return FrameKind::Modal;
   if (style & WS_BORDER) return FrameKind::Border;
   return FrameKind::None;

@@ -152,10 +152,6 @@ MenuLevel MakePopupLevel(HWND owner, HMENU menu, POINT at) {
   }
   level.window = CreateWindowEx(WS_EX_TOPMOST, kMenuPopupClass, "", WS_POPUP, at.x, at.y, size.x,
                                 size.y, owner, nullptr, GetWindowInstance(owner), nullptr);
-  if (level.window) {
-    ShowWindow(level.window, SW_SHOWNA);
-    UpdateWindow(level.window);
-  }
   return level;
 }
 

@@ -243,8 +243,10 @@ void OpenSubmenu(MenuTracking& t, size_t index, bool selectFirst) {
   const RECT& r = level.items[level.selected];
   // Below a bar item; beside a pop-up item.
   POINT at = level.window ? POINT{level.bounds.right - 2, r.top - 1} : POINT{r.left, r.bottom + 1};
-  MenuLevel sub = MakePopupLevel(t.owner, item.popup, at);
-  t.levels.push_back(sub);
+  t.levels.push_back(MakePopupLevel(t.owner, item.popup, at));
+  MenuLevel& sub = t.levels.back();
+  ShowWindow(sub.window, SW_SHOWNA);
+  UpdateWindow(sub.window);
   if (selectFirst) Select(t, t.levels.size() - 1, FirstSelectable(MenuOf(sub), 0, 1));
 }
 
@@ -254,6 +256,10 @@ void RunMenuLoop(MenuTracking& t, bool keyboard, bool buttonDown, bool openSelec
   current = &t;
   SetCapture(t.owner);
   SendMessage(t.owner, WM_INITMENU, reinterpret_cast<WPARAM>(t.levels[0].menu), 0);
+  if (HWND first = t.levels[0].window) {
+    ShowWindow(first, SW_SHOWNA);
+    UpdateWindow(first);
+  }
   if (t.fromBar) {
     DrawMenuBar(t.owner);
     if (openSelected) OpenSubmenu(t, 0, keyboard);

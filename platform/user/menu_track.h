@@ -46,7 +46,8 @@ void RunMenuLoop(MenuTracking& tracking, bool keyboard, bool buttonDown, bool op
 // Opens the pop-up of item index of level (the level below it), selecting its first item when
 // selectFirst.
 void OpenSubmenu(MenuTracking& tracking, size_t level, bool selectFirst);
-// A pop-up level for menu at a screen point (its window made and shown).
+// A pop-up level for menu at a screen point; its window is made hidden and shown by the loop
+// once the level is in place (its painting looks the level up).
 MenuLevel MakePopupLevel(HWND owner, HMENU menu, POINT at);
 
 }  // namespace w16::user
