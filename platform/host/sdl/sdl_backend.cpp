@@ -2,6 +2,7 @@
 // wait from another thread, cursors and mouse capture. Windows and events live beside it.
 #include <w16/user.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,7 +16,7 @@ uint32_t wakeEventType = 0;
 
 namespace {
 
-bool initialized = false;
+std::atomic<bool> initialized = false;  // wake() may come from another thread
 int screenDpi = 96;
 bool screenMono = false;
 

@@ -128,7 +128,7 @@ void TranslateEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      int vk = VirtualKey(e.key.keysym.sym);
+      int vk = VirtualKey(e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
       if (vk == 0) break;
       HostWindow* w = FindWindow(e.key.windowID);
       HostEvent event = EventFor(e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, w, e.key.timestamp);

@@ -64,7 +64,7 @@ void TranslateEvent(const SDL_Event& event);
 void FinishBatch();
 
 // A VK_ code for an SDL key, or 0 when the layer has none for it.
-int VirtualKey(SDL_Keycode key);
+int VirtualKey(SDL_Keycode key, bool numLock);
 
 // The wake-up event pushed by wake(); registered at init.
 extern uint32_t wakeEventType;

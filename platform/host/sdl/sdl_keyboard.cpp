@@ -29,7 +29,7 @@ constexpr KeyPair kKeys[] = {
     {SDLK_RALT, VK_MENU},         {SDLK_CAPSLOCK, VK_CAPITAL},  {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
     {SDLK_PAUSE, VK_PAUSE},       {SDLK_PRINTSCREEN, VK_SNAPSHOT}, {SDLK_HELP, VK_HELP},
     {SDLK_KP_MULTIPLY, VK_MULTIPLY}, {SDLK_KP_PLUS, VK_ADD},    {SDLK_KP_MINUS, VK_SUBTRACT},
-    {SDLK_KP_PERIOD, VK_DECIMAL}, {SDLK_KP_DIVIDE, VK_DIVIDE},
+    {SDLK_KP_DIVIDE, VK_DIVIDE},
     {SDLK_SEMICOLON, kVkOemSemicolon}, {SDLK_EQUALS, kVkOemPlus}, {SDLK_COMMA, kVkOemComma},
     {SDLK_MINUS, kVkOemMinus},    {SDLK_PERIOD, kVkOemPeriod},  {SDLK_SLASH, kVkOemSlash},
     {SDLK_BACKQUOTE, kVkOemBackquote}, {SDLK_LEFTBRACKET, kVkOemOpenBracket},
@@ -39,12 +39,18 @@ constexpr KeyPair kKeys[] = {
 
 }  // namespace
 
-int VirtualKey(SDL_Keycode key) {
+int VirtualKey(SDL_Keycode key, bool numLock) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
   if (key >= SDLK_0 && key <= SDLK_9) return key;
   if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
-  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (key - SDLK_KP_1);
-  if (key == SDLK_KP_0) return VK_NUMPAD0;
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+    // Without Num Lock the keypad is the cursor block, as Windows reads it.
+    static constexpr int kCursorBlock[9] = {VK_END, VK_DOWN, VK_NEXT, VK_LEFT, VK_CLEAR,
+                                            VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR};
+    return numLock ? VK_NUMPAD0 + 1 + (key - SDLK_KP_1) : kCursorBlock[key - SDLK_KP_1];
+  }
+  if (key == SDLK_KP_0) return numLock ? VK_NUMPAD0 : VK_INSERT;
+  if (key == SDLK_KP_PERIOD) return numLock ? VK_DECIMAL : VK_DELETE;
   for (const KeyPair& pair : kKeys) {
     if (pair.key == key) return pair.vk;
   }
