@@ -44,8 +44,6 @@ void FreezeClock(bool frozen);
 // window under the pointer for mouse events (the pressed window while a button is held) and
 // keeps the pointer, the buttons and the modifiers up to date.
 void Deliver(HostEvent event);
-POINT PointerPosition();
-bool ButtonHeld(int button);
 
 // ---- User actions (user_input.cpp, key_names.cpp) --------------------------------------------
 // Each action becomes a list of host events; each event is delivered at its own wait, so the

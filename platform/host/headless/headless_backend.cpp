@@ -66,10 +66,26 @@ void Beep() {}  // USER counts the beeps; the screen has no speaker
 void CaptureMouse(bool) {}  // every pointer event reaches the layer anyway
 
 HostBackend backend = {
-    "headless",  Init,          Shutdown,          ScreenSize,      Dpi,
-    Monochrome,  CreateHostWindow, DestroyHostWindow, SetHostGeometry, ShowHostWindow,
-    RaiseHostWindow, Minimize,  SetTitle,          PresentHostWindow, Wait,
-    Wake,        SetCursor,     Beep,              CaptureMouse,    Now,
+    .name = "headless",
+    .init = Init,
+    .shutdown = Shutdown,
+    .screenSize = ScreenSize,
+    .dpi = Dpi,
+    .monochrome = Monochrome,
+    .createWindow = CreateHostWindow,
+    .destroyWindow = DestroyHostWindow,
+    .setGeometry = SetHostGeometry,
+    .show = ShowHostWindow,
+    .raise = RaiseHostWindow,
+    .minimize = Minimize,
+    .setTitle = SetTitle,
+    .present = PresentHostWindow,
+    .wait = Wait,
+    .wake = Wake,
+    .setCursor = SetCursor,
+    .beep = Beep,
+    .captureMouse = CaptureMouse,
+    .now = Now,
 };
 
 }  // namespace

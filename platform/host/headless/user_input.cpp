@@ -120,8 +120,6 @@ void Deliver(HostEvent event) {
   DeliverEvent(event);
 }
 
-POINT PointerPosition() { return pointer; }
-bool ButtonHeld(int button) { return (heldButtons & (1 << button)) != 0; }
 
 void BeginAction() { AdvanceClock(GetDoubleClickTime() + 100); }
 
