@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "canvas.h"
+#include "gdi/font_face.h"
 
 namespace {
 
@@ -151,4 +152,40 @@ TEST(GdiText, AlignmentMovesTheCell) {
   EXPECT_EQ(ink.left, 150 - w);
   EXPECT_EQ(ink.bottom, 40);
   EXPECT_EQ(ink.top, 40 - 16);
+}
+
+TEST(GdiFontFaces, WindowsNamesMapToTheirHostFamilies) {
+  struct Case {
+    const char* face;
+    BYTE pitchAndFamily;
+    const char* family;
+  } cases[] = {
+      {"Arial", 0, "Liberation Sans"},         {"helvetica", 0, "Liberation Sans"},
+      {"Helv", 0, "Liberation Sans"},          {"MS Sans Serif", 0, "Liberation Sans"},
+      {"Times", 0, "Liberation Serif"},        {"Tms Rmn", 0, "Liberation Serif"},
+      {"Times New Roman", 0, "Liberation Serif"}, {"Courier", 0, "Liberation Mono"},
+      {"Courier New", 0, "Liberation Mono"},   {"", FF_ROMAN, "Liberation Serif"},
+      {"", FIXED_PITCH, "Liberation Mono"},    {"", 0, "Liberation Sans"},
+  };
+  for (const Case& k : cases) {
+    LOGFONT lf{};
+    std::strncpy(lf.lfFaceName, k.face, LF_FACESIZE - 1);
+    lf.lfPitchAndFamily = k.pitchAndFamily;
+    EXPECT_EQ(w16::gdi::HostFamily(lf), k.family) << k.face;
+  }
+}
+
+TEST(GdiText, Windows1252BytesDrawTheirCharacters) {
+  Canvas c(60, 30);
+  SetBkMode(c.dc(), TRANSPARENT);
+  // The euro sign (0x80) and e acute (0xE9) are real glyphs, not the missing-glyph box: the euro
+  // is as wide as a digit in this face, and both leave ink.
+  for (const char* text : {"\x80", "\xe9"}) {
+    Canvas one(30, 30);
+    SetBkMode(one.dc(), TRANSPARENT);
+    EXPECT_GT(LOWORD(GetTextExtent(one.dc(), text, 1)), 0);
+    TextOut(one.dc(), 5, 5, text, 1);
+    EXPECT_NE(one.InkBox().right, 0) << static_cast<int>(static_cast<unsigned char>(text[0]));
+  }
+  EXPECT_EQ(LOWORD(GetTextExtent(c.dc(), "\x80", 1)), LOWORD(GetTextExtent(c.dc(), "0", 1)));
 }
