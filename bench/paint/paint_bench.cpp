@@ -43,9 +43,12 @@ void PaintMonth(HDC dc) {
   for (int r = 0; r < 6; ++r) {
     for (int c = 0; c < 7; ++c) {
       int left = 5 + c * cw, top = (r + 1) * ch;
-      Rectangle(dc, left - 1, top - 1, left + cw + 1, top + ch + 1);
-      char number[4];
       int day = r * 7 + c + 1;
+      // Cells past the month's last day are cyan, as the calendar draws them.
+      HGDIOBJ oldBrush = day > 31 ? SelectObject(dc, cyan) : nullptr;
+      Rectangle(dc, left - 1, top - 1, left + cw + 1, top + ch + 1);
+      if (oldBrush) SelectObject(dc, oldBrush);
+      char number[4];
       int n = std::snprintf(number, sizeof number, "%d", day);
       SelectObject(dc, header);
       SetTextColor(dc, RGB(0, 0, 128));

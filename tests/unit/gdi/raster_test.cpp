@@ -111,3 +111,34 @@ TEST(GdiSurface, ResizeKeepsWhatFitsAndPngRoundTrips) {
   EXPECT_FALSE(w16::gdi::WritePng(c.surface(), "/nonexistent-folder/x.png"));
   std::remove(path.c_str());
 }
+
+TEST(GdiShapes, EllipseStaysInsideItsBoxAndImagesHonourTheirMask) {
+  Canvas c(30, 30);
+  HBRUSH red = CreateSolidBrush(kRed);
+  HGDIOBJ old = SelectObject(c.dc(), red);
+  ASSERT_TRUE(Ellipse(c.dc(), 5, 6, 25, 20));
+  RECT ink = c.InkBox();
+  EXPECT_GE(ink.left, 5);
+  EXPECT_GE(ink.top, 6);
+  EXPECT_LE(ink.right, 25);
+  EXPECT_LE(ink.bottom, 20);
+  EXPECT_GE(ink.right - ink.left, 18);  // it reaches (nearly) every side
+  EXPECT_EQ(c.At(15, 13), kRed);      // filled with the brush
+  EXPECT_EQ(c.At(5, 6), kWhite);      // corners stay outside
+  SelectObject(c.dc(), old);
+  DeleteObject(red);
+
+  Canvas d(10, 10);
+  w16::gdi::StartDrawLog(nullptr);
+  w16::gdi::ClearDrawLog();
+  const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000};
+  const uint8_t mask[4] = {1, 0, 1, 1};
+  ASSERT_TRUE(w16::gdi::DrawImage(d.dc(), 3, 4, 2, 2, pixels, mask));
+  EXPECT_EQ(d.At(3, 4), kRed);
+  EXPECT_EQ(d.At(4, 4), kWhite);  // masked out
+  EXPECT_EQ(d.At(3, 5), RGB(0, 0, 255));
+  EXPECT_EQ(d.At(4, 5), kBlack);
+  EXPECT_NE(w16::gdi::DrawLogText().find("\"op\":\"icon\",\"x\":3,\"y\":4,\"x2\":5,\"y2\":6"),
+            std::string::npos)
+      << w16::gdi::DrawLogText();
+}
