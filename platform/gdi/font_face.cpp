@@ -139,7 +139,7 @@ FaceUnits UnitsOf(FT_Face face) {
 void Measure(RealFont* f, const LOGFONT& lf, HostFace* host) {
   TEXTMETRIC& tm = f->metrics;
   int height = lf.lfHeight == 0 ? kDefaultCellHeight : lf.lfHeight;
-  FaceUnits u{2048, 1854, 434, 67, 0};
+  FaceUnits u{2048, 1854, 434, 67, 0};  // a sans face's proportions, when none could be loaded
   if (host) u = UnitsOf(host->measure);
   double cellUnits = u.winAscent + u.winDescent;
   if (height > 0) {
@@ -190,15 +190,13 @@ void Measure(RealFont* f, const LOGFONT& lf, HostFace* host) {
   }
   tm.tmAveCharWidth = average;
   tm.tmMaxCharWidth = maxWidth;
-  tm.tmWeight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : lf.lfWeight;
-  tm.tmItalic = lf.lfItalic ? 1 : 0;
   tm.tmFirstChar = 0x20;
   tm.tmLastChar = 0xFF;
   tm.tmDefaultChar = 0x1F;
   tm.tmBreakChar = 0x20;
-  tm.tmCharSet = lf.lfCharSet == SYMBOL_CHARSET ? SYMBOL_CHARSET : ANSI_CHARSET;
   // The low bits as GDI reports them: 1 = variable pitch, 2 = vector, 4 = TrueType.
-  bool fixed = f->family.find("Mono") != std::string::npos;
+  bool fixed = host ? FT_IS_FIXED_WIDTH(host->measure) != 0
+                    : f->family.find("Mono") != std::string::npos;
   BYTE family = fixed ? FF_MODERN : f->family.find("Serif") != std::string::npos ? FF_ROMAN : FF_SWISS;
   tm.tmPitchAndFamily = static_cast<BYTE>(family | 0x04 | 0x02 | (fixed ? 0 : 0x01));
   tm.tmOverhang = 0;

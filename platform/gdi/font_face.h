@@ -24,7 +24,7 @@ struct GlyphImage {
 };
 
 struct RealFont {
-  TEXTMETRIC metrics{};        // tmDigitizedAspect* are the device's, filled by the caller
+  TEXTMETRIC metrics{};  // the request's weight, style and the device's aspect are the caller's
   int advance[256] = {};       // pixels, by Windows-1252 byte
   unsigned long glyph[256] = {};  // glyph index of each byte in the face
   cairo_scaled_font_t* scaled = nullptr;  // nullptr when no face could be loaded

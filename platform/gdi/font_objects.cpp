@@ -52,6 +52,7 @@ BOOL GetTextMetrics(HDC h, TEXTMETRIC* metrics) {
   metrics->tmItalic = lf->lfItalic ? 1 : 0;
   metrics->tmUnderlined = lf->lfUnderline ? 1 : 0;
   metrics->tmStruckOut = lf->lfStrikeOut ? 1 : 0;
+  metrics->tmCharSet = lf->lfCharSet == SYMBOL_CHARSET ? SYMBOL_CHARSET : ANSI_CHARSET;
   int dpi = dc->device ? dc->device->Caps(LOGPIXELSX) : 96;
   metrics->tmDigitizedAspectX = dpi;
   metrics->tmDigitizedAspectY = dc->device ? dc->device->Caps(LOGPIXELSY) : 96;

@@ -79,14 +79,9 @@ BOOL Output(HDC h, int x, int y, UINT options, const RECT* rect, LPCSTR text, in
   int top = y;
   if ((align & TA_BASELINE) == TA_BASELINE) top = y - tm.tmAscent;
   else if (align & TA_BOTTOM) top = y - tm.tmHeight;
-  if (align & TA_UPDATECP) {
-    if ((align & TA_CENTER) == TA_CENTER) {
-    } else if (align & TA_RIGHT) {
-      dc->state.position.x = left;
-    } else {
-      dc->state.position.x = left + width;
-    }
-  }
+  // With TA_UPDATECP the position moves past the text; centred text leaves it where it was.
+  if ((align & TA_UPDATECP) && (align & TA_CENTER) != TA_CENTER)
+    dc->state.position.x = (align & TA_RIGHT) ? left : left + width;
   if (DrawLogOn()) LogText(dc, left, top, text, count, options, rect);
   Painter p(dc);
   if (!p.ok()) return FALSE;
