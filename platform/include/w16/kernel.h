@@ -165,6 +165,10 @@ BOOL DosMatchWildcard(LPCSTR pattern, LPCSTR name);  // DOS 8.3 rules, no case
 // Returns false when the drive is not mapped. Used by the layer and by tests.
 bool W16HostPath(LPCSTR dosPath, char* hostPath, size_t size);
 bool W16DosPathOfHost(const char* hostPath, LPSTR dosPath, int size);
+// The DOS environment block: "NAME=value" strings, each ending in a zero, a second zero after the
+// last. PATH holds the host PATH in DOS form ("Z:\USR\BIN;D:\TOOLS"); TEMP and TMP are set too.
+// Valid until the next call.
+LPSTR GetDOSEnvironment();
 
 // ---- Time, version, errors ---------------------------------------------------------------
 DWORD GetVersion();  // 3.10: low byte 3, high byte 10

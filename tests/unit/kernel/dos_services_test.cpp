@@ -123,8 +123,11 @@ TEST(DiskGeometry, FreeSpaceIsTheProductDosReported) {
 }
 
 TEST_F(DosServicesTest, FreeSpaceOfDrives) {
-  EXPECT_GE(DosGetDiskFree(0), 0);
-  EXPECT_EQ(DosGetDiskFree(0), DosGetDiskFree(3)) << "0 is the current drive, C:";
+  const LONG current = DosGetDiskFree(0), c = DosGetDiskFree(3);
+  EXPECT_GE(current, 0);
+  EXPECT_LE(current, 65535 * 32768);
+  // Others share the disk: the two readings may differ by what they wrote meanwhile.
+  EXPECT_NEAR(current, c, 64 << 20) << "0 is the current drive, C:";
   EXPECT_EQ(DosGetDiskFree(17), -1) << "Q: is not mapped";
   EXPECT_EQ(DosGetDiskFree(27), -1);
 }

@@ -1,4 +1,5 @@
 // OpenFile: the search order for a bare name, the full path it reports, and its other styles.
+#include <cstring>
 #include <string>
 
 #include "kernel_fixture.h"
@@ -48,6 +49,24 @@ TEST_F(OpenFileTest, TheProgramsOwnDirectoryComesBeforePath) {
   char dos[1024];
   ASSERT_TRUE(W16DosPathOfHost(exe, dos, sizeof dos));
   EXPECT_STREQ(of.szPathName, dos);
+}
+
+TEST_F(OpenFileTest, TheEnvironmentShowsPathInDosForm) {
+  setenv("PATH", (D().string() + "/tools:/usr/bin::/no\x01where").c_str(), 1);
+  setenv("W16_DRIVE_Z", "", 1);
+  w16test::ResetKernel();
+  DosGetDrive();  // the drives are read now, without Z:
+  setenv("W16_DRIVE_Z", "/", 1);
+  std::string path;
+  for (const char* p = GetDOSEnvironment(); *p; p += std::strlen(p) + 1) {
+    if (std::strncmp(p, "PATH=", 5) == 0) path = p + 5;
+  }
+  EXPECT_EQ(path, "D:\\TOOLS") << "folders no drive holds are left out";
+  w16test::ResetKernel();
+  for (const char* p = GetDOSEnvironment(); *p; p += std::strlen(p) + 1) {
+    if (std::strncmp(p, "PATH=", 5) == 0) path = p + 5;
+  }
+  EXPECT_EQ(path, "D:\\TOOLS;Z:\\USR\\BIN");
 }
 
 TEST_F(OpenFileTest, CreateMakesTheFileInTheCurrentDirectoryOnly) {
