@@ -104,6 +104,7 @@ bool ParseDosPath(std::string_view text, DosPath* out, unsigned* error, bool all
 
 std::string HostPathOf(const DosPath& path) {
   std::string host = DriveRoot(path.drive);
+  if (host.empty()) return host;  // an unmapped drive has no host folder
   bool exists = true;
   for (const std::string& part : path.parts) {
     std::string folder = host;

@@ -280,7 +280,9 @@ void FlushAllFiles() {
 void ResetFiles() {
   std::lock_guard lock(mutex);
   for (auto& f : table) {
-    if (f) close(f->fd);
+    if (!f) continue;
+    Flush(*f);
+    close(f->fd);
   }
   table.clear();
 }

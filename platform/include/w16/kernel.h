@@ -88,6 +88,9 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define OF_EXIST 0x4000
 #define OF_REOPEN 0x8000
 
+// Files are buffered per handle: a write of less than 4 KB reaches the host file when the handle
+// is closed or flushed by a later call, larger writes at once. Every handle of the program sees
+// every write; another process sees them after _lclose.
 HFILE OpenFile(LPCSTR name, LPOFSTRUCT of, UINT style);
 HFILE _lopen(LPCSTR path, int mode);
 HFILE _lcreat(LPCSTR path, int attributes);
@@ -259,13 +262,17 @@ namespace w16test {
 void FailAllocation(int n);  // the n-th GlobalAlloc/GlobalReAlloc/LocalAlloc from now fails
 void FailAllocationsFrom(int n);  // ... and every one after it
 void LimitAllocation(DWORD bytes);  // every allocation of more than bytes fails; 0 turns it off
-void FailOpen(int n);  // the n-th file open or create fails (DOS code 5)
-void FailWrite(int n);  // the n-th _lwrite fails
+// the n-th file open or create fails (DOS code 5): _lopen, _lcreat, OpenFile (OF_EXIST too)
+void FailOpen(int n);
+void FailWrite(int n);  // the n-th _lwrite fails (DOS code 29); a zero-length cut counts too
 void ShortWrite(int n);  // the n-th _lwrite writes half of what was asked
 void StopAtWrite(int n);  // the n-th _lwrite stops the program (throws W16Stopped) before writing
 struct W16Stopped {};
 int LiveGlobalBlocks();
 int LiveProcInstances();  // made by MakeProcInstance and not yet freed
 int LockedSegments();  // LockSegment calls not yet undone
-void ResetKernel();  // forget atoms, memory, hooks, open files: a fresh program
+// Forget atoms, memory, hooks, open files (their pending writes are written first), procedure
+// instances, loaded libraries and the drives (read again from W16_* on next use): a fresh
+// program. The program set by W16SetProgram and the registered built-in modules stay.
+void ResetKernel();
 }  // namespace w16test
