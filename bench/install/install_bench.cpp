@@ -1,0 +1,132 @@
+// Speed of the installer's file work, each measured against a reference tool in the same run:
+// loading a 60 KB description and 10,000 lookups against `cat` of the file, and copying a folder
+// of 200 files (50 MB) with CopyEntries against `cp -r`. The ratios are printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "install.h"
+
+namespace {
+
+std::string root;
+char descriptionHost[1024];
+
+std::string HostOf(const char* dosPath) {
+  char host[1024];
+  if (!W16HostPath(dosPath, host, sizeof host)) abort();
+  return host;
+}
+
+// About 60 KB: 112 sections of 20 key lines, found by the lookups from first to last.
+void MakeDescription() {
+  std::ofstream out(descriptionHost, std::ios::binary);
+  out << "; a large description\r\n";
+  for (int s = 0; s < 112; ++s) {
+    out << "[section" << s << "]\r\n";
+    for (int k = 0; k < 20; ++k) out << "key" << k << " = \"value " << s << "." << k << "\" ; c\r\n";
+  }
+}
+
+void MakeDisk() {
+  std::filesystem::create_directories(HostOf("A:\\"));
+  std::string block(250 * 1024, 'x');
+  for (int i = 0; i < 200; ++i) {
+    char name[32];
+    snprintf(name, sizeof name, "A:\\FILE%03d.DAT", i);
+    block[0] = char(i);
+    std::ofstream(HostOf(name), std::ios::binary) << block;
+  }
+}
+
+void Setup() {
+  char pattern[] = "/tmp/w16-install-bench-XXXXXX";
+  if (!mkdtemp(pattern)) abort();
+  root = pattern;
+  setenv("W16_ROOT", (root + "/root").c_str(), 1);
+  std::filesystem::create_directories(root + "/disk");
+  setenv("W16_DRIVE_A", (root + "/disk").c_str(), 1);
+  if (!W16HostPath("C:\\APPSETUP.INF", descriptionHost, sizeof descriptionHost)) abort();
+  MakeDescription();
+  MakeDisk();
+}
+
+void LoadAndLookup(benchmark::State& state) {
+  char value[128], name[64];
+  for (auto _ : state) {
+    SetupDescription d = InfLoad("C:\\APPSETUP.INF");
+    if (!d) abort();
+    for (int i = 0; i < 10000; ++i) {
+      snprintf(name, sizeof name, "section%d.key%d", (i * 7) % 112, i % 20);
+      if (!InfLookup(name, value, sizeof value)) abort();
+    }
+    InfFree(d);
+  }
+}
+
+void CatDescription(benchmark::State& state) {
+  std::string command = "cat '" + std::string(descriptionHost) + "' > /dev/null";
+  for (auto _ : state)
+    if (system(command.c_str()) != 0) abort();
+}
+
+WORD CALLBACK GoOn(WORD, WORD, LPSTR) { return 1; }
+
+void CopyDisk(benchmark::State& state) {
+  strcpy(DestinationDir, "C:\\DEST");
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(HostOf("C:\\DEST"));
+    state.ResumeTiming();
+    if (CopyEntries("A:\\*.*", "0:", GoOn) != 0) abort();
+  }
+}
+
+void CpDisk(benchmark::State& state) {
+  std::string target = root + "/cp-copy";
+  std::string command = "cp -r '" + HostOf("A:\\") + "' '" + target + "'";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(target);
+    state.ResumeTiming();
+    if (system(command.c_str()) != 0) abort();
+  }
+}
+
+// Keeps the time of every run to print the ratios once all have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Ratio(const char* what, const std::string& ours, const std::string& reference) {
+    if (seconds.count(ours) && seconds.count(reference) && seconds[reference] > 0)
+      printf("%s: %.2fx\n", what, seconds[ours] / seconds[reference]);
+  }
+};
+
+}  // namespace
+
+BENCHMARK(LoadAndLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK(CatDescription)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyDisk)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(CpDisk)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+int main(int argc, char** argv) {
+  Setup();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.Ratio("load and 10,000 lookups / cat", "LoadAndLookup", "CatDescription");
+  reporter.Ratio("CopyEntries / cp -r", "CopyDisk", "CpDisk");
+  std::filesystem::remove_all(root);
+  return 0;
+}
