@@ -1,0 +1,40 @@
+// The open-file table shared by the kernel's file calls: a DOS handle's host descriptor, its
+// access and sharing, its position and its one buffer of the file.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <sys/types.h>
+#include <vector>
+
+#include <w16/kernel.h>
+
+namespace w16::kernel {
+
+constexpr size_t kBufferSize = 65536;
+constexpr size_t kDirectWrite = 4096;  // writes this large bypass the buffer
+
+struct Handle {
+  int fd = -1;
+  int access = READ;
+  int share = 0;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  int64_t pos = 0;
+  std::vector<char> buffer;
+  int64_t bufferStart = 0;
+  size_t bufferLength = 0;  // valid bytes from bufferStart
+  size_t dirtyFrom = 0, dirtyTo = 0;  // bytes of the buffer not yet written; empty when equal
+};
+
+// Held by every call that touches the table or a handle.
+std::mutex& FileTableMutex();
+Handle* FindHandle(HFILE file);  // nullptr, with DOS error 6, for a bad handle
+bool WriteAll(int fd, const char* data, size_t length, int64_t at, size_t* written);
+// Writes the buffer's pending bytes. On failure they are lost and the buffer is dropped, so that
+// what the handle shows afterwards is what the file holds.
+bool Flush(Handle& f);
+// Other handles of the same file: before a read from disk their pending bytes must be there;
+// after a write their buffers may be stale.
+bool SyncPeers(const Handle& f, bool dropTheirBuffers);
+
+}  // namespace w16::kernel
