@@ -77,6 +77,10 @@ TEST_F(ProfileTest, ANullKeyListsTheKeysOfTheSection) {
   n = GetPrivateProfileString("Options", nullptr, "", buffer, 12, "test.ini");
   EXPECT_EQ(n, 10) << "a list cut to size - 2";
   EXPECT_EQ(std::string(buffer, 12), std::string("Startup\0Wi\0\0", 12));
+  n = GetPrivateProfileString("Nowhere", nullptr, "none", buffer, sizeof buffer, "test.ini");
+  EXPECT_EQ(std::string(buffer, n + 2), std::string("none\0\0", 6)) << "the default, as a list";
+  n = GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "test.ini");
+  EXPECT_EQ(std::string(buffer, n + 1), std::string("Options\0windows\0options\0\0", 25));
 }
 
 TEST_F(ProfileTest, RewritesKeepCommentsBlankLinesAndOrder) {
