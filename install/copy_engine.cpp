@@ -14,8 +14,10 @@ static WORD CopyFile(LPCSTR sourceDir, LPCSTR foundName, LPCSTR destinationDir, 
   char from[MAX_SPEC + MAX_FILENAME + 2], to[REPORT_SIZE];
   // A source path without a directory is relative to the current one, not to the root.
   strcpy(from, sourceDir);
-  if (from[0]) AppendPathName(from, sizeof from, foundName);
-  else strcpy(from, foundName);
+  if (from[0])
+    AppendPathName(from, sizeof from, foundName);
+  else
+    strcpy(from, foundName);
   strcpy(to, destinationDir);
   if (!AppendPathName(to, sizeof to, destName)) return DOSERR_PATH_NOT_FOUND;
 
@@ -79,7 +81,8 @@ static WORD CopyMatches(LPCSTR sourcePath, LPCSTR destinationDir) {
     // theirs back one by one, so they are not all written into one file named by the pattern.
     char destName[sizeof find.name];
     strcpy(destName, fromAlternate && !pattern ? sourceName : find.name);
-    if (fromAlternate && pattern) destName[strlen(destName) - 1] = sourceName[strlen(sourceName) - 1];
+    if (fromAlternate && pattern)
+      destName[strlen(destName) - 1] = sourceName[strlen(sourceName) - 1];
     result = CopyFile(directory, find.name, destinationDir, destName);
   } while (result == 0 && DosFindNext(&find));
   DosFindClose(&find);
@@ -201,8 +204,8 @@ static WORD CopyLine(LPCSTR source, LPCSTR destination, CopyCallback callback) {
       if (entryDisk != disk && !(entryDisk == 0 && disk == 1)) continue;
       --remaining;
       if (!callback(CB_FILTER, index, entry)) continue;
-      WORD code = entryDisk ? CopyEntry(entry, destinationDir, callback)
-                            : ReportNoDisk(entry, callback);
+      WORD code =
+          entryDisk ? CopyEntry(entry, destinationDir, callback) : ReportNoDisk(entry, callback);
       if (code != 0) return code;
     }
   }

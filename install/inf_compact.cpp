@@ -1,6 +1,6 @@
 // The compaction of a setup description: whitespace outside quotes, comments, blank lines and line
-// ends go; each line ends with a zero byte, each section with a second one. It runs as bytes arrive,
-// so InfLoad can feed it the file a buffer at a time.
+// ends go; each line ends with a zero byte, each section with a second one. It runs as bytes
+// arrive, so InfLoad can feed it the file a buffer at a time.
 #include "install.h"
 
 // Each input byte writes at most one byte, except that a line feed followed by "[" writes two zero

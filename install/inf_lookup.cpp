@@ -63,8 +63,10 @@ static bool IsTrimmed(char c) { return IsBlank(c) || c == '"'; }
 static void CopyValue(LPCSTR v, LPSTR value, int size) {
   bool quoting = false, list = false;
   for (LPCSTR p = v; *p && !list; ++p) {
-    if (*p == '"') quoting = !quoting;
-    else if (!quoting && IsSeparator(*p)) list = true;
+    if (*p == '"')
+      quoting = !quoting;
+    else if (!quoting && IsSeparator(*p))
+      list = true;
   }
   LPCSTR end = v + strlen(v);
   if (!list) {
@@ -107,8 +109,10 @@ BOOL InfLookup(LPCSTR dottedName, LPSTR value, int size) {
 static LPCSTR SkipField(LPCSTR p, bool* ended) {
   bool quoting = false;
   for (; *p; ++p) {
-    if (*p == '"') quoting = !quoting;
-    else if (!quoting && IsSeparator(*p)) return p + 1;
+    if (*p == '"')
+      quoting = !quoting;
+    else if (!quoting && IsSeparator(*p))
+      return p + 1;
   }
   *ended = true;
   return p;
@@ -116,7 +120,7 @@ static LPCSTR SkipField(LPCSTR p, bool* ended) {
 
 BOOL InfGetField(LPCSTR text, int n, LPSTR field, int size) {
   if (size > 0) field[0] = 0;
-  // A text whose first separator is an equal sign outside quotes is key=fields; the key is no field.
+  // A text whose first separator is an unquoted equal sign is key=fields: the key is no field.
   LPCSTR p = text;
   int quotes = 0;
   while (*p && !IsSeparator(*p)) quotes += *p++ == '"';
@@ -131,8 +135,10 @@ BOOL InfGetField(LPCSTR text, int n, LPSTR field, int size) {
   int length = 0;
   bool quoting = false;
   for (; *p && (quoting || !IsSeparator(*p)); ++p) {
-    if (*p == '"') quoting = !quoting;
-    else if (length < size - 1) field[length++] = *p;
+    if (*p == '"')
+      quoting = !quoting;
+    else if (length < size - 1)
+      field[length++] = *p;
   }
   while (length > 0 && IsTrimmed(field[length - 1])) --length;
   if (size > 0) field[length] = 0;

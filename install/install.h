@@ -4,8 +4,8 @@
 #include <w16/w16.h>
 
 // ---- Limits of the texts the installer keeps -------------------------------------------------
-#define MAX_SPEC 65      // a source specification, a resolved source path, a disk directory buffer
-#define MAX_DIR 127      // a destination directory; also the room callers give for values and fields
+#define MAX_SPEC 65  // a source specification, a resolved source path, a disk directory buffer
+#define MAX_DIR 127  // a destination directory; also the room callers give for values and fields
 #define MAX_FILENAME 12  // a DOS 8.3 file name
 #define MAX_SECTION 43   // the section name of a #name specification
 #define MAX_DESTDIR 64   // DestinationDir as typed in the Installation dialog
@@ -82,7 +82,8 @@ void ReleaseCopyBuffer();
 #define CB_END 6
 #define CB_STOP 0   // CB_ERROR, CB_DISK: stop everything
 #define CB_GO_ON 1  // CB_ERROR: next entry; CB_DISK: report the error
-#define CB_RETRY 2  // CB_ERROR: the same entry again; CB_DISK: again in the directory now in the text
+#define CB_RETRY \
+  2  // CB_ERROR: the same entry again; CB_DISK: again in the directory now in the text
 #define COPY_STOPPED_BEFORE 18  // the result when CB_PROGRESS 0 answers stop
 #define COPY_STOPPED_AFTER 1    // the result when CB_PROGRESS 100 answers stop
 // The text is writable only for CB_DISK: the engine's directory buffer of MAX_SPEC characters.

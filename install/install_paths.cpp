@@ -70,7 +70,8 @@ static BOOL Deliver(LPCSTR text, LPSTR out, int size) {
 #define COMPOSE_SIZE 512
 
 int ResolveDiskPrefix(char designator, LPSTR directory, int size) {
-  if (designator == '0') return Deliver(DestinationDir, directory, size) ? DISK_FOUND : DISK_TOO_LONG;
+  if (designator == '0')
+    return Deliver(DestinationDir, directory, size) ? DISK_FOUND : DISK_TOO_LONG;
   char key[2] = {designator, 0}, value[COMPOSE_SIZE / 2], field[COMPOSE_SIZE / 2];
   if (!InfGetValue(nullptr, "disks", key, value, sizeof value)) return DISK_NONE;
   InfGetField(value, 1, field, sizeof field);
@@ -87,8 +88,8 @@ int ResolveDiskPrefix(char designator, LPSTR directory, int size) {
 
 BOOL ResolvePath(LPCSTR spec, LPSTR path, int size) {
   char composed[COMPOSE_SIZE];
-  int disk = spec[0] && spec[1] == ':' ? ResolveDiskPrefix(spec[0], composed, sizeof composed)
-                                        : DISK_NONE;
+  int disk =
+      spec[0] && spec[1] == ':' ? ResolveDiskPrefix(spec[0], composed, sizeof composed) : DISK_NONE;
   if (disk == DISK_NONE) return Deliver(spec, path, size);
   if (disk == DISK_TOO_LONG || !AppendPathName(composed, sizeof composed, spec + 2)) {
     if (size > 0) path[0] = 0;

@@ -30,7 +30,8 @@ void MakeDescription() {
   out << "; a large description\r\n";
   for (int s = 0; s < 112; ++s) {
     out << "[section" << s << "]\r\n";
-    for (int k = 0; k < 20; ++k) out << "key" << k << " = \"value " << s << "." << k << "\" ; c\r\n";
+    for (int k = 0; k < 20; ++k)
+      out << "key" << k << " = \"value " << s << "." << k << "\" ; c\r\n";
   }
 }
 

@@ -64,15 +64,32 @@ TEST_P(Alternates, AreCopiedUnderTheAskedName) {
   EXPECT_EQ(FilesIn("C:\\VELTAMO"), c.expected.size()) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Disks, Alternates,
-    testing::Values(
-        AlternateCase{"only the alternate", {"HIMEM.SY$"}, "1:HIMEM.SYS", {{"HIMEM.SYS", "HIMEM.SY$"}}},
-        AlternateCase{"both: the alternate wins", {"HIMEM.SY$", "HIMEM.SYS"}, "1:himem.sys",
-                      {{"HIMEM.SYS", "HIMEM.SY$"}}},
-        AlternateCase{"only the file itself", {"HIMEM.SYS"}, "1:HIMEM.SYS", {{"HIMEM.SYS", "HIMEM.SYS"}}},
-        AlternateCase{"a pattern names each match", {"A.SY$", "B.SY$"}, "1:*.SYS",
-                      {{"A.SYS", "A.SY$"}, {"B.SYS", "B.SY$"}}}));
+INSTANTIATE_TEST_SUITE_P(Disks, Alternates,
+                         testing::Values(AlternateCase{"only the alternate",
+                                                       {"HIMEM.SY$"},
+                                                       "1:HIMEM.SYS",
+                                                       {{"HIMEM.SYS", "HIMEM.SY$"}}},
+                                         AlternateCase{"both: the alternate wins",
+                                                       {"HIMEM.SY$", "HIMEM.SYS"},
+                                                       "1:himem.sys",
+                                                       {{"HIMEM.SYS", "HIMEM.SY$"}}},
+                                         AlternateCase{"only the file itself",
+                                                       {"HIMEM.SYS"},
+                                                       "1:HIMEM.SYS",
+                                                       {{"HIMEM.SYS", "HIMEM.SYS"}}},
+                                         AlternateCase{"a pattern names each match",
+                                                       {"A.SY$", "B.SY$"},
+                                                       "1:*.SYS",
+                                                       {{"A.SYS", "A.SY$"}, {"B.SYS", "B.SY$"}}}));
+
+// The extension is the file name's: a point in a directory name does not hide the alternate.
+TEST_F(CopyTest, AlternateIsFoundBelowADirectoryWithAPoint) {
+  UseDescription("[disks]\n1=A:\\V.1\n");
+  MakeDir("A:\\V.1");
+  WriteFile("A:\\V.1\\HIMEM.SY$", "alternate");
+  EXPECT_EQ(Copy("1:HIMEM.SYS", "0:"), 0);
+  EXPECT_EQ(ReadFile("C:\\VELTAMO\\HIMEM.SYS"), "alternate");
+}
 
 TEST_F(CopyTest, WildcardsKeepEachFilesOwnDateAndTime) {
   WriteFile("A:\\VA.HLP", "a", DosDate(1992, 11, 3), DosTime(10, 20, 30));
@@ -122,21 +139,27 @@ TEST_F(CopyTest, FilterSkipsAnEntryWithoutProgress) {
   UseDescription("[disks]\n1=.\n[files]\n1:A.DAT\n1:B.DAT\n");
   WriteFile("A:\\A.DAT", "a");
   WriteFile("A:\\B.DAT", "b");
-  answer = [](WORD kind, WORD value, LPSTR) -> WORD { return kind == CB_FILTER && value == 0 ? 0 : 1; };
+  answer = [](WORD kind, WORD value, LPSTR) -> WORD {
+    return kind == CB_FILTER && value == 0 ? 0 : 1;
+  };
   EXPECT_EQ(Copy("#files", "0:"), 0);
-  EXPECT_EQ(Kinds(), (std::vector<WORD>{CB_BEGIN, CB_FILTER, CB_FILTER, CB_PROGRESS, CB_PROGRESS,
-                                        CB_END}));
+  EXPECT_EQ(Kinds(),
+            (std::vector<WORD>{CB_BEGIN, CB_FILTER, CB_FILTER, CB_PROGRESS, CB_PROGRESS, CB_END}));
   EXPECT_EQ(ReadFile("C:\\VELTAMO\\A.DAT"), "<missing>");
   EXPECT_EQ(ReadFile("C:\\VELTAMO\\B.DAT"), "b");
 }
 
 TEST_F(CopyTest, StopAtProgressGivesEighteenBeforeAndOneAfter) {
   WriteFile("A:\\A.DAT", "a");
-  answer = [](WORD kind, WORD value, LPSTR) -> WORD { return kind == CB_PROGRESS && value == 0 ? 0 : 1; };
+  answer = [](WORD kind, WORD value, LPSTR) -> WORD {
+    return kind == CB_PROGRESS && value == 0 ? 0 : 1;
+  };
   EXPECT_EQ(Copy("1:A.DAT", "0:"), 18);
   EXPECT_EQ(ReadFile("C:\\VELTAMO\\A.DAT"), "<missing>");
   calls.clear();
-  answer = [](WORD kind, WORD value, LPSTR) -> WORD { return kind == CB_PROGRESS && value == 100 ? 0 : 1; };
+  answer = [](WORD kind, WORD value, LPSTR) -> WORD {
+    return kind == CB_PROGRESS && value == 100 ? 0 : 1;
+  };
   EXPECT_EQ(Copy("1:A.DAT", "0:"), 1);
   EXPECT_EQ(ReadFile("C:\\VELTAMO\\A.DAT"), "a");
   EXPECT_EQ(calls.back(), (CallbackCall{CB_END, 1, ""}));
@@ -175,13 +198,24 @@ TEST_P(MissingFile, AsksForTheDiskThenReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, MissingFile,
-    testing::Values(
-        MissingCase{"stop at the disk prompt", CB_STOP, CB_GO_ON, 2,
-                    {CB_FILTER, CB_PROGRESS, CB_DISK, CB_END}, "<missing>"},
-        MissingCase{"report, then stop", CB_GO_ON, CB_STOP, 2,
-                    {CB_FILTER, CB_PROGRESS, CB_DISK, CB_ERROR, CB_END}, "<missing>"},
-        MissingCase{"report, then go on", CB_GO_ON, CB_GO_ON, 0,
-                    {CB_FILTER, CB_PROGRESS, CB_DISK, CB_ERROR, CB_PROGRESS, CB_FILTER}, "b"}));
+    testing::Values(MissingCase{"stop at the disk prompt",
+                                CB_STOP,
+                                CB_GO_ON,
+                                2,
+                                {CB_FILTER, CB_PROGRESS, CB_DISK, CB_END},
+                                "<missing>"},
+                    MissingCase{"report, then stop",
+                                CB_GO_ON,
+                                CB_STOP,
+                                2,
+                                {CB_FILTER, CB_PROGRESS, CB_DISK, CB_ERROR, CB_END},
+                                "<missing>"},
+                    MissingCase{"report, then go on",
+                                CB_GO_ON,
+                                CB_GO_ON,
+                                0,
+                                {CB_FILTER, CB_PROGRESS, CB_DISK, CB_ERROR, CB_PROGRESS, CB_FILTER},
+                                "b"}));
 
 TEST_F(CopyTest, RetryAfterAnErrorTriesTheSameEntryAgain) {
   answer = [this](WORD kind, WORD, LPSTR) -> WORD {
@@ -259,8 +293,8 @@ TEST_F(CopyTest, TextsBeyondTheLimitsAreRefusedNotCut) {
   MakeDir(("A:\\" + std::string(60, 'D')).c_str());
   WriteFile(("A:\\" + std::string(60, 'D') + "\\A.DAT").c_str(), "a");
   EXPECT_EQ(Copy(longName.c_str(), "0:"), 0);
-  EXPECT_EQ(Kinds(), (std::vector<WORD>{CB_BEGIN, CB_FILTER, CB_PROGRESS, CB_ERROR, CB_PROGRESS,
-                                        CB_END}));
+  EXPECT_EQ(Kinds(),
+            (std::vector<WORD>{CB_BEGIN, CB_FILTER, CB_PROGRESS, CB_ERROR, CB_PROGRESS, CB_END}));
   EXPECT_EQ(calls[3], (CallbackCall{CB_ERROR, DOSERR_PATH_NOT_FOUND, longName}));
   EXPECT_EQ(ReadFile("C:\\VELTAMO\\A.DAT"), "<missing>");
 

@@ -71,7 +71,8 @@ std::string CopyTest::ReadFile(const char* dosPath) {
 
 size_t CopyTest::FilesIn(const char* dosPath) {
   size_t count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(Host(dosPath))) count += entry.is_regular_file();
+  for (const auto& entry : std::filesystem::directory_iterator(Host(dosPath)))
+    count += entry.is_regular_file();
   return count;
 }
 

@@ -23,8 +23,8 @@ using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Files, Compaction,
     testing::Values(
-        CompactCase{"comments, blank lines and blanks go", "[a]\r\nx=1\r\n; note\r\n\r\n  y = 2 \r\n",
-                    "[a]\0x=1\0y=2\0\0\x1A"s},
+        CompactCase{"comments, blank lines and blanks go",
+                    "[a]\r\nx=1\r\n; note\r\n\r\n  y = 2 \r\n", "[a]\0x=1\0y=2\0\0\x1A"s},
         CompactCase{"a header after a bare line feed ends the section", "[a]\nx\n[b]\ny\n",
                     "[a]\0x\0\0[b]\0y\0\0\x1A"s},
         CompactCase{"a first comment line leaves only zero bytes in front", "; c\n[a]\nx\n",

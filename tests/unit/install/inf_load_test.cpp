@@ -1,4 +1,5 @@
-// InfLoad on real files: its search order, the 64 KB limit, memory failures, the current description.
+// InfLoad on real files: its search order, the 64 KB limit, memory failures, the current
+// description.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -90,7 +91,8 @@ TEST_F(Load, RefusesAFileOf64KBOrMore) {
   EXPECT_EQ(FirstLine(InfLoad("C:\\MAX.INF")), "first");
   Write("C:\\BIG.INF", file + "\n");
   EXPECT_EQ(InfLoad("C:\\BIG.INF"), nullptr);
-  Write("C:\\HUGE.INF", file + std::string(0x10000 - file.size() + 12, '\n'));  // 65548: wraps to 12
+  Write("C:\\HUGE.INF",
+        file + std::string(0x10000 - file.size() + 12, '\n'));  // 65548: wraps to 12
   EXPECT_EQ(InfLoad("C:\\HUGE.INF"), nullptr);
 }
 

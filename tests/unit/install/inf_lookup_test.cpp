@@ -55,8 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LookupCase{"blanks around = and quotes go", "[data]\nDefdir = \"C:\\VELTAMO\"\n", Value,
                    "data", "defdir", 0, "C:\\VELTAMO", true},
-        LookupCase{"a semicolon in quotes starts a comment", "[dialog]\ncaption=\"Veltamo; Setup\"\n",
-                   Value, "dialog", "caption", 0, "Veltamo", true},
+        LookupCase{"a semicolon in quotes starts a comment",
+                   "[dialog]\ncaption=\"Veltamo; Setup\"\n", Value, "dialog", "caption", 0,
+                   "Veltamo", true},
         LookupCase{"unquoted blanks vanish", "[p]\nname=Program Manager\n", Value, "p", "name", 0,
                    "ProgramManager", true},
         LookupCase{"section names fold case", "[Disks]\n1=.\n", Value, "disks", "1", 0, ".", true},
@@ -86,22 +87,22 @@ INSTANTIATE_TEST_SUITE_P(
                    2, "Disk one", true},
         LookupCase{"fields of a key line start after =", "[disks]\n2=.\\DISK2,x\n", Field, "disks",
                    nullptr, 1, ".\\DISK2", true},
-        LookupCase{"field 3 of two is not present", "[s]\na,b\n", Field, "s", nullptr, 3, "", false},
-        LookupCase{"an empty field between commas is present", "[s]\na,,c\n", Field, "s", nullptr, 2,
+        LookupCase{"field 3 of two is not present", "[s]\na,b\n", Field, "s", nullptr, 3, "",
+                   false},
+        LookupCase{"an empty field between commas is present", "[s]\na,,c\n", Field, "s", nullptr,
+                   2, "", true},
+        LookupCase{"a field after a final comma is present", "[s]\na,\n", Field, "s", nullptr, 2,
                    "", true},
-        LookupCase{"a field after a final comma is present", "[s]\na,\n", Field, "s", nullptr, 2, "",
-                   true},
         LookupCase{"separators inside quotes are characters", "[s]\nk=\"a=b\"\n", Field, "s",
                    nullptr, 1, "a=b", true},
         LookupCase{"= counts as a separator between fields", "[s]\nx,y=z\n", Field, "s", nullptr, 3,
                    "z", true},
-        LookupCase{"an = inside quotes does not make a key", "[s]\n\"a=b\",c\n", Field, "s", nullptr,
-                   1, "a=b", true},
-        LookupCase{"a dotted name is split at its last point",
-                   "[needed.space]\nminspace=300000\n", Dotted, nullptr, "needed.space.minspace", 0,
-                   "300000", true},
-        LookupCase{"a name without a point finds nothing", "[caption]\ncaption=x\n", Dotted, nullptr,
-                   "caption", 0, "", false},
+        LookupCase{"an = inside quotes does not make a key", "[s]\n\"a=b\",c\n", Field, "s",
+                   nullptr, 1, "a=b", true},
+        LookupCase{"a dotted name is split at its last point", "[needed.space]\nminspace=300000\n",
+                   Dotted, nullptr, "needed.space.minspace", 0, "300000", true},
+        LookupCase{"a name without a point finds nothing", "[caption]\ncaption=x\n", Dotted,
+                   nullptr, "caption", 0, "", false},
         LookupCase{"a name ending in a point finds nothing", "[a]\n=x\n", Dotted, nullptr, "a.", 0,
                    "", false},
         LookupCase{"a sentence is not a dotted name", "[a]\nb=c\n", Dotted, nullptr,
@@ -111,7 +112,7 @@ TEST(FoldedCompare, PairsLettersAndSomePunctuation) {
   EXPECT_TRUE(InfCompareFolded("disks", "DISKS]", 5));
   EXPECT_TRUE(InfCompareFolded("a@[\\]^", "A`{|}~", 6));
   EXPECT_FALSE(InfCompareFolded("disks", "disk", 5));  // the text ends first
-  EXPECT_FALSE(InfCompareFolded("a ", "a", 2));         // a blank does not match the end
+  EXPECT_FALSE(InfCompareFolded("a ", "a", 2));        // a blank does not match the end
   EXPECT_FALSE(InfCompareFolded("", "", 0));
   EXPECT_FALSE(InfCompareFolded("dusk", "disk", 4));
 }
@@ -166,7 +167,8 @@ TEST(Lookup, LeavesTheDottedNameUnchanged) {
   InfCurrent = nullptr;
 }
 
-// The description of two disks that the installer's sections are made of, read through every lookup.
+// The description of two disks that the installer's sections are made of, read through every
+// lookup.
 TEST(ExampleDescription, AnswersEveryLookup) {
   std::vector<char> text = CompactText(
       "; Setup description\r\n"

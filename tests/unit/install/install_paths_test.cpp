@@ -77,7 +77,7 @@ TEST(PathContains, FindsTheRelativeNameAnywhere) {
   EXPECT_FALSE(PathContains("A:\\DISK", "DISK2"));
   EXPECT_FALSE(PathContains("A:\\", "."));
   EXPECT_FALSE(PathContains("A:\\X\nDISK2", "DISK2"));  // the scan ends at a line feed
-  EXPECT_FALSE(PathContains("A:\\\xE9", "\xC9"));        // only A to Z fold
+  EXPECT_FALSE(PathContains("A:\\\xE9", "\xC9"));       // only A to Z fold
 }
 
 class DiskPrefix : public testing::Test {
@@ -125,7 +125,8 @@ TEST_F(DiskPrefix, NamesNoDiskForAMissingKey) {
   EXPECT_EQ(ResolveDiskPrefix('4', directory, 20), DISK_TOO_LONG);
   EXPECT_STREQ(directory, "");
   EXPECT_EQ(ResolveDiskPrefix('4', directory, sizeof directory), DISK_FOUND);
-  EXPECT_STREQ(directory, "C:\\VERYLONGDIRECTORYNAME\\ANOTHERVERYLONGDIRECTORYNAME\\ANDYETANOTHERONE");
+  EXPECT_STREQ(directory,
+               "C:\\VERYLONGDIRECTORYNAME\\ANOTHERVERYLONGDIRECTORYNAME\\ANDYETANOTHERONE");
 }
 
 }  // namespace
