@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/sdl/sdl_host.h"
 
@@ -40,6 +41,11 @@ int DpiSetting() {
   return (*end == 0 && value >= 24 && value <= 1200) ? static_cast<int>(value) : 96;
 }
 
+bool Announced(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != 0;
+}
+
 bool Init() {
   if (initialized) return true;
   // The layer handles Ctrl+C and closing itself; SDL must not turn them into SDL_QUIT.
@@ -52,9 +58,16 @@ bool Init() {
   // Window surfaces in plain shared memory: a GPU-backed surface would make SDL recreate the host
   // window at its first present, back at the place where it was created.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // A desktop only: X11 (also XWayland), else Wayland; never a console or an off-screen driver
-  // unless SDL_VIDEODRIVER asks for one.
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  // A desktop only, and only the ones that are announced: X11 (also XWayland) first, else
+  // Wayland; never a console or an off-screen driver unless SDL_VIDEODRIVER asks for one. A driver
+  // tried without its display would print its own complaint beside the layer's one line.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::string drivers;
+    if (Announced("DISPLAY")) drivers = "x11";
+    if (Announced("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   if (SDL_GetNumVideoDisplays() < 1) {
     SDL_Quit();

@@ -289,4 +289,18 @@ TEST_F(SdlDesktop, BeepIsAShortTone) {
   EXPECT_GT(signChanges, 50u) << "a tone, not a click";
 }
 
+// Without a display the program is not left running invisibly: one line says why, and it ends.
+TEST(SdlBackendChoice, AskedForWithoutADisplayEndsWithOneLine) {
+  std::string base = ::testing::TempDir() + "sdl-choice-XXXXXX";
+  ASSERT_NE(mkdtemp(base.data()), nullptr);
+  for (const char* display : {"DISPLAY=:9999", "DISPLAY="}) {
+    e2e::ToolResult r = RunTool({SDL_DEMO}, {"W16_BACKEND=sdl", display, "WAYLAND_DISPLAY=", "W16_ROOT=" + base + "/root",
+                                             "W16_SESSION=" + base + "/session", "DEMO_RECORD=" + base + "/record.txt"});
+    EXPECT_EQ(r.status, 1) << display;
+    EXPECT_EQ(r.errors.rfind("w16: ", 0), 0u) << r.errors;
+    EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << display << ": " << r.errors;
+  }
+  RunTool({FindProgram("rm"), "-rf", base});
+}
+
 }  // namespace

@@ -34,8 +34,9 @@ class Child {
 struct ToolResult {
   int status = -1;  // exit code, -1 when it could not run
   std::string output;  // its standard output
+  std::string errors;  // its standard error
 };
-ToolResult RunTool(const std::vector<std::string>& argv);
+ToolResult RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {});
 
 // Xvfb on a display number it picks itself (-displayfd); DISPLAY is set for this process and
 // every child started after it.
