@@ -121,7 +121,7 @@ void TranslateEvent(const SDL_Event& e) {
       HostEvent event = EventFor(EventKind::Wheel, w, e.wheel.timestamp);
       int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       if (notches == 0) break;
-      event.w = notches * 120;
+      event.w = notches * 120;  // host.h names no field for the delta; USER has no wheel (3.1 had none)
       PointerPosition(&event);
       DeliverEvent(event);
       break;
@@ -133,6 +133,10 @@ void TranslateEvent(const SDL_Event& e) {
       HostWindow* w = FindWindow(e.key.windowID);
       HostEvent event = EventFor(e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, w, e.key.timestamp);
       event.vk = vk;
+      // The modifiers as they were at this key, not at the end of the batch.
+      event.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+      event.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      event.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
       DeliverEvent(event);
       break;
     }
