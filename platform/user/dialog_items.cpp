@@ -9,8 +9,9 @@ using namespace w16::user;
 
 HWND GetDlgItem(HWND dialog, int id) {
   if (!dialog) return nullptr;
+  // Ids are 16-bit: -1 and 0xFFFF name the same control, as in Windows.
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-    if (GetDlgCtrlID(c) == id) return c;
+    if (GetWindowWord(c, GWW_ID) == static_cast<WORD>(id)) return c;
   return nullptr;
 }
 

@@ -96,17 +96,23 @@ BOOL CALLBACK MsgBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG: {
       auto* b = reinterpret_cast<BoxLayout*>(lParam);
+      // The client area as laid out, the frame around it, centred on the screen.
+      POINT outer = SizeToClient(box, b->width, b->height);
+      SetWindowPos(box, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.x) / 2,
+                   (GetSystemMetrics(SM_CYSCREEN) - outer.y) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       HINSTANCE instance = GetWindowInstance(box);
-      if (b->icon) {
-        HWND icon = CreateWindow("Static", "", WS_CHILD | WS_VISIBLE | SS_ICON, b->iconRect.left,
-                                 b->iconRect.top, 32, 32, box, reinterpret_cast<HMENU>(-1),
-                                 instance, nullptr);
-        SendMessage(icon, STM_SETICON, reinterpret_cast<WPARAM>(b->icon), 0);
-      }
+      // The text is the box's first static (id -1), as programs look it up.
       CreateWindow("Static", b->text.c_str(), WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX,
                    b->textRect.left, b->textRect.top, b->textRect.right - b->textRect.left,
                    b->textRect.bottom - b->textRect.top, box, reinterpret_cast<HMENU>(0xFFFF),
                    instance, nullptr);
+      if (b->icon) {
+        HWND icon = CreateWindow("Static", "", WS_CHILD | WS_VISIBLE | SS_ICON, b->iconRect.left,
+                                 b->iconRect.top, 32, 32, box, reinterpret_cast<HMENU>(0xFFFF),
+                                 instance, nullptr);
+        SendMessage(icon, STM_SETICON, reinterpret_cast<WPARAM>(b->icon), 0);
+      }
       int n = static_cast<int>(b->buttons.size());
       int x = (b->width - (n * b->buttonWidth + (n - 1) * b->buttonGap)) / 2;
       HWND focus = nullptr;
@@ -124,11 +130,6 @@ BOOL CALLBACK MsgBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
       // Without Cancel the system menu's Close is grey (an OK box closes with OK).
       bool closes = HasButton(*b, IDCANCEL) || (b->type & MB_TYPEMASK) == MB_OK;
       if (!closes) EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
-      // The client area as laid out, the frame around it, centred on the screen.
-      POINT outer = SizeToClient(box, b->width, b->height);
-      SetWindowPos(box, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.x) / 2,
-                   (GetSystemMetrics(SM_CYSCREEN) - outer.y) / 2, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       // The type stays with the box: WM_COMMAND reads which answers close it.
       SetWindowLong(box, GWL_USERDATA, static_cast<LONG>(b->type));
       if (focus) SetFocus(focus);
