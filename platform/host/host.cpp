@@ -41,6 +41,9 @@ HostBackend* Choose() {
   if (DisplayPresent()) {
     HostBackend* sdl = SdlBackend();
     if (sdl != nullptr && sdl->init()) return sdl;
+    // Windows nobody sees would look like a program that does not start.
+    std::fprintf(stderr, "w16: %s; running without windows (headless)\n",
+                 sdl == nullptr ? "this build has no SDL2 backend" : "the display could not be opened");
   }
   return HeadlessBackend();
 }

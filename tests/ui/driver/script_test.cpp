@@ -208,15 +208,23 @@ TEST_F(ScriptTest, AProgramThatStopsWaitingEndsTheScriptRun) {
 
 TEST_F(ScriptTest, ABackendThatCannotRunIsRefusedWithOneLine) {
   struct Case {
-    const char* backend;
+    const char* backend;  // nullptr: the layer chooses
+    const char* display;  // nullptr: no display
+    int exitCode;
     const char* message;
   } cases[] = {
-      {"sdl", "w16: W16_BACKEND=sdl, but "},
-      {"vga", "w16: W16_BACKEND must be \"sdl\" or \"headless\"\n"},
+      {"sdl", nullptr, 1, "w16: W16_BACKEND=sdl, but "},
+      {"vga", nullptr, 1, "w16: W16_BACKEND must be \"sdl\" or \"headless\"\n"},
+      // A display that does not answer leaves the choice to the headless screen, said once.
+      {nullptr, ":9999", 0, "w16: the display could not be opened; running without windows (headless)\n"},
   };
   for (const Case& c : cases) {
-    ChildRun run = RunDemo({{"W16_BACKEND", c.backend}});  // and no display
-    EXPECT_EQ(run.exitCode, 1) << c.backend;
+    SCOPED_TRACE(c.backend != nullptr ? c.backend : c.display);
+    std::vector<std::pair<std::string, std::string>> settings = {{"W16_SNAPSHOT", "shot.png"}};
+    settings.emplace_back("W16_BACKEND", c.backend != nullptr ? c.backend : "");
+    if (c.display != nullptr) settings.emplace_back("DISPLAY", c.display);
+    ChildRun run = RunDemo(settings);
+    EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.stderrText.rfind(c.message, 0), 0u) << run.stderrText;
   }
 }
