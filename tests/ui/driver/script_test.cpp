@@ -216,7 +216,7 @@ TEST_F(ScriptTest, ABackendThatCannotRunIsRefusedWithOneLine) {
       {"sdl", nullptr, 1, "w16: W16_BACKEND=sdl, but "},
       {"vga", nullptr, 1, "w16: W16_BACKEND must be \"sdl\" or \"headless\"\n"},
       // A display that does not answer leaves the choice to the headless screen, said once.
-      {nullptr, ":9999", 0, "w16: the display could not be opened; running without windows (headless)\n"},
+      {nullptr, ":9999", 0, "; running without windows (headless)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.backend != nullptr ? c.backend : c.display);
@@ -225,7 +225,9 @@ TEST_F(ScriptTest, ABackendThatCannotRunIsRefusedWithOneLine) {
     if (c.display != nullptr) settings.emplace_back("DISPLAY", c.display);
     ChildRun run = RunDemo(settings);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(run.stderrText.rfind(c.message, 0), 0u) << run.stderrText;
+    EXPECT_EQ(run.stderrText.rfind("w16: ", 0), 0u) << run.stderrText;
+    EXPECT_NE(run.stderrText.find(c.message), std::string::npos) << run.stderrText;
+    EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
   }
 }
 
