@@ -51,7 +51,7 @@ void ActivateWindow(HWND hwnd, int how) {
   SendMessage(hwnd, WM_ACTIVATE, static_cast<WPARAM>(how), reinterpret_cast<LPARAM>(old));
 }
 
-void ActivateNext(HWND leaving) {
+void ActivateNext(HWND leaving, bool keepIfNone) {
   FocusState& f = F();
   Window* w = Find(leaving);
   Window* owner = w ? Find(w->owner) : nullptr;
@@ -71,6 +71,7 @@ void ActivateNext(HWND leaving) {
     ActivateWindow(next, WA_ACTIVE);
     return;
   }
+  if (keepIfNone) return;
   // Nothing left to activate: the window just loses its activation.
   if (f.active == leaving) {
     f.active = nullptr;

@@ -98,20 +98,18 @@ void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool withFr
     w->hasUpdate = true;
     w->erasePending = w->erasePending || erase;
   }
-  if (w->minimized) {
-    w->ncDirty = true;
-    return;
-  }
-  // Children painted over by their parent are painted again after it.
+  if (w->minimized) w->ncDirty = true;
+}
+
+// What a parent paints covers its children there (it does not clip them away): they are
+// painted again after it, the parent first as WM_PAINT goes from parents to children.
+void InvalidateChildrenUnder(Window* w, const RECT& r) {
   for (HWND h : w->children) {
     Window* c = Find(h);
-    if (!c || !(c->style & WS_VISIBLE)) continue;
+    if (!c || !(c->style & WS_VISIBLE) || Empty(Intersect(r, c->rect))) continue;
     RECT inChild = {r.left - c->rect.left - c->client.left, r.top - c->rect.top - c->client.top,
-                    r.right - c->rect.left - c->client.left,
-                    r.bottom - c->rect.top - c->client.top};
-    RECT overlap = Intersect(r, c->rect);
-    if (Empty(overlap)) continue;
-    InvalidateWindow(c, &inChild, erase, true);
+                    r.right - c->rect.left - c->client.left, r.bottom - c->rect.top - c->client.top};
+    InvalidateWindow(c, &inChild, true, true);
   }
 }
 
@@ -157,6 +155,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   w->hasUpdate = false;
   w->erasePending = false;
   w->inPaint = true;
+  if (!Empty(update)) InvalidateChildrenUnder(w, update);
   HDC dc = SurfaceDC(w, true, &update);
   ps->hdc = dc;
   ps->rcPaint = update;

@@ -131,7 +131,8 @@ bool InputPending();
 
 // ---- Activation and focus ----------------------------------------------------------------
 void ActivateWindow(HWND hwnd, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE
-void ActivateNext(HWND leaving);  // the active window goes away: activate another
+// The active window goes away (or is minimized: keepIfNone): activate another.
+void ActivateNext(HWND leaving, bool keepIfNone = false);
 HWND LastActivePopup(HWND topLevel);  // an enabled visible window owned by it, else itself
 void WindowGone(HWND hwnd);  // drop focus, capture, activation pointing at it
 

@@ -118,7 +118,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (!activate || !IsTopLevel(w)) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, flags);
   if (!(w = Find(hwnd))) return wasVisible;
-  if (cmd == SW_MINIMIZE && GetActiveWindow() == hwnd) ActivateNext(hwnd);
+  if (cmd == SW_MINIMIZE && GetActiveWindow() == hwnd) ActivateNext(hwnd, true);
   if (!w->sentSizeMove) {
     WPARAM kind = w->minimized ? SIZE_MINIMIZED : w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
     SendSizeMove(w, kind);

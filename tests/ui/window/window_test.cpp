@@ -220,6 +220,22 @@ TEST_F(WindowTest, InvalidateRectBringsWmPaintAndValidateRectTakesItBack) {
   EXPECT_EQ(demo::paintCount, painted + 1);
 }
 
+// A child that painted itself early is painted again after its parent painted over it.
+TEST_F(WindowTest, ChildrenArePaintedAfterTheirParent) {
+  ASSERT_TRUE(Start());
+  seen.clear();
+  ASSERT_TRUE(Do([] {
+    InvalidateRect(demo::mainWindow, nullptr, TRUE);
+    UpdateWindow(demo::childWindow);
+  }));
+  std::vector<HWND> painted;
+  for (const demo::Seen& s : seen)
+    if (s.msg == WM_PAINT) painted.push_back(s.hwnd);
+  ASSERT_GE(painted.size(), 2u);
+  EXPECT_EQ(painted.back(), demo::childWindow);
+  EXPECT_EQ(painted[painted.size() - 2], demo::mainWindow);
+}
+
 TEST_F(WindowTest, PaintingDeletesEveryGdiObjectItMade) {
   ASSERT_TRUE(Start());
   int before = w16test::LiveGdiObjects();
