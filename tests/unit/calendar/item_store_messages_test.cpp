@@ -1,0 +1,300 @@
+// What the store tells the user: each failure's message box (beep first, caption, text, buttons),
+// the questions of deletion and conversion and what each answer does to the files. The store runs
+// on a program thread under the scripted-user driver, which reads and answers the boxes.
+#include <algorithm>
+#include <functional>
+
+#include "store_fixture.h"
+#include "testing/driver.h"
+
+namespace {
+
+using namespace storetest;
+using namespace std::string_literals;
+
+int PASCAL IdleMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return 0;
+}
+
+const W16Program kProgram = {"VELTAMO", nullptr, 0, nullptr};
+
+struct Box {
+  std::string caption, text;
+  std::vector<int> buttons;  // ids of the buttons it offers
+  bool beeped;  // the beep came before the box
+  bool operator==(const Box&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+  os << "{\"" << b.caption << "\", \"" << b.text << "\", {";
+  for (int id : b.buttons) os << id << " ";
+  return os << "}, " << (b.beeped ? "beep" : "no beep") << "}";
+}
+
+class StoreMessagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(driver_.Start(IdleMain, &kProgram));
+    folder_ = driver_.WorkDirectory();
+    Show(3, 1993);
+  }
+  void TearDown() override {
+    driver_.Call([] { FreeDayItems(); });
+  }
+  void Show(int month, int year) {
+    shownMonth = static_cast<SHORT>(month);
+    shownYear = static_cast<SHORT>(year);
+  }
+  std::string Path(const std::string& name) { return folder_ + "/" + name; }
+
+  // Runs fn on the program thread, answering the boxes it shows in turn with answers; returns
+  // the boxes seen.
+  std::vector<Box> Run(std::function<void()> fn, std::vector<int> answers = {}) {
+    bool done = false;
+    int beeps = driver_.BeepCount();
+    std::vector<Box> boxes;
+    EXPECT_TRUE(driver_.Call([&] {
+      fn();
+      done = true;
+    }));
+    while (!done) {
+      HWND box = driver_.ActiveWindow();
+      if (!box || boxes.size() > 8) {
+        ADD_FAILURE() << "the program waits without a box";
+        break;
+      }
+      Box seen{driver_.Text(box), driver_.Text(driver_.Control(box, 0xFFFF)), {}, driver_.BeepCount() > beeps};
+      for (int id : {IDOK, IDCANCEL, IDYES, IDNO})
+        if (driver_.Control(box, id)) seen.buttons.push_back(id);
+      boxes.push_back(seen);
+      size_t turn = boxes.size() - 1;
+      int answer = turn < answers.size() ? answers[turn] : seen.buttons.front();
+      beeps = driver_.BeepCount();
+      if (!driver_.ClickControl(box, answer)) break;
+    }
+    return boxes;
+  }
+
+  w16test::Driver driver_;
+  std::string folder_;
+};
+
+const std::vector<int> kOk = {IDOK};
+Box FileError(const char* text) { return {"File Error", text, kOk, true}; }
+
+TEST_F(StoreMessagesTest, NotADataFileIsLeftAsItWas) {
+  for (Bytes file : {Bytes{}, Bytes{'V', 'e', 'l', 't', 'a', 'm', 'o', 0}, Bytes(49, 'x'), Bytes{'v', 'e', 'l', 't', 'a', 'm', 'o'}}) {
+    WriteHostFile(Path("veltamo.cal"), file);
+    BOOL loaded = TRUE;
+    EXPECT_EQ(Run([&] { loaded = LoadMonthItems(nullptr); }),
+              (std::vector<Box>{{"File Error", "This is not a Veltamo datafile.", kOk, true}}));
+    EXPECT_EQ(loaded, FALSE);
+    EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), file);
+  }
+}
+
+TEST_F(StoreMessagesTest, OutOfMemoryLosesOnlyTheEntriesThatDidNotFit) {
+  // Lists of at most two entries fit: the 4th's third and fourth entries are lost, each with
+  // its message, and the day after still gets its entry.
+  WriteHostFile(Path("veltamo.cal"), FileOf({Single(4, 3, 1993, "a"), Single(4, 3, 1993, "b"), Single(4, 3, 1993, "c"),
+                                             Single(4, 3, 1993, "d"), Single(5, 3, 1993, "e")}));
+  Box memory{"", "Unable to allocate enough memory to add item. Try closing some applications and try again.", kOk, true};
+  std::vector<Entry> entries;
+  EXPECT_EQ(Run([&] {
+              w16test::LimitAllocation(2 * sizeof(DayItem));
+              LoadMonthItems(nullptr);
+              w16test::LimitAllocation(0);
+              entries = TableEntries();
+            }),
+            (std::vector<Box>{memory, memory}));
+  EXPECT_EQ(entries, (std::vector<Entry>{{4, "a", 49}, {4, "b", 398}, {5, "e", 1445}}));
+}
+
+TEST_F(StoreMessagesTest, SaveFailures) {
+  ItemRecord record;
+  MakeSingleRecord(&record, 15, 3, 1993, "x", 0);
+  selectedDay = 15;
+  BOOL saved = TRUE;
+  // No file and none can be created.
+  EXPECT_EQ(Run([&] { w16test::FailOpen(1); saved = StoreItemRecord(nullptr, &record, -1); }),
+            (std::vector<Box>{FileError("Couldn't create Veltamo data file.")}));
+  EXPECT_EQ(saved, FALSE);
+  EXPECT_FALSE(std::filesystem::exists(Path("veltamo.cal")));
+  // A file that cannot be opened for writing keeps what it held.
+  WriteHostFile(Path("veltamo.cal"), Header());
+  EXPECT_EQ(Run([&] { w16test::FailOpen(2); saved = StoreItemRecord(nullptr, &record, -1); }),
+            (std::vector<Box>{FileError("Couldn't open Veltamo data file.")}));
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), Header());
+  // A write that fails leaves no half record behind.
+  EXPECT_EQ(Run([&] { w16test::ShortWrite(1); saved = StoreItemRecord(nullptr, &record, -1); }),
+            (std::vector<Box>{FileError("Couldn't write Veltamo data file.")}));
+  EXPECT_EQ(saved, FALSE);
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), Header());
+  driver_.Call([&] { EXPECT_TRUE(TableEntries().empty()); });
+}
+
+class DeleteMessagesTest : public StoreMessagesTest {
+ protected:
+  void SetUp() override {
+    StoreMessagesTest::SetUp();
+    tuesdays_ = Repeating(0, "Tue");
+    tuesdays_.weekday(2).allMonths();
+    for (int k = 1; k <= 5; ++k) tuesdays_.week(k);
+    file_ = FileOf({Single(9, 3, 1993, "single"), tuesdays_, Single(9, 3, 1993, "after")});
+    WriteHostFile(Path("veltamo.cal"), file_);
+    selectedDay = 9;  // the 2nd Tuesday of March 1993
+  }
+  // Loads the month and deletes line index of the 9th.
+  std::vector<Box> Delete(SHORT index, std::vector<int> answers, BOOL* result, int failOpen = 0) {
+    return Run(
+        [=] {
+          LoadMonthItems(nullptr);
+          if (failOpen) w16test::FailOpen(failOpen);
+          *result = DeleteDayItem(nullptr, index);
+          FailOpenOff();
+        },
+        answers);
+  }
+  static void FailOpenOff() { w16test::FailOpen(0); }
+  std::vector<Entry> Entries() {
+    std::vector<Entry> entries;
+    driver_.Call([&] { entries = TableEntries(); });
+    return entries;
+  }
+  Record tuesdays_;
+  Bytes file_;
+  const std::vector<int> kYesNoCancel = {IDCANCEL, IDYES, IDNO};
+  Box Question() {
+    return {"Delete Repeating Item",
+            "Delete item only for today? Answering No will delete this repeating item completely.",
+            kYesNoCancel, true};
+  }
+};
+
+TEST_F(DeleteMessagesTest, CancelChangesNothing) {
+  BOOL deleted = TRUE;
+  EXPECT_EQ(Delete(1, {IDCANCEL}, &deleted), (std::vector<Box>{Question()}));
+  EXPECT_EQ(deleted, FALSE);
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), file_);
+  EXPECT_EQ(Entries().size(), 3u + 4u);  // the 9th's three, and the other Tuesdays
+}
+
+TEST_F(DeleteMessagesTest, YesHidesTheSelectedDayOnly) {
+  BOOL deleted = FALSE;
+  EXPECT_EQ(Delete(1, {IDYES}, &deleted), (std::vector<Box>{Question()}));
+  EXPECT_EQ(deleted, TRUE);
+  Record hidden = tuesdays_;
+  hidden.hidden(1993, 3, 31 & ~2);
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), FileOf({Single(9, 3, 1993, "single"), hidden, Single(9, 3, 1993, "after")}));
+  std::vector<Entry> kept = Entries();
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), Entry{9, "Tue", 398}), 0);
+  EXPECT_EQ(kept.size(), 2u + 4u);
+  driver_.Call([] { LoadMonthItems(nullptr); });
+  EXPECT_EQ(Entries(), kept);
+}
+
+TEST_F(DeleteMessagesTest, NoRemovesTheItemEverywhere) {
+  BOOL deleted = FALSE;
+  EXPECT_EQ(Delete(1, {IDNO}, &deleted), (std::vector<Box>{Question()}));
+  EXPECT_EQ(deleted, TRUE);
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), FileOf({Single(9, 3, 1993, "single"), Single(9, 3, 1993, "after")}));
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{9, "single", 49}, {9, "after", 398}}));
+}
+
+TEST_F(DeleteMessagesTest, FailuresToOpen) {
+  struct Case {
+    SHORT index;
+    std::vector<int> answers;
+    int failOpen;  // which open of the delete fails
+    std::vector<Box> boxes;
+  } cases[] = {
+      {0, {}, 1, {{"Delete", "Unable to open data file for read. Please retry again.", kOk, true}}},
+      {0, {}, 2, {{"Delete Single Item", "Unable to open data file for reading or writing. Please retry again.", kOk, true}}},
+      {1, {IDYES}, 2, {Question(), {"Delete Repeating Item - Today", "Unable to open data file for write. Please retry again.", kOk, true}}},
+      {1, {IDNO}, 2, {Question(), {"Delete Repeating Item - All", "Unable to open data file for write. Please retry again.", kOk, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.boxes.back().caption);
+    BOOL deleted = TRUE;
+    // Counted from after the load: the delete's read, then its open for writing.
+    EXPECT_EQ(Delete(c.index, c.answers, &deleted, c.failOpen), c.boxes);
+    EXPECT_EQ(deleted, FALSE);
+    EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), file_);
+  }
+}
+
+TEST_F(DeleteMessagesTest, TodayOnlyOutsideTheMaskedYears) {
+  Show(3, 2012);
+  selectedDay = 13;  // a Tuesday
+  BOOL deleted = TRUE;
+  EXPECT_EQ(Delete(0, {IDYES}, &deleted),
+            (std::vector<Box>{Question(), {"Delete Repeating Item - Today",
+                                           "This item can only be deleted completely in this year.", kOk, true}}));
+  EXPECT_EQ(deleted, FALSE);
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), file_);
+}
+
+class ConvertMessagesTest : public StoreMessagesTest {
+ protected:
+  void SetUp() override {
+    StoreMessagesTest::SetUp();
+    Show(11, 1992);
+    older_ = "001first\0"s + "242a\0b\0"s + "030"s;
+    WriteHostFile(Path("Nov1992.dat"), Bytes(older_.begin(), older_.end()));
+  }
+  Box Question() {
+    return {"Veltamo", "An older data file for November, 1992 was found. Would you like it converted?", {IDYES, IDNO}, true};
+  }
+  Box Notice(const char* caption) { return {caption, "The data file Nov1992.dat will be renamed to Nov1992.bak", kOk, false}; }
+  static Record Converted(int day, const std::string& text) { return Single(day, 11, 1992, text).allHidden(31); }
+  std::string older_;
+};
+
+TEST_F(ConvertMessagesTest, YesConvertsAndRenames) {
+  std::vector<Entry> entries;
+  EXPECT_EQ(Run([&] { LoadMonthItems(nullptr); entries = TableEntries(); }, {IDYES, IDOK}),
+            (std::vector<Box>{Question(), Notice("")}));
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), FileOf({Converted(1, "first"), Converted(25, "a"), Converted(25, "b")}));
+  EXPECT_FALSE(std::filesystem::exists(Path("Nov1992.dat")));
+  EXPECT_EQ(ReadHostFile(Path("Nov1992.bak")), Bytes(older_.begin(), older_.end()));
+  EXPECT_EQ(entries, (std::vector<Entry>{{1, "first", 49}, {25, "a", 398}, {25, "b", 747}}));
+  // Renamed: the next load asks nothing.
+  EXPECT_TRUE(Run([] { LoadMonthItems(nullptr); }).empty());
+}
+
+TEST_F(ConvertMessagesTest, NoRenamesWithoutConverting) {
+  EXPECT_EQ(Run([] { LoadMonthItems(nullptr); }, {IDNO, IDOK}), (std::vector<Box>{Question(), Notice("Veltamo")}));
+  EXPECT_FALSE(std::filesystem::exists(Path("veltamo.cal")));
+  EXPECT_FALSE(std::filesystem::exists(Path("Nov1992.dat")));
+  EXPECT_TRUE(std::filesystem::exists(Path("Nov1992.bak")));
+}
+
+TEST_F(ConvertMessagesTest, OnlyTheShownMonthsFileIsOffered) {
+  Show(12, 1992);
+  EXPECT_TRUE(Run([] { LoadMonthItems(nullptr); }).empty());
+  Show(11, 1993);
+  EXPECT_TRUE(Run([] { LoadMonthItems(nullptr); }).empty());
+  EXPECT_TRUE(std::filesystem::exists(Path("Nov1992.dat")));
+}
+
+TEST_F(ConvertMessagesTest, NothingIsRenamedWhenTheDataFileCannotTakeTheItems) {
+  // The opens counted: the older file's test, the older file, then veltamo.cal's creation (the test
+  // for a missing file opens nothing).
+  EXPECT_EQ(Run([] { w16test::FailOpen(3); LoadMonthItems(nullptr); w16test::FailOpen(0); }, {IDYES}),
+            (std::vector<Box>{Question(), FileError("Couldn't create Veltamo data file.")}));
+  EXPECT_TRUE(std::filesystem::exists(Path("Nov1992.dat")));
+  EXPECT_FALSE(std::filesystem::exists(Path("Nov1992.bak")));
+  EXPECT_FALSE(std::filesystem::exists(Path("veltamo.cal")));
+  // A data file that cannot be opened for writing keeps what it held, and the older file its name.
+  WriteHostFile(Path("veltamo.cal"), Header());
+  EXPECT_EQ(Run([] { w16test::FailOpen(4); LoadMonthItems(nullptr); w16test::FailOpen(0); }, {IDYES}),
+            (std::vector<Box>{Question(), FileError("Couldn't open Veltamo data file.")}));
+  EXPECT_TRUE(std::filesystem::exists(Path("Nov1992.dat")));
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), Header());
+}
+
+}  // namespace
