@@ -61,7 +61,14 @@ bool Search(HWND h, HWND filter, HWND* found) {
     if (Needs(w)) PaintIconic(w);  // the layer draws icons; the program gets no WM_PAINT
     return false;
   }
-  if (Needs(w) && (filter == nullptr || h == filter || IsChild(filter, h))) {
+  bool mine = filter == nullptr || h == filter || IsChild(filter, h);
+  if (mine && w->ncDirty && !w->hasUpdate) {
+    // Only the frame changed (activation, a new caption): no WM_PAINT for that.
+    w->ncDirty = false;
+    SendMessage(h, WM_NCPAINT, 1, 0);
+    if (!(w = Find(h))) return false;
+  }
+  if (Needs(w) && mine) {
     *found = h;
     return true;
   }
