@@ -136,6 +136,84 @@ TEST_F(WindowTest, DraggingTheCaptionMovesTheWindow) {
   EXPECT_EQ(after.right - after.left, before.right - before.left);
 }
 
+TEST_F(WindowTest, HitTestingFollowsTheFrame) {
+  ASSERT_TRUE(Start());
+  RECT r = driver.WindowRect(demo::mainWindow);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  struct Case {
+    int x, y;  // relative to the window's top-left
+    int hit;
+  } cases[] = {
+      {w / 2, 1, HTTOP},          {w / 2, h - 1, HTBOTTOM},     {1, h / 2, HTLEFT},
+      {w - 2, h / 2, HTRIGHT},    {2, 2, HTTOPLEFT},            {w - 3, h - 3, HTBOTTOMRIGHT},
+      {10, 1, HTTOPLEFT},         {2, 20, HTTOPLEFT},           {w - 2, h - 20, HTBOTTOMRIGHT},
+      {w / 2, 12, HTCAPTION},     {12, 12, HTSYSMENU},          {w - 12, 12, HTMAXBUTTON},
+      {w - 30, 12, HTMINBUTTON},  {w / 2, h / 2, HTCLIENT},     {w + 5, h / 2, HTNOWHERE},
+  };
+  for (const Case& c : cases) {
+    LRESULT hit = 0;
+    driver.Call([&] {
+      hit = SendMessage(demo::mainWindow, WM_NCHITTEST, 0, MAKELPARAM(r.left + c.x, r.top + c.y));
+    });
+    EXPECT_EQ(hit, c.hit) << "at " << c.x << "," << c.y;
+  }
+}
+
+TEST_F(WindowTest, TheMaximizeBoxMaximizesAndRestores) {
+  ASSERT_TRUE(Start());
+  HWND main = demo::mainWindow;
+  RECT normal = driver.WindowRect(main);
+  POINT origin = {0, 0};
+  driver.Call([&] { ClientToScreen(main, &origin); });
+  // The maximize box is the rightmost box of the caption.
+  ASSERT_TRUE(driver.Click(main, normal.right - 12 - origin.x, normal.top + 12 - origin.y));
+  EXPECT_TRUE(IsZoomed(main));
+  RECT max = driver.WindowRect(main);
+  int frame = GetSystemMetrics(SM_CXFRAME);
+  EXPECT_EQ(max.left, -frame);
+  EXPECT_EQ(max.top, -frame);
+  EXPECT_EQ(max.right, GetSystemMetrics(SM_CXSCREEN) + frame);
+  EXPECT_EQ(max.bottom, GetSystemMetrics(SM_CYSCREEN) + frame);
+  const demo::Seen* size = Last(main, WM_SIZE);
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->wParam, static_cast<WPARAM>(SIZE_MAXIMIZED));
+  // The box now restores; a press that leaves the box before the release does nothing.
+  driver.Call([&] { origin = {0, 0}; ClientToScreen(main, &origin); });
+  int bx = max.right - 12 - origin.x, by = max.top + 12 - origin.y;
+  ASSERT_TRUE(driver.Press(main, bx, by));
+  ASSERT_TRUE(driver.Move(main, bx - 200, by + 200));
+  ASSERT_TRUE(driver.Release(main, bx - 200, by + 200));
+  EXPECT_TRUE(IsZoomed(main));
+  ASSERT_TRUE(driver.Click(main, bx, by));
+  EXPECT_FALSE(IsZoomed(main));
+  RECT back = driver.WindowRect(main);
+  EXPECT_EQ(back.left, normal.left);
+  EXPECT_EQ(back.right, normal.right);
+  EXPECT_EQ(back.bottom, normal.bottom);
+}
+
+// The owner of a modal window is disabled: a click on it brings the modal window forward.
+TEST_F(WindowTest, AClickOnADisabledOwnerActivatesItsPopup) {
+  ASSERT_TRUE(Start());
+  HWND popup = nullptr, other = nullptr;
+  ASSERT_TRUE(Do([&] {
+    popup = CreateWindow("DemoChildClass", "Popup", WS_POPUP | WS_CAPTION | WS_VISIBLE, 600, 100,
+                         200, 100, demo::mainWindow, nullptr, W16GetInstance(), nullptr);
+    EnableWindow(demo::mainWindow, FALSE);
+    SetActiveWindow(demo::mainWindow);  // refused: it is disabled
+    other = CreateWindow("DemoChildClass", "Other", WS_POPUP | WS_CAPTION | WS_VISIBLE, 600, 400,
+                         200, 100, nullptr, nullptr, W16GetInstance(), nullptr);
+  }));
+  ASSERT_TRUE(popup && other);
+  EXPECT_EQ(driver.ActiveWindow(), other);
+  seen.clear();
+  ASSERT_TRUE(driver.Click(demo::mainWindow, 100, 200));
+  EXPECT_EQ(Count(demo::mainWindow, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(Count(demo::mainWindow, WM_ACTIVATE), 0);
+  EXPECT_EQ(driver.ActiveWindow(), popup);
+  EXPECT_EQ(Count(popup, WM_ACTIVATE), 1);
+}
+
 TEST_F(WindowTest, DoubleClickOnlyForClassesWithDblClks) {
   ASSERT_TRUE(Start());
   seen.clear();
