@@ -112,6 +112,12 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) Record("syscommand close");
+      break;
+    case WM_CLOSE:
+      Record("close");
+      break;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

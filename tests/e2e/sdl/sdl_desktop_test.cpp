@@ -1,11 +1,13 @@
 // The demonstration program in real SDL windows on an X server of its own (Xvfb), driven with
 // xdotool as a user would: the window stands where the layer says and shows what the headless
-// backend draws, clicks and a right-button drag reach the program at the right client points,
-// typed text arrives in an edit field, and the beep is a short tone.
+// backend draws, clicks and a right-button drag reach the program at the right client points, the
+// frame moves and sizes it, typed text arrives in an edit field, the host's close request closes
+// it, and the beep is a short tone.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -250,6 +252,16 @@ TEST_F(SdlDesktop, TypedTextArrivesInTheEditField) {
   Xdotool({"key", "BackSpace"});
   EXPECT_TRUE(WaitUntil([&] { return Line("edit") == "edit Hi caf\xE9 \x80"; }, kTimeoutMs))
       << "last was \"" << Line("edit") << "\"";
+}
+
+TEST_F(SdlDesktop, HostCloseRequestIsTheSystemMenuClose) {
+  std::vector<std::string> ids = DemoWindows();
+  ASSERT_EQ(ids.size(), 1u);
+  ASSERT_TRUE(e2e::RequestClose(ids[0]));
+  EXPECT_EQ(demo_.Wait(kTimeoutMs), 0) << "the program did not end";
+  std::vector<std::string> lines = Lines();
+  std::vector<std::string> tail(lines.end() - std::min<size_t>(lines.size(), 2), lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"syscommand close", "close"}));
 }
 
 TEST_F(SdlDesktop, BeepIsAShortTone) {

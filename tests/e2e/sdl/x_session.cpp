@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+// Xlib's macros (None, Status ...) stay below everything else.
+#include <X11/Xlib.h>
+
 extern char** environ;
 
 namespace e2e {
@@ -135,6 +138,21 @@ bool XServer::Start(int width, int height) {
   display_ = ":" + number;
   setenv("DISPLAY", display_.c_str(), 1);
   return true;
+}
+
+bool RequestClose(const std::string& windowId) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = static_cast<Window>(std::strtoul(windowId.c_str(), nullptr, 0));
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XCloseDisplay(display);
+  return sent != 0;
 }
 
 bool Picture::Read(const std::string& source, const std::string& raw) {

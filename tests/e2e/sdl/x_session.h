@@ -50,6 +50,9 @@ class XServer {
   std::string display_;
 };
 
+// Asks a window to close as a window manager does (WM_DELETE_WINDOW); false when it could not.
+bool RequestClose(const std::string& windowId);
+
 // The screen as rows of RGB bytes, from a PNG or from the X server itself.
 struct Picture {
   int width = 0, height = 0;
