@@ -8,4 +8,10 @@ HINSTANCE PreviousInstance(const char*) { return nullptr; }
 
 HWND FindForeignWindow(LPCSTR, LPCSTR) { return nullptr; }
 
+bool SendToForeign(HWND, UINT, WPARAM, LPARAM, LRESULT*) { return false; }
+
+bool PostToForeign(HWND, UINT, WPARAM, LPARAM) { return false; }
+
+void BroadcastToForeign(UINT, WPARAM, LPARAM, bool) {}
+
 }  // namespace w16::session

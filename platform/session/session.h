@@ -13,4 +13,11 @@ HINSTANCE PreviousInstance(const char* moduleName);
 // be null: any), or 0.
 HWND FindForeignWindow(LPCSTR className, LPCSTR title);
 
+// Messages to windows that are not this program's: false when no program of the session has
+// the window. Sent messages wait for the answer (result).
+bool SendToForeign(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+bool PostToForeign(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// A broadcast reaches the top-level windows of the other programs too.
+void BroadcastToForeign(UINT msg, WPARAM wParam, LPARAM lParam, bool post);
+
 }  // namespace w16::session

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "host/host.h"
+#include "session/session.h"
 #include "user_internal.h"
 
 namespace w16::user {
@@ -164,7 +165,12 @@ using namespace w16;
 using namespace w16::user;
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (hwnd != nullptr && !Find(hwnd)) return FALSE;
+  if (hwnd == HWND_BROADCAST) {
+    for (HWND h : TopLevels()) PostMessage(h, msg, wParam, lParam);
+    w16::session::BroadcastToForeign(msg, wParam, lParam, true);
+    return TRUE;
+  }
+  if (hwnd != nullptr && !Find(hwnd)) return w16::session::PostToForeign(hwnd, msg, wParam, lParam);
   POINT pt{};
   GetCursorPos(&pt);
   Q().posted.push_back(Queued{MSG{hwnd, msg, wParam, lParam, Now(), pt}});

@@ -373,6 +373,8 @@ struct MSG {
 };
 typedef MSG* LPMSG;
 
+// Sent or posted to HWND_BROADCAST, a message goes to every top-level window of the session.
+#define HWND_BROADCAST ((HWND)0xFFFF)
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostAppMessage(HINSTANCE task, UINT msg, WPARAM wParam, LPARAM lParam);

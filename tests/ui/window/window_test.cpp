@@ -283,6 +283,24 @@ TEST_F(WindowTest, SendMessageIsReentrant) {
   EXPECT_EQ(demo::sendDepth, 0);
 }
 
+TEST_F(WindowTest, ABroadcastReachesEveryTopLevelWindowOnly) {
+  ASSERT_TRUE(Start());
+  HWND popup = nullptr;
+  const UINT kHello = WM_USER + 7;
+  ASSERT_TRUE(driver.Call([&] {
+    popup = CreateWindow("DemoChildClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                         W16GetInstance(), nullptr);
+    seen.clear();
+    SendMessage(HWND_BROADCAST, kHello, 1, 2);
+  }));
+  EXPECT_EQ(Count(demo::mainWindow, kHello), 1);
+  EXPECT_EQ(Count(popup, kHello), 1);
+  EXPECT_EQ(Count(demo::childWindow, kHello), 0);
+  ASSERT_TRUE(Do([&] { PostMessage(HWND_BROADCAST, kHello, 3, 4); }));
+  EXPECT_EQ(Count(demo::mainWindow, kHello), 2);
+  EXPECT_EQ(Count(popup, kHello), 2);
+}
+
 TEST_F(WindowTest, InvalidateRectBringsWmPaintAndValidateRectTakesItBack) {
   ASSERT_TRUE(Start());
   int painted = demo::paintCount;
