@@ -69,6 +69,7 @@ void FreeWindow(HWND hwnd) {
   RemoveMessagesFor(hwnd);
   Unlink(w);
   if (w->host) host::Backend().destroyWindow(w->host);
+  if (IsTopLevel(w) && w->menu) DestroyMenu(w->menu);  // a window's menu goes with it
   if (w->surface) gdi::DestroySurface(w->surface);
   RemoveWindow(hwnd);
 }
