@@ -257,6 +257,27 @@ TEST_F(ItemsDialogTest, FailingCreateShowsTheFileErrorAfterABeep) {
   EXPECT_EQ(driver.Text(Item(IDC_ITEMTEXT)), "");
 }
 
+TEST_F(ItemsDialogTest, ReadOnlyFileShowsTheOpenErrorAndKeepsTheList) {
+  std::string bytes = Singles(15, {"Kept"});
+  WriteFile(DataPath(), bytes);
+  std::filesystem::permissions(DataPath(), std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+  Start();
+  Open(2, 1);
+  TypeItem("Refused");
+  int beeps = driver.BeepCount();
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ADD));
+  HWND box = driver.FindByCaption("File Error");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(driver.BeepCount(), beeps + 1);
+  std::vector<std::string> texts = ControlTexts(box);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Couldn't open Veltamo data file."), texts.end());
+  ASSERT_TRUE(driver.Keys("ENTER"));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Kept"});
+  EXPECT_EQ(ReadFile(DataPath()), bytes);
+}
+
 TEST_F(ItemsDialogTest, OccurrenceBoxOfThe28thAndThe30th) {
   Start();
   struct Case {
