@@ -145,8 +145,6 @@ void DeliverMouse(const host::HostEvent& e) {
   PostInput(MSG{target, msg, wParam, lParam, time, pt});
 }
 
-void ForgetPress() { M().havePress = false; }
-
 }  // namespace w16::user
 
 using namespace w16::user;

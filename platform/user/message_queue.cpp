@@ -143,8 +143,6 @@ int LastKeyChar(const MSG* msg) {
   return 0;
 }
 
-bool InputPending() { return !Q().input.empty(); }
-
 void RemoveMessagesFor(HWND hwnd) {
   Queue& q = Q();
   auto gone = [hwnd](const Queued& e) { return e.msg.hwnd == hwnd; };

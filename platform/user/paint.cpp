@@ -161,7 +161,6 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   bool erase = w->erasePending;
   w->hasUpdate = false;
   w->erasePending = false;
-  w->inPaint = true;
   if (!Empty(update)) InvalidateChildrenUnder(w, update);
   HDC dc = SurfaceDC(w, true, &update);
   ps->hdc = dc;
@@ -172,8 +171,6 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 }
 
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-  Window* w = Find(hwnd);
-  if (w) w->inPaint = false;
   if (ps && ps->hdc) ReleaseDC(hwnd, ps->hdc);
 }
 

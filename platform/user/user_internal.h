@@ -66,7 +66,6 @@ struct Window {
   RECT update{};  // client coordinates
   bool erasePending = false;
   bool ncDirty = false;
-  bool inPaint = false;
   bool frameActive = false;  // the caption is drawn active (WM_NCACTIVATE)
 
   // State of the lifecycle.
@@ -127,7 +126,6 @@ bool AttachCharToKey(int ch);  // the typed character of the key press still in 
 int LastKeyChar(const MSG* msg);  // the character of the key press last taken, 0 if none
 void RemoveMessagesFor(HWND hwnd);  // the window is gone
 void WaitForInput();  // the one wait: presents, then blocks in the host until input or a timer
-bool InputPending();
 
 // ---- Activation and focus ----------------------------------------------------------------
 void ActivateWindow(HWND hwnd, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE

@@ -34,9 +34,8 @@ Window* ChildUnder(Window* w, POINT clientPoint) {
     if (c->style & WS_DISABLED) return nullptr;  // the parent gets the point
     POINT inner = {clientPoint.x - c->rect.left - c->client.left,
                    clientPoint.y - c->rect.top - c->client.top};
-    RECT clientRect = {c->client.left, c->client.top, c->client.right, c->client.bottom};
     POINT inWindow = {clientPoint.x - c->rect.left, clientPoint.y - c->rect.top};
-    if (Contains(clientRect, inWindow)) {
+    if (Contains(c->client, inWindow)) {
       Window* deeper = ChildUnder(c, inner);
       if (deeper) return deeper;
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "drivers/printer_drivers.h"
 #include "gdi/surface.h"
 #include "host/host.h"
 #include "user_internal.h"
@@ -93,6 +94,7 @@ void EnsureStarted() {
     Window* top = TopLevelOf(Find(hwnd));
     return top ? top->title : std::string();
   });
+  drivers::SetUpPrinters();
 }
 
 }  // namespace w16::user
