@@ -3,6 +3,7 @@
 #include <w16/user.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,13 +14,14 @@ namespace w16::host {
 
 namespace sdl {
 uint32_t wakeEventType = 0;
+bool screenMono = false;
+bool Monochrome() { return screenMono; }
 }
 
 namespace {
 
 std::atomic<bool> initialized = false;  // wake() may come from another thread
 int screenDpi = 96;
-bool screenMono = false;
 
 constexpr int kCursorIds[] = {32512, 32513, 32514, 32515, 32516, 32640, 32641,
                               32642, 32643, 32644, 32645, 32646, 32648};
@@ -32,13 +34,20 @@ constexpr SDL_SystemCursor kCursorShapes[] = {
 constexpr int kCursorCount = sizeof(kCursorIds) / sizeof(kCursorIds[0]);
 SDL_Cursor* cursors[kCursorCount] = {};
 
-// W16_DPI: a whole number of dots per inch; anything else leaves the VGA screen's 96.
+// W16_DPI and W16_MONO, read by the same rules as the headless screen's.
 int DpiSetting() {
   const char* text = std::getenv("W16_DPI");
   if (text == nullptr || *text == 0) return 96;
   char* end = nullptr;
   long value = std::strtol(text, &end, 10);
-  return (*end == 0 && value >= 24 && value <= 1200) ? static_cast<int>(value) : 96;
+  if (end != text && *end == 0 && value >= 24 && value <= 1200) return static_cast<int>(value);
+  std::fprintf(stderr, "w16: W16_DPI must be a whole number from 24 to 1200; using 96\n");
+  return 96;
+}
+
+bool MonoSetting() {
+  const char* mono = std::getenv("W16_MONO");
+  return mono != nullptr && *mono != 0 && std::strcmp(mono, "0") != 0 && std::strcmp(mono, "off") != 0;
 }
 
 bool Announced(const char* variable) {
@@ -75,8 +84,7 @@ bool Init() {
   }
   sdl::wakeEventType = SDL_RegisterEvents(1);
   screenDpi = DpiSetting();
-  const char* mono = std::getenv("W16_MONO");
-  screenMono = mono != nullptr && *mono != 0 && std::strcmp(mono, "0") != 0;
+  sdl::screenMono = MonoSetting();
   SDL_StartTextInput();
   initialized = true;
   return true;
@@ -101,7 +109,6 @@ void ScreenSize(int* width, int* height) {
 }
 
 int Dpi() { return screenDpi; }
-bool Monochrome() { return screenMono; }
 
 void Wake() {
   if (!initialized) return;
@@ -128,7 +135,7 @@ void Beep() {
 
 HostBackend sdlBackend = {
     "sdl",           Init,           Shutdown,
-    ScreenSize,      Dpi,            Monochrome,
+    ScreenSize,      Dpi,            sdl::Monochrome,
     sdl::CreateHostWindow, sdl::DestroyHostWindow, sdl::SetGeometry,
     sdl::Show,       sdl::Raise,     sdl::Minimize,
     sdl::SetTitle,   sdl::Present,   sdl::Wait,

@@ -21,10 +21,26 @@ HostEvent EventFor(EventKind kind, HostWindow* w, uint32_t timestamp) {
   return event;
 }
 
-// The pointer's screen position, for every mouse event. SDL's window-local points are not used:
-// while the layer moves a window they lag behind the move, and SDL clamps them to the window
-// (or makes them up, for a window that appears under a still pointer) when no button is held.
-void PointerPosition(HostEvent* event) { SDL_GetGlobalMouseState(&event->x, &event->y); }
+// Where a mouse event happened, in screen coordinates. A press is placed by its own point in the
+// window: the pointer may have gone on since (xdotool moves at once), and borders are 4 pixels
+// wide. A release is placed the same way, unless the layer has moved the window since the press
+// (a caption drag): then its point is relative to where the window was, and the pointer's
+// position now is nearer. Motion always takes the pointer's position now: SDL's points lag behind
+// a window the layer is moving, and SDL clamps or makes them up when no button is held.
+struct Press {
+  uint32_t windowId = 0;
+  unsigned moves = 0;
+} press;
+
+void PointerNow(HostEvent* event) { SDL_GetGlobalMouseState(&event->x, &event->y); }
+
+void PointInWindow(HostWindow* w, int localX, int localY, HostEvent* event) {
+  if (w == nullptr) return PointerNow(event);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(w->window, &x, &y);
+  event->x = x + localX;
+  event->y = y + localY;
+}
 
 int LayerButton(uint8_t sdlButton) {
   switch (sdlButton) {
@@ -100,7 +116,7 @@ void TranslateEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       HostWindow* w = FindWindow(e.motion.windowID);
       HostEvent event = EventFor(EventKind::MouseMove, w, e.motion.timestamp);
-      PointerPosition(&event);
+      PointerNow(&event);
       DeliverEvent(event);
       break;
     }
@@ -112,7 +128,14 @@ void TranslateEvent(const SDL_Event& e) {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       HostEvent event = EventFor(down ? EventKind::ButtonDown : EventKind::ButtonUp, w, e.button.timestamp);
       event.button = button;
-      PointerPosition(&event);
+      if (down) {
+        press = Press{e.button.windowID, w != nullptr ? w->moves : 0};
+        PointInWindow(w, e.button.x, e.button.y, &event);
+      } else if (w != nullptr && press.windowId == e.button.windowID && press.moves == w->moves) {
+        PointInWindow(w, e.button.x, e.button.y, &event);
+      } else {
+        PointerNow(&event);
+      }
       DeliverEvent(event);
       break;
     }
@@ -122,7 +145,7 @@ void TranslateEvent(const SDL_Event& e) {
       int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       if (notches == 0) break;
       event.w = notches * 120;  // host.h names no field for the delta; USER has no wheel (3.1 had none)
-      PointerPosition(&event);
+      PointInWindow(w, e.wheel.mouseX, e.wheel.mouseY, &event);
       DeliverEvent(event);
       break;
     }

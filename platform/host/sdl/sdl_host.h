@@ -22,6 +22,7 @@ struct HostWindow {
   bool minimized = false;  // iconified, by us or by the host
   bool presented = false;  // pixels of the current size have been drawn
   bool plainPopup = false;  // placed exactly, never focused by the host (the zoom window)
+  unsigned moves = 0;  // counts the moves we made, so that a press knows whether a drag moved it
   // The last geometries we asked for: the host reports them back later, and those reports must
   // not read as the host moving the window (during a drag they lag behind).
   static constexpr int kRequests = 16;
@@ -68,6 +69,8 @@ int VirtualKey(SDL_Keycode key, bool numLock);
 
 // The wake-up event pushed by wake(); registered at init.
 extern uint32_t wakeEventType;
+// W16_MONO: a two-colour screen, on which every pixel shows as the nearer of black and white.
+bool Monochrome();
 
 // X11 without a window manager (sdl_x11.cpp): maps the window as SDL_ShowWindow would, but
 // leaves the keyboard focus where it is. False when SDL_ShowWindow is right here.

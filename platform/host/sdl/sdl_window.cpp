@@ -66,7 +66,10 @@ void ApplyGeometry(HostWindow* w) {
   }
   int x = 0, y = 0;
   SDL_GetWindowPosition(w->window, &x, &y);
-  if (x != w->x || y != w->y) SDL_SetWindowPosition(w->window, w->x, w->y);
+  if (x != w->x || y != w->y) {
+    SDL_SetWindowPosition(w->window, w->x, w->y);
+    ++w->moves;
+  }
   w->sizePending = false;
 }
 
@@ -172,6 +175,20 @@ void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int s
   if (surface == nullptr) return;
   int copyWidth = std::min(width, surface->w);
   int copyHeight = std::min(height, surface->h);
+  std::vector<uint32_t> twoColour;
+  if (Monochrome()) {
+    twoColour.resize(static_cast<size_t>(copyWidth) * copyHeight);
+    for (int y = 0; y < copyHeight; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + y * stride);
+      for (int x = 0; x < copyWidth; ++x) {
+        uint32_t p = row[x];
+        int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        twoColour[static_cast<size_t>(y) * copyWidth + x] = r * 30 + g * 59 + b * 11 >= 128 * 100 ? 0xFFFFFF : 0;
+      }
+    }
+    pixels = twoColour.data();
+    stride = copyWidth * 4;
+  }
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   SDL_ConvertPixels(copyWidth, copyHeight, SDL_PIXELFORMAT_RGB888, pixels, stride,
                     surface->format->format, surface->pixels, surface->pitch);

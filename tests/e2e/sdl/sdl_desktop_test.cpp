@@ -60,6 +60,7 @@ class SdlDesktop : public ::testing::Test {
   }
 
   std::vector<std::string> DemoEnvironment(std::vector<std::string> settings) {
+    settings.insert(settings.end(), screenSettings_.begin(), screenSettings_.end());
     settings.push_back("DEMO_RECORD=" + dir_ + "/record.txt");
     settings.push_back("W16_ROOT=" + dir_ + "/root");
     settings.push_back("W16_SESSION=" + dir_ + "/session");
@@ -145,6 +146,40 @@ class SdlDesktop : public ::testing::Test {
     return p;
   }
 
+  // Runs the demo headless on a screen of the same size and compares chosen points of its
+  // picture with the X screen's.
+  void ExpectTheHeadlessPicture(unsigned red, unsigned blue) {
+    std::string snapshot = dir_ + "/headless.png";
+    Child headless({SDL_DEMO}, DemoEnvironment({"W16_BACKEND=headless", "W16_SNAPSHOT=" + snapshot,
+                                                "W16_SCREEN=" + std::to_string(kScreenWidth) + "x" +
+                                                    std::to_string(kScreenHeight)}));
+    ASSERT_EQ(headless.Wait(kTimeoutMs), 0);
+    Picture expected;
+    ASSERT_TRUE(expected.Read(snapshot, dir_ + "/headless.rgb"));
+    Picture shown = Screen();
+
+    const Rect& w = window_;
+    struct Point {
+      const char* what;
+      int x, y;
+    } points[] = {
+        {"red patch", clientX_ + 290, clientY_ + 65},
+        {"blue patch", clientX_ + 290, clientY_ + 145},
+        {"client background", clientX_ + 150, clientY_ + 200},
+        {"caption bar", w.left + 60, w.top + 12},
+        {"sizing border", w.left + 2, w.top + 150},
+        {"system menu box", w.left + 12, w.top + 12},
+        {"maximize box", w.right - 14, w.top + 12},
+        {"edit field", RectOf("edit").right - 8, RectOf("edit").top + 12},
+    };
+    for (const Point& p : points) {
+      EXPECT_EQ(shown.Pixel(p.x, p.y), expected.Pixel(p.x, p.y)) << p.what << " at " << p.x << "," << p.y;
+    }
+    EXPECT_EQ(shown.Pixel(points[0].x, points[0].y), red);
+    EXPECT_EQ(shown.Pixel(points[1].x, points[1].y), blue);
+  }
+
+  std::vector<std::string> screenSettings_;  // W16_ settings of the screen, for both backends
   std::string dir_;
   e2e::XServer x_;
   Child demo_;
@@ -159,36 +194,17 @@ TEST_F(SdlDesktop, WindowStandsWhereTheLayerSaysAndShowsTheHeadlessPicture) {
   // The screen and its resolution come from the display and W16_DPI.
   EXPECT_EQ(Line("screen"), "screen " + std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) + " 120");
 
-  // The same program, headless on a screen of the same size, writes its picture and ends.
-  std::string snapshot = dir_ + "/headless.png";
-  Child headless({SDL_DEMO}, DemoEnvironment({"W16_BACKEND=headless", "W16_SNAPSHOT=" + snapshot,
-                                              "W16_SCREEN=" + std::to_string(kScreenWidth) + "x" +
-                                                  std::to_string(kScreenHeight)}));
-  ASSERT_EQ(headless.Wait(kTimeoutMs), 0);
-  Picture expected;
-  ASSERT_TRUE(expected.Read(snapshot, dir_ + "/headless.rgb"));
-  Picture shown = Screen();
-
-  const Rect& w = window_;
-  struct Point {
-    const char* what;
-    int x, y;
-  } points[] = {
-      {"red patch", clientX_ + 290, clientY_ + 65},
-      {"blue patch", clientX_ + 290, clientY_ + 145},
-      {"client background", clientX_ + 150, clientY_ + 200},
-      {"caption bar", w.left + 60, w.top + 12},
-      {"sizing border", w.left + 2, w.top + 150},
-      {"system menu box", w.left + 12, w.top + 12},
-      {"maximize box", w.right - 14, w.top + 12},
-      {"edit field", RectOf("edit").right - 8, RectOf("edit").top + 12},
-  };
-  for (const Point& p : points) {
-    EXPECT_EQ(shown.Pixel(p.x, p.y), expected.Pixel(p.x, p.y)) << p.what << " at " << p.x << "," << p.y;
-  }
-  EXPECT_EQ(shown.Pixel(points[0].x, points[0].y), 0xFF0000u);
-  EXPECT_EQ(shown.Pixel(points[1].x, points[1].y), 0x0000FFu);
+  ExpectTheHeadlessPicture(0xFF0000u, 0x0000FFu);
 }
+
+// A two-colour screen (W16_MONO) shows each pixel as the nearer of black and white, on the X
+// screen as in the headless picture.
+class SdlTwoColourDesktop : public SdlDesktop {
+ protected:
+  SdlTwoColourDesktop() { screenSettings_ = {"W16_MONO=1"}; }
+};
+
+TEST_F(SdlTwoColourDesktop, ShowsTheHeadlessPicture) { ExpectTheHeadlessPicture(0x000000u, 0x000000u); }
 
 TEST_F(SdlDesktop, ClickAndRightDragOutsideReachTheProgramAtClientPoints) {
   MoveToClient(30, 150);
