@@ -98,7 +98,7 @@ HostWindow* CreateHostWindow(HWND hwnd, int x, int y, int width, int height) {
   w->y = y;
   w->width = std::max(width, 1);
   w->height = std::max(height, 1);
-  NoteRequest(w);
+  for (int i = 0; i < HostWindow::kRequests; ++i) NoteRequest(w);  // no empty entries to match
   SDL_SetWindowData(window, kRecordKey, w);
   windows.push_back(w);
   return w;
