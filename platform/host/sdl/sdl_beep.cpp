@@ -1,5 +1,9 @@
 // MessageBeep on a real desktop: a short square-wave tone through SDL audio, or the X bell when
 // there is no sound device. Neither waits for the sound to end.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
@@ -18,8 +22,23 @@ Sound sound = Sound::Untried;
 SDL_AudioDeviceID device = 0;
 int deviceRate = kRate;
 
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// Whether the machine has something to play a sound on. Asked first because the sound library
+// prints a page of complaints when it looks for a device that is not there.
+bool SoundPresent() {
+  if (std::getenv("SDL_AUDIODRIVER") != nullptr || std::getenv("PULSE_SERVER") != nullptr) return true;
+  if (Exists("/dev/snd")) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime != nullptr && (Exists(std::string(runtime) + "/pulse/native") ||
+                                Exists(std::string(runtime) + "/pipewire-0"));
+}
+
 bool OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!SoundPresent() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{}, have{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
