@@ -187,9 +187,13 @@ static void OnCommand(HWND window, WPARAM id) {
       WinHelp(window, "VELTAMO.HLP", HELP_INDEX, 0);
       break;
     case IDM_PRINTITEMS:
+      PrintMonthlyItems(window);
+      break;
     case IDM_PRINTMONTH:
+      PrintCalendar(window);
+      break;
     case IDM_PRINTSETUP:
-      // Printing comes with the printer drivers; until then these commands do nothing.
+      PrinterSetup(window);
       break;
     case IDM_EXIT:
       SendMessage(window, WM_CLOSE, 0, 0);

@@ -155,8 +155,8 @@ extern DAYITEMTABLE DayItemTable;
 // stand for the same record: the save and delete operations below change the file, the selected
 // day's list and the list box together. An added item's entry carries its new record's offset;
 // removing a record drops its entries on every day and moves every later offset down by 349.
-// So Edit, Delete and a replacing Add always reach the record of the line
-// the user chose, and an index past the list reaches nothing.
+// So Edit, Delete and a replacing Add always reach the record of the line the user chose, and an
+// index past the list reaches nothing.
 void FreeDayItems();  // every block freed, every count 0 (each load, and the main window's close)
 BOOL GetDayItem(SHORT day, SHORT index, DayItem* item);  // a copy; FALSE past the list
 void SetDayItemText(SHORT day, SHORT index, LPCSTR text);
@@ -224,6 +224,53 @@ void EnableRepeatControls(HWND dialog);
 void DisableWeekdayRule(HWND dialog);
 void EnableWeekdayRule(HWND dialog);
 void ShowRecordInDialog(HWND dialog, SHORT line);
+
+// ---- print_job.cpp: the printer, the print-job frame, its cancel dialog, Printer Setup ---------
+#define PRINT_EVENTS 0  // PrintJobKind of PrintMonthlyItems
+#define PRINT_CALENDAR 1  // PrintJobKind of PrintCalendar
+#define IDC_ABORTLINE 115  // the "AbortDlg" line naming the month
+
+extern SHORT PrintJobKind;
+extern SHORT PrintCancelled;  // 1 once the user cancelled the running job
+extern HWND AbortDialogWindow;
+
+// WIN.INI's "Device" entry, "device,driver,port", split in place; a missing field is NULL.
+struct PRINTERENTRY {
+  char buffer[80];
+  LPSTR device;
+  LPSTR driver;
+  LPSTR port;
+};
+// Splits buffer at its first two commas, skipping the blanks after each; the port keeps any
+// further commas. FALSE for an empty buffer.
+BOOL SplitDeviceEntry(LPSTR buffer, LPSTR* device, LPSTR* driver, LPSTR* port);
+BOOL ReadDeviceEntry(PRINTERENTRY* entry);  // FALSE when there is no entry or an empty one
+HDC CreatePrinterContext();  // NULL without a printer; the caller deletes it
+
+// A printout's part of a job: draw is run once the cancel dialog shows and returns whether the
+// frame may end the page and the document; release (may be NULL) frees its drawing objects.
+struct PRINTSTEP {
+  BOOL (*draw)(HDC printer);
+  void (*release)(HDC printer);
+};
+// 1 when the job ran to its end (printed, cancelled or stopped at a failed page), 0 when it
+// did not start (after a message).
+BOOL RunPrintJob(HWND window, SHORT kind, LPCSTR documentName, const PRINTSTEP* step);
+BOOL CALLBACK ABORTPROC(HDC printer, int code);
+BOOL CALLBACK ABORTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL PrinterSetup(HWND window);  // 1 once the driver's setup dialog was shown
+
+// ---- print_calendar.cpp: the month as a calendar page --------------------------------------
+extern SHORT PageColumnWidth;  // HORZRES / 7 of the printer
+extern SHORT PageRowHeight;  // VERTRES / 7
+BOOL PrintCalendar(HWND window);
+BOOL DrawCalendarPage(HDC printer);
+BOOL DrawCalendarDays(HDC printer);
+BOOL DrawCellItems(HDC printer, SHORT x, SHORT y, SHORT day);
+
+// ---- print_items.cpp: the month's items as a list under a small calendar -------------------
+BOOL PrintMonthlyItems(HWND window);
+SHORT DrawSmallMonth(HDC printer);  // the y just below the small calendar
 
 // ---- resources/calendar_resources.cpp: menu, dialogs and icon ----------------------------------
 extern const W16ResourceTable kVeltamoResources;

@@ -1,5 +1,5 @@
-// The calendar's resources: the menu veltamoMenu, the About box, the Items dialog and the
-// program icon VELTAMO, and the program's description for the layer.
+// The calendar's resources: the menu veltamoMenu, the About box, the Items dialog, the print
+// cancel dialog AbortDlg and the program icon VELTAMO, and the program's description for the layer.
 #include <w16/w16.h>
 #include <w16/resources.h>
 
@@ -117,6 +117,20 @@ const W16DialogTemplate kItems = {
         LText("Items:", IDC_LISTLABEL, 4, 138, 20, 8),
     }};
 
+const W16DialogTemplate kAbortDlg = {
+    "AbortDlg",
+    DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    20, 20, 90, 64,
+    "Veltamo Printing",
+    nullptr,
+    0,
+    {
+        DefPushButton("Cancel", IDCANCEL, 29, 44, 32, 14),
+        CText("Sending", -1, 0, 8, 90, 8),
+        CText("text", IDC_ABORTLINE, 0, 18, 90, 8),
+        CText("to print spooler.", -1, 0, 28, 90, 8),
+    }};
+
 const W16IconTemplate kIcon = {
     "VELTAMO",
     {{16,
@@ -158,5 +172,5 @@ const W16IconTemplate kIcon = {
 
 }  // namespace
 
-const W16ResourceTable kVeltamoResources = {{&kMenu}, {&kAboutBox, &kItems}, {&kIcon}};
+const W16ResourceTable kVeltamoResources = {{&kMenu}, {&kAboutBox, &kItems, &kAbortDlg}, {&kIcon}};
 const W16Program kVeltamoProgram = {"VELTAMO", nullptr, 0, &kVeltamoResources};

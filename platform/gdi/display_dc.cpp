@@ -1,11 +1,12 @@
-// The display's capabilities and the DCs not tied to a window: CreateDC("DISPLAY"), CreateIC,
-// CreateCompatibleDC, GetDeviceCaps and Escape.
+// The display's capabilities and the DCs not tied to a window: CreateDC and CreateIC (the
+// display here, printers through their drivers), CreateCompatibleDC, GetDeviceCaps and Escape.
 #include <cstring>
 #include <memory>
 
 #include "../kernel/ansi_text.h"
 #include "dc.h"
 #include "image_device.h"
+#include "printer_device.h"
 
 namespace w16::gdi {
 
@@ -80,12 +81,12 @@ HDC OnOwnDevice(Device* device) {
 }  // namespace
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData) {
-  if (!IsDisplay(driver)) return nullptr;  // printers come through their drivers
+  if (!IsDisplay(driver)) return CreatePrinterDC(driver, device, output, initData, false);
   return OnOwnDevice(new DisplayImage);
 }
 
 HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData) {
-  if (!IsDisplay(driver)) return nullptr;
+  if (!IsDisplay(driver)) return CreatePrinterDC(driver, device, output, initData, true);
   return OnOwnDevice(new DisplayInfo);
 }
 

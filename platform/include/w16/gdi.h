@@ -244,7 +244,8 @@ BOOL EqualRect(const RECT* a, const RECT* b);
 #define SP_USERABORT (-3)
 #define SP_OUTOFDISK (-4)
 #define SP_OUTOFMEMORY (-5)
-typedef BOOL(CALLBACK* ABORTPROC)(HDC, int);
+// The abort procedure SETABORTPROC registers (the name ABORTPROC is left to programs).
+typedef BOOL(CALLBACK* LPABORTPROC)(HDC, int);
 int Escape(HDC dc, int escape, int count, const void* inData, void* outData);
 
 // ---- Test hooks --------------------------------------------------------------------------

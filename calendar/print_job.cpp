@@ -1,0 +1,180 @@
+// What both printouts share: the printer named by WIN.INI's Device entry, the print-job frame
+// with its abort procedure and its cancel dialog, and Printer Setup through the driver's own
+// setup entry.
+#include "veltamo.h"
+
+SHORT PrintJobKind;
+SHORT PrintCancelled;
+HWND AbortDialogWindow;
+
+BOOL SplitDeviceEntry(LPSTR buffer, LPSTR* device, LPSTR* driver, LPSTR* port) {
+  *device = buffer;
+  *driver = NULL;
+  *port = NULL;
+  if (!buffer[0]) return FALSE;
+  for (LPSTR p = buffer; *p;) {
+    if (*p != ',') {
+      p = AnsiNext(p);
+      continue;
+    }
+    *p++ = 0;
+    while (*p == ' ') p = AnsiNext(p);
+    if (*driver == NULL) {
+      *driver = p;
+    } else {
+      *port = p;  // the rest of the entry, further commas and all
+      break;
+    }
+  }
+  return TRUE;
+}
+
+BOOL ReadDeviceEntry(PRINTERENTRY* entry) {
+  if (GetProfileString("windows", "Device", "", entry->buffer, sizeof entry->buffer) == 0) {
+    entry->device = entry->driver = entry->port = NULL;
+    return FALSE;
+  }
+  return SplitDeviceEntry(entry->buffer, &entry->device, &entry->driver, &entry->port);
+}
+
+HDC CreatePrinterContext() {
+  PRINTERENTRY entry;
+  if (!ReadDeviceEntry(&entry)) return NULL;
+  return CreateDC(entry.driver, entry.device, entry.port, NULL);
+}
+
+// The driver module's file name, "DRV1.DRV"; FALSE when the driver field is missing or too long
+// for the 16-character name, so that no other module is loaded in its place.
+static BOOL DriverFileName(LPCSTR driver, char name[16]) {
+  if (driver == NULL || driver[0] == 0 || lstrlen(driver) > 15 - 4) return FALSE;
+  lstrcpy(name, driver);
+  lstrcat(name, ".DRV");
+  return TRUE;
+}
+
+static void CannotSetUp(HWND window) {
+  MessageBeep(0);
+  MessageBox(window, "The printer's setup cannot be opened", NULL, MB_ICONHAND);
+}
+
+BOOL PrinterSetup(HWND window) {
+  PRINTERENTRY entry;
+  if (!ReadDeviceEntry(&entry)) return FALSE;
+  char fileName[16];
+  if (!DriverFileName(entry.driver, fileName)) {
+    CannotSetUp(window);
+    return FALSE;
+  }
+  HINSTANCE library = LoadLibrary(fileName);
+  if (HandleValue(library) < 32) {
+    CannotSetUp(window);
+    return FALSE;
+  }
+  LPFNDEVMODE deviceMode = (LPFNDEVMODE)GetProcAddress(library, "DEVICEMODE");
+  if (deviceMode == NULL) {
+    FreeLibrary(library);
+    CannotSetUp(window);
+    return FALSE;
+  }
+  deviceMode(window, library, entry.device, entry.port);
+  FreeLibrary(library);
+  return TRUE;
+}
+
+BOOL CALLBACK ABORTPROC(HDC printer, int code) {
+  MSG msg;
+  while (PrintCancelled == 0 && PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // The program is asked to end: the job stops and the quit goes back for the main loop.
+      PostQuitMessage((int)msg.wParam);
+      PrintCancelled = 1;
+      break;
+    }
+    if (!IsDialogMessage(AbortDialogWindow, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+  return PrintCancelled == 0;
+}
+
+BOOL CALLBACK ABORTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetFocus(GetDlgItem(dialog, IDCANCEL));
+      char line[52];
+      wsprintf(line, PrintJobKind == PRINT_CALENDAR ? "%s %d Calendar" : "%s %d Events",
+               (LPCSTR)MonthNames[shownMonth - 1], (int)shownYear);
+      SetDlgItemText(dialog, IDC_ABORTLINE, line);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      PrintCancelled = 1;
+      return TRUE;
+  }
+  return FALSE;
+}
+
+static void FailJob(HWND window, LPCSTR text) {
+  MessageBeep(0);
+  MessageBox(window, text, NULL, MB_ICONHAND);
+}
+
+BOOL RunPrintJob(HWND window, SHORT kind, LPCSTR documentName, const PRINTSTEP* step) {
+  PrintJobKind = kind;
+  PrintCancelled = 0;
+  HCURSOR kept = SetCursor(LoadCursor(NULL, IDC_WAIT));
+
+  HDC printer = CreatePrinterContext();
+  if (printer == NULL) {
+    SetCursor(kept);
+    FailJob(window, "Cannot print this month");
+    return FALSE;
+  }
+
+  FARPROC dialogProc = MakeProcInstance((FARPROC)ABORTDLG, instance);
+  FARPROC abortProc = MakeProcInstance((FARPROC)ABORTPROC, instance);
+  Escape(printer, SETABORTPROC, 0, (const void*)abortProc, NULL);
+
+  if (Escape(printer, STARTDOC, 4, documentName, NULL) < 0) {
+    SetCursor(kept);
+    FailJob(window, "Unable to start print job");
+    FreeProcInstance(dialogProc);
+    FreeProcInstance(abortProc);
+    DeleteDC(printer);
+    return FALSE;
+  }
+
+  PrintCancelled = 0;
+  AbortDialogWindow = CreateDialog(instance, "AbortDlg", window, (DLGPROC)dialogProc);
+  if (AbortDialogWindow == NULL) {
+    SetCursor(kept);
+    FailJob(window, "NULL Abort window handle");
+    FreeProcInstance(dialogProc);
+    FreeProcInstance(abortProc);
+    // Nothing was drawn: the document is given up rather than printed as an empty page.
+    Escape(printer, ABORTDOC, 0, NULL, NULL);
+    DeleteDC(printer);
+    return FALSE;
+  }
+
+  ShowWindow(AbortDialogWindow, SW_SHOWNORMAL);
+  EnableWindow(window, FALSE);
+  SetCursor(kept);
+
+  BOOL finish = step->draw(printer);
+  // A cancel inside the last page's NEWFRAME has ended the job already: no ENDDOC after it.
+  if (PrintCancelled == 0 && finish && Escape(printer, NEWFRAME, 0, NULL, NULL) >= 0 &&
+      PrintCancelled == 0) {
+    Escape(printer, ENDDOC, 0, NULL, NULL);
+  }
+
+  EnableWindow(window, TRUE);
+  DestroyWindow(AbortDialogWindow);
+  AbortDialogWindow = NULL;
+  FreeProcInstance(dialogProc);
+  FreeProcInstance(abortProc);
+  if (step->release) step->release(printer);
+  DeleteDC(printer);
+  return TRUE;
+}
