@@ -90,3 +90,126 @@ void ReleaseCopyBuffer();
 typedef WORD(CALLBACK* CopyCallback)(WORD kind, WORD value, LPSTR text);
 WORD CopyEntries(LPCSTR source, LPCSTR destination, CopyCallback callback);
 WORD CopyOneSpec(LPCSTR sourcePath, LPCSTR destinationDir);
+
+// ---- The installer's resources: dialog templates, texts and the icon ---------------------------
+#define DLG_INSTALL 11
+#define DLG_DISK 16
+#define DLG_COPYERROR 19
+#define DLG_PROGRESS 400
+#define IDI_INSTALL 1000
+#define IDS_COPYING 317
+#define IDS_COPYINGFILES 319
+#define IDS_DISKS 329
+#define IDS_APPSTUFF 332
+#define IDS_PMGROUPS 354
+#define IDS_LOWSPACE 359
+#define IDS_NOINF 372
+#define IDS_NOMEMORY 393
+#define IDS_BUILDINGPM 431
+#define IDS_NOTCOMPLETE 432
+#define IDS_INSTALLERROR 433
+#define IDS_MINSPACE 434
+#define IDS_NOSPACE 435
+#define IDS_INFNAME 436
+#define IDS_DEFDIR 437
+#define IDS_COMPLETE 438
+#define IDS_DOSERROR 20000  // + the DOS code, where the table has a text for it
+#define IDC_DESTDIR 200     // the Installation dialog's directory field
+#define IDC_DISKLABEL 12    // the insert-disk dialog's label and directory
+#define IDC_DISKDIR 11
+#define IDC_ERRORTEXT 4001  // the File Copy Error dialog's message
+#define IDC_ERROR_EXIT 4
+#define IDC_ERROR_RETRY 5
+#define IDC_ERROR_IGNORE 6
+#define IDC_PROLINE1 4001  // the progress dialog's four lines and its bar
+#define IDC_PROLINE2 4002
+#define IDC_PROLINE3 4003
+#define IDC_PROLINE4 4004
+#define IDC_PROBAR 401
+#define IDM_EXITREQUEST 7  // WM_COMMAND to MainWindow: the user asks to leave
+extern const W16Program kInstallProgram;  // module "INSTALL" with those resources
+
+// ---- install_main.cpp: the main sequence, start-up and the hidden main window ------------------
+#define SETUP_CAPTION "Setup Application"
+extern HINSTANCE InstallInstance;
+extern HWND MainWindow;
+extern BOOL MonochromeScreen;
+BOOL InstallInit(HINSTANCE instance, HINSTANCE prevInstance);
+LRESULT CALLBACK APPWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Registers a class unless this program has it already (a second instance in another process
+// cannot use the first one's classes).
+BOOL RegisterInstallClass(const WNDCLASS* wc);
+
+// ---- install_dialog.cpp: the Installation dialog and the free-space check ----------------------
+DWORD NeededSpace(LPCSTR value);  // the leading decimal digits, saturating at 0xFFFFFFFF
+int DestinationDrive(LPCSTR directory);  // 1 = A .. 26 = Z; 0 when it names no drive
+BOOL CheckFreeSpace();
+BOOL CALLBACK WSINSTALLDLG(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// ---- window_ops.cpp: the small window operations every installer dialog uses -------------------
+#define TEXT_SIZE 128  // a text of LoadText and ExpandWindowTexts, terminator included
+LPSTR LoadText(UINT id, LPSTR buffer);  // buffer of TEXT_SIZE, or none for the shared one
+void ExpandWindowTexts(HWND hwnd);
+void CenterDialog(HWND dialog);
+int RunDialog(int templateNumber, HWND owner, DLGPROC proc);
+BOOL ConfirmExit(UINT textId);
+void ShowInstallError(UINT textId);
+
+// ---- progress_dialog.cpp: the modeless progress dialog and its text lines ----------------------
+#define PRO_TEXT_SIZE 200  // a formatted progress line, terminator included
+HWND ProOpen(HWND owner, int templateNumber);
+void ProClose();
+BOOL ProSetText(int id, LPCSTR format, ...);
+BOOL ProSetRange(WORD range);
+BOOL ProSetPos(WORD position);
+BOOL ProAdvance(WORD by);
+BOOL CALLBACK PRODLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK STEXTPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL RegisterTextLineClass();
+
+// ---- progress_bar.cpp: the percentage bar ----------------------------------------------------
+#define PRO_SETRANGE (WM_USER + 0)
+#define PRO_SETPOS (WM_USER + 2)
+#define PRO_ADVANCE (WM_USER + 4)
+struct ProBarLayout {
+  int split;    // the first column of the empty part
+  int percent;  // 0..100
+  char text[5];  // "%3d%%"
+};
+ProBarLayout ComputeProBar(WORD range, WORD position, int width);
+LRESULT CALLBACK PROBARPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL RegisterProgressBarClass();  // also sets the colours from MonochromeScreen
+extern COLORREF ProColourA, ProColourB;
+
+// ---- copy_list.cpp: the copy of app.copy.appstuff with its progress and message pump ----------
+BOOL CopyFileList(LPCSTR section);
+WORD CALLBACK InstallCopyCallback(WORD kind, WORD value, LPSTR text);
+BOOL PumpMessages();
+
+// ---- copy_dialogs.cpp: the insert-disk dialog and the File Copy Error dialog -------------------
+#define ERROR_TEXT_SIZE 200
+void CopyErrorText(WORD code, LPCSTR name, LPSTR message);  // ERROR_TEXT_SIZE, cut to fit
+int ShowCopyError(WORD code, LPCSTR name);  // 0 Exit, 1 Ignore, 2 Retry
+int PromptForDisk(char designator, LPSTR directory);  // 2 OK, 1 Cancel, 0 not run
+BOOL CALLBACK WSDISKDLG(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK WSERRORDLG(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// ---- dde_client.cpp: the client side of a DDE conversation -------------------------------------
+#define DDE_ACK_LIMIT_MS 60000  // an acknowledgement not come by then is taken as negative
+extern HWND DdeClientWindow;
+BOOL CreateDdeClient();  // registers "ddeClass" and creates the client window
+HWND DdeConnect(LPCSTR application, LPCSTR topic);
+HWND DdeInitiate(ATOM application, ATOM topic);
+WORD DdeExecute(HWND server, LPCSTR command);
+WORD DdeWaitAck(HWND server);
+LRESULT CALLBACK DDEWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// ---- progman_client.cpp: the Program Manager groups of the description -----------------------
+#define PM_GROUP_COMMAND_SIZE 128
+#define PM_ITEM_COMMAND_SIZE 200
+void WriteProgmanWindow();
+BOOL ItemCommandLine(LPCSTR programFile, LPSTR commandLine, int size);
+HWND PmStartGroup(LPCSTR name, BOOL replace);
+void PmAddItem(LPCSTR commandLine, LPCSTR caption, LPCSTR iconFile, WORD iconIndex);
+void PmFinish();
+void BuildProgmanGroups(HWND owner);

@@ -1,0 +1,107 @@
+// The installer's entry: its one fixed sequence from start-up to the completion message, the
+// start-up that finds and loads APPSETUP.INF, and the hidden main window that receives the
+// user's request to leave.
+#include "install.h"
+
+HINSTANCE InstallInstance;
+HWND MainWindow;
+BOOL MonochromeScreen;
+
+static const char kMainClass[] = "InstallMain";
+static BOOL exitConfirming;  // a second request while the question is up is not asked again
+
+BOOL RegisterInstallClass(const WNDCLASS* wc) {
+  WNDCLASS known;
+  if (GetClassInfo(wc->hInstance, wc->lpszClassName, &known)) return TRUE;
+  return RegisterClass(wc) != 0;
+}
+
+// The current directory of the current drive as drive letter, colon, backslash and path.
+static void TakeSourceDir() {
+  char directory[MAX_SPEC + 1] = "";
+  UINT drive = DosGetDrive();
+  SourceDir[0] = char('A' + drive - 1);
+  SourceDir[1] = ':';
+  SourceDir[2] = '\\';
+  SourceDir[3] = 0;
+  if (DosGetCurrentDir(drive, directory, sizeof directory) == 0) {
+    LPCSTR path = directory[0] == '\\' ? directory + 1 : directory;
+    lstrcpyn(SourceDir + 3, path, sizeof SourceDir - 3);
+  }
+}
+
+BOOL InstallInit(HINSTANCE instance, HINSTANCE prevInstance) {
+  InstallInstance = instance;
+  SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  char name[TEXT_SIZE];
+  OFSTRUCT found;
+  if (OpenFile(LoadText(IDS_INFNAME, name), &found, OF_EXIST) == HFILE_ERROR) {
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    MessageBox(nullptr, LoadText(IDS_NOINF, nullptr), SETUP_CAPTION, MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  GlobalCompact(DWORD(-1));
+  SetupDescription loaded = InfLoad(found.szPathName);
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  if (!loaded) {
+    MessageBox(nullptr, LoadText(IDS_NOMEMORY, nullptr), SETUP_CAPTION, MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  HDC screen = GetDC(nullptr);
+  MonochromeScreen = GetDeviceCaps(screen, NUMCOLORS) == 2;
+  ReleaseDC(nullptr, screen);
+
+  WNDCLASS wc = {};
+  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_BYTEALIGNCLIENT;
+  wc.lpfnWndProc = APPWNDPROC;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = HandleFromValue<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kMainClass;
+  (void)prevInstance;  // each instance is its own process here: see RegisterInstallClass
+  if (!RegisterInstallClass(&wc)) return FALSE;
+  MainWindow = CreateWindow(kMainClass, "Install", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, nullptr,
+                            nullptr, instance, nullptr);
+  if (!MainWindow) return FALSE;
+  if (!RegisterTextLineClass() || !RegisterProgressBarClass() || !CreateDdeClient()) return FALSE;
+  TakeSourceDir();
+  return TRUE;
+}
+
+LRESULT CALLBACK APPWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDM_EXITREQUEST && !exitConfirming) {
+        exitConfirming = TRUE;
+        BOOL leave = ConfirmExit(IDS_NOTCOMPLETE);
+        exitConfirming = FALSE;
+        if (leave && IsWindow(hwnd)) {
+          ProClose();
+          DestroyWindow(hwnd);
+        }
+      }
+      return 0;
+    case WM_DESTROY:
+      if (hwnd == MainWindow) MainWindow = nullptr;
+      PostQuitMessage(0);
+      break;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+int PASCAL WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR, int) {
+  if (!InstallInit(instance, prevInstance)) return 0;
+  for (;;) {
+    if (!RunDialog(DLG_INSTALL, MainWindow, WSINSTALLDLG)) {
+      DestroyWindow(MainWindow);
+      return 1;
+    }
+    if (CheckFreeSpace()) break;
+    ShowInstallError(IDS_NOSPACE);
+  }
+  ProOpen(MainWindow, 0);
+  if (!CopyFileList(LoadText(IDS_APPSTUFF, nullptr))) return 0;
+  BuildProgmanGroups(MainWindow);
+  MessageBox(nullptr, LoadText(IDS_COMPLETE, nullptr), SETUP_CAPTION, MB_OK);
+  return 1;
+}
