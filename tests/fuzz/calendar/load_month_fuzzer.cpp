@@ -22,6 +22,8 @@ bool EnterFolder() {
   std::string root = top + "/root";
   if (mkdir(root.c_str(), 0700) != 0) return false;
   setenv("W16_ROOT", root.c_str(), 1);
+  // Bare names are searched along PATH too; an empty one keeps each run to the folders above.
+  setenv("PATH", "", 1);
   return chdir(top.c_str()) == 0;
 }
 
