@@ -102,14 +102,15 @@ BOOL CALLBACK MsgBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
                    (GetSystemMetrics(SM_CYSCREEN) - outer.y) / 2, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       HINSTANCE instance = GetWindowInstance(box);
-      // The text is the box's first static (id -1), as programs look it up.
+      // The text is the static with id -1, as programs look it up; the icon has an id of its own
+      // (20) so that a lookup of -1 never finds the icon instead.
       CreateWindow("Static", b->text.c_str(), WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX,
                    b->textRect.left, b->textRect.top, b->textRect.right - b->textRect.left,
                    b->textRect.bottom - b->textRect.top, box, reinterpret_cast<HMENU>(0xFFFF),
                    instance, nullptr);
       if (b->icon) {
         HWND icon = CreateWindow("Static", "", WS_CHILD | WS_VISIBLE | SS_ICON, b->iconRect.left,
-                                 b->iconRect.top, 32, 32, box, reinterpret_cast<HMENU>(0xFFFF),
+                                 b->iconRect.top, 32, 32, box, reinterpret_cast<HMENU>(20),
                                  instance, nullptr);
         SendMessage(icon, STM_SETICON, reinterpret_cast<WPARAM>(b->icon), 0);
       }
