@@ -1,0 +1,95 @@
+// The PDF printer as a user meets it: a printout becomes a real PDF file in the folder of its
+// settings, and Printer Setup opens the driver's dialog, which changes that folder and the paper.
+#include <filesystem>
+
+#include "printing_fixture.h"
+
+class PdfPrinterTest : public PrintingTest {
+ protected:
+  void SetUp() override {
+    PrintingTest::SetUp();
+    first_ = folder_ + "/pdf one";
+    second_ = folder_ + "/pdf two";
+    std::filesystem::create_directories(first_);
+    std::filesystem::create_directories(second_);
+    StartWithPrinter("PDF Printer,PDF,FILE:", "[PDF Printer,FILE:]\r\nFolder=" + first_ + "\r\n");
+  }
+  // Page objects as cairo writes them.
+  static int PdfPages(const std::string& pdf) {
+    int pages = 0;
+    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+      if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+    return pages;
+  }
+  std::string first_, second_;
+};
+
+TEST_F(PdfPrinterTest, APrintoutIsAPdfFileWithItsPages) {
+  std::vector<std::pair<int, std::string>> items;
+  for (int i = 0; i < 150; ++i) items.push_back({1 + i % 31, "Item " + std::to_string(i)});
+  SetItems(items);
+  Print(IDM_PRINTITEMS);
+  std::string job = Job();
+  int pages = 0;
+  for (size_t at = job.find("newframe:1"); at != std::string::npos; at = job.find("newframe:1", at + 1)) ++pages;
+  ASSERT_GE(pages, 2) << job;
+  EXPECT_EQ(job.substr(job.size() - 8), "enddoc:1");
+  Print(IDM_PRINTMONTH);
+  Print(IDM_PRINTMONTH);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(first_)) files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files, (std::vector<std::string>{"Print Calendar (2).pdf", "Print Calendar.pdf", "Print Monthly Items.pdf"}));
+  std::string list = ReadFile(first_ + "/Print Monthly Items.pdf");
+  EXPECT_EQ(list.rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(PdfPages(list), pages);
+  EXPECT_EQ(PdfPages(ReadFile(first_ + "/Print Calendar.pdf")), 1);
+}
+
+TEST_F(PdfPrinterTest, PrinterSetupChangesTheFolderAndThePaper) {
+  ASSERT_TRUE(Command(IDM_PRINTSETUP));
+  HWND setup = driver.FindByCaption("PDF Printer on FILE:");
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(driver.Text(driver.Control(setup, 101)), first_);
+  EXPECT_EQ(driver.CheckState(driver.Control(setup, 110)), 1);  // Letter
+
+  // A folder that does not exist is refused, and the dialog stays.
+  auto typeFolder = [&](const std::string& folder) {
+    driver.Call([&] { SetDlgItemText(setup, 101, ""); });
+    ASSERT_TRUE(driver.ClickControl(setup, 101));
+    ASSERT_TRUE(driver.Type(folder));
+  };
+  typeFolder(folder_ + "/missing");
+  int beeps = driver.BeepCount();
+  ASSERT_TRUE(driver.ClickControl(setup, IDOK));
+  HWND notice = driver.FindByCaption("PDF Printer on FILE:");
+  ASSERT_NE(notice, nullptr);
+  ASSERT_NE(notice, setup);
+  EXPECT_EQ(driver.BeepCount(), beeps + 1);
+  ASSERT_TRUE(driver.Keys("ENTER"));
+  ASSERT_TRUE(driver.Exists(setup));
+
+  typeFolder(second_);
+  ASSERT_TRUE(driver.ClickControl(setup, 111));  // A4
+  ASSERT_TRUE(driver.ClickControl(setup, IDOK));
+  EXPECT_FALSE(driver.Exists(setup));
+  EXPECT_TRUE(driver.Enabled(main));
+  std::string winIni = ReadFile(folder_ + "/c/WINDOWS/WIN.INI");
+  EXPECT_NE(winIni.find("Folder=" + second_), std::string::npos) << winIni;
+  EXPECT_NE(winIni.find("Paper=A4"), std::string::npos) << winIni;
+
+  // The next printout uses them: an A4 page in the new folder.
+  Print(IDM_PRINTMONTH);
+  std::string pdf = ReadFile(second_ + "/Print Calendar.pdf");
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.2 841.92 ]"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(first_));
+
+  // Cancel keeps everything as it was.
+  ASSERT_TRUE(Command(IDM_PRINTSETUP));
+  setup = driver.FindByCaption("PDF Printer on FILE:");
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(driver.CheckState(driver.Control(setup, 111)), 1);
+  typeFolder(first_);
+  ASSERT_TRUE(driver.ClickControl(setup, IDCANCEL));
+  EXPECT_EQ(ReadFile(folder_ + "/c/WINDOWS/WIN.INI"), winIni);
+}
