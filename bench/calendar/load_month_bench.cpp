@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,9 +49,12 @@ void WriteCalendar() {
   std::fclose(out);
 }
 
+std::string folder;  // the calendar folder of this run, removed at the end
+
 bool EnterFolder() {
   char pattern[] = "/tmp/vbXXXXXX";
   if (mkdtemp(pattern) == nullptr) return false;
+  folder = pattern;
   std::string root = std::string(pattern) + "/root";
   mkdir(root.c_str(), 0700);
   setenv("W16_ROOT", root.c_str(), 1);
@@ -104,6 +108,6 @@ int main(int argc, char** argv) {
   double load = reporter.times["BM_LoadMonthItems"], cat = reporter.times["BM_Cat"];
   if (load > 0 && cat > 0)
     std::printf("LoadMonthItems over %d records / cat of the same file: %.2f (aim: 3 or less)\n", kRecords, load / cat);
-  std::remove("veltamo.cal");
+  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,10 +16,13 @@
 
 namespace {
 
+std::string top;  // the folder of this run, removed when the fuzzer exits
+
 bool EnterFolder() {
   char pattern[] = "/tmp/vfXXXXXX";
   if (mkdtemp(pattern) == nullptr) return false;
-  std::string top = pattern;
+  top = pattern;
+  std::atexit([] { std::filesystem::remove_all(top); });
   std::string root = top + "/root";
   if (mkdir(root.c_str(), 0700) != 0) return false;
   setenv("W16_ROOT", root.c_str(), 1);
