@@ -18,16 +18,13 @@ BOOL RegisterInstallClass(const WNDCLASS* wc) {
 
 // The current directory of the current drive as drive letter, colon, backslash and path.
 static void TakeSourceDir() {
-  char directory[MAX_SPEC + 1] = "";
   UINT drive = DosGetDrive();
-  SourceDir[0] = char('A' + drive - 1);
-  SourceDir[1] = ':';
-  SourceDir[2] = '\\';
-  SourceDir[3] = 0;
-  if (DosGetCurrentDir(drive, directory, sizeof directory) == 0) {
-    LPCSTR path = directory[0] == '\\' ? directory + 1 : directory;
-    lstrcpyn(SourceDir + 3, path, sizeof SourceDir - 3);
-  }
+  wsprintf(SourceDir, "%c:\\", 'A' + drive - 1);
+  char directory[MAX_DIR + 1];
+  // The kernel gives the whole "C:\DIR"; one too long for SourceDir leaves the root.
+  if (DosGetCurrentDir(drive, directory, sizeof directory) == 0 &&
+      lstrlen(directory) <= MAX_SPEC)
+    lstrcpy(SourceDir, directory);
 }
 
 BOOL InstallInit(HINSTANCE instance, HINSTANCE prevInstance) {
