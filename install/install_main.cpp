@@ -86,19 +86,25 @@ LRESULT CALLBACK APPWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// Whatever way the sequence ends, the windows it made and the description go with it.
+static int InstallEnd(int exitCode) {
+  if (DdeClientWindow) DestroyWindow(DdeClientWindow);
+  DdeClientWindow = nullptr;
+  if (MainWindow) DestroyWindow(MainWindow);  // takes the progress dialog it owns along
+  if (InfCurrent) InfFree(InfCurrent);
+  return exitCode;
+}
+
 int PASCAL WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR, int) {
-  if (!InstallInit(instance, prevInstance)) return 0;
+  if (!InstallInit(instance, prevInstance)) return InstallEnd(0);
   for (;;) {
-    if (!RunDialog(DLG_INSTALL, MainWindow, WSINSTALLDLG)) {
-      DestroyWindow(MainWindow);
-      return 1;
-    }
+    if (!RunDialog(DLG_INSTALL, MainWindow, WSINSTALLDLG)) return InstallEnd(1);
     if (CheckFreeSpace()) break;
     ShowInstallError(IDS_NOSPACE);
   }
   ProOpen(MainWindow, 0);
-  if (!CopyFileList(LoadText(IDS_APPSTUFF, nullptr))) return 0;
+  if (!CopyFileList(LoadText(IDS_APPSTUFF, nullptr))) return InstallEnd(0);
   BuildProgmanGroups(MainWindow);
   MessageBox(nullptr, LoadText(IDS_COMPLETE, nullptr), SETUP_CAPTION, MB_OK);
-  return 1;
+  return InstallEnd(1);
 }
