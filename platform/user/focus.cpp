@@ -3,6 +3,7 @@
 // WM_KILLFOCUS/WM_SETFOCUS in Windows' order, and enabling windows (a disabled window gets no
 // input; a click on it activates the pop-up that disabled it).
 #include "host/host.h"
+#include "session/session.h"
 #include "user_internal.h"
 
 namespace w16::user {
@@ -166,6 +167,9 @@ void ReleaseCapture() {
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   Window* w = Find(hwnd);
+  BOOL result = FALSE;
+  if (w == nullptr && w16::session::CallForeign(hwnd, w16::session::WindowOp::Enable, enable, &result))
+    return result;
   if (w == nullptr) return FALSE;
   BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
   if (enable) {
@@ -185,5 +189,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 
 BOOL IsWindowEnabled(HWND hwnd) {
   Window* w = Find(hwnd);
+  w16::session::ForeignWindow other;
+  if (w == nullptr && w16::session::LookUpForeign(hwnd, &other)) return other.enabled;
   return w && !(w->style & WS_DISABLED);
 }

@@ -79,6 +79,7 @@ bool TakeTimer(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
 
 // One look at everything, in Windows' order; false when nothing matches.
 bool Look(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
+  session::ServeIncoming();  // other programs' messages, as Windows serves them here
   Queue& q = Q();
   if (TakeFrom(q.posted, msg, hwnd, first, last, remove)) return true;
   if (q.quit && InRange(WM_QUIT, first, last)) {

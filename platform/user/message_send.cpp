@@ -28,4 +28,4 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 
 // Messages sent by another program arrive through the session; within one program a sent
 // message is a plain call.
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() { return w16::session::InForeignSend(); }

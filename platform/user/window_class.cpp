@@ -6,6 +6,7 @@
 #include <list>
 
 #include "dialog_controls.h"
+#include "session/session.h"
 #include "user_internal.h"
 
 namespace w16::user {
@@ -86,6 +87,11 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
 
 int GetClassName(HWND hwnd, LPSTR buffer, int size) {
   Window* w = Find(hwnd);
+  w16::session::ForeignWindow other;
+  if (w == nullptr && buffer && size > 0 && w16::session::LookUpForeign(hwnd, &other)) {
+    lstrcpyn(buffer, other.className.c_str(), size);
+    return lstrlen(buffer);
+  }
   if (w == nullptr || buffer == nullptr || size <= 0) return 0;
   int n = static_cast<int>(w->cls->name.size());
   if (n > size - 1) n = size - 1;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/host.h"
+#include "session/session.h"
 #include "user_internal.h"
 
 namespace w16::user {
@@ -121,5 +122,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 }
 
 BOOL BringWindowToTop(HWND hwnd) {
+  BOOL result = FALSE;
+  if (!Find(hwnd) && w16::session::CallForeign(hwnd, w16::session::WindowOp::BringToTop, 0, &result))
+    return result;
   return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }

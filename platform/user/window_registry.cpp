@@ -6,6 +6,7 @@
 #include "drivers/printer_drivers.h"
 #include "gdi/surface.h"
 #include "host/host.h"
+#include "session/session.h"
 #include "user_internal.h"
 
 namespace w16::user {
@@ -30,10 +31,14 @@ Registry& R() {
 HWND NewHandle() {
   Registry& r = R();
   // Handles travel in the low word of lParam (WM_COMMAND, WM_PARENTNOTIFY), so they stay
-  // 16-bit. When the range is used up, the lowest handle that is no longer alive is taken.
-  for (int tries = 0; tries < 0x10000; ++tries) {
+  // 16-bit, from this program's range of the session. When the range is used up, the lowest
+  // handle that is no longer alive is taken.
+  uintptr_t first, last;
+  w16::session::HandleRange(&first, &last);
+  if (r.nextHandle < first || r.nextHandle > last) r.nextHandle = first;
+  for (uintptr_t tries = 0; tries <= (last - first) / 2; ++tries) {
     uintptr_t h = r.nextHandle;
-    r.nextHandle = r.nextHandle >= 0xFFF0 ? 0x0100 : r.nextHandle + 2;
+    r.nextHandle = r.nextHandle >= last ? first : r.nextHandle + 2;
     if (r.windows.find(h) == r.windows.end()) return HandleFromValue<HWND>(h);
   }
   return nullptr;

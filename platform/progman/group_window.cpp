@@ -1,0 +1,140 @@
+// The group windows: children of the main window, one per group, each showing its items as
+// icons with their captions in rows, in the look of Windows 3.1; a double-click on an item
+// starts its program. A minimized group hides its window and becomes an icon of the main window.
+#include "progman.h"
+
+namespace {
+
+const char kGroupClass[] = "PMGroup";
+constexpr int kCellWidth = 75;
+constexpr int kCellHeight = 64;
+
+RECT ItemCell(HWND hwnd, const ProgramItem& item, int index) {
+  if (item.x >= 0 && item.y >= 0) return RECT{item.x, item.y, item.x + kCellWidth, item.y + kCellHeight};
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int columns = client.right / kCellWidth > 0 ? client.right / kCellWidth : 1;
+  int left = (index % columns) * kCellWidth, top = (index / columns) * kCellHeight;
+  return RECT{left, top, left + kCellWidth, top + kCellHeight};
+}
+
+void PaintItems(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (ProgramGroup* g = GroupOfWindow(hwnd)) {
+    SetBkMode(dc, TRANSPARENT);
+    HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
+    for (size_t i = 0; i < g->items.size(); ++i) {
+      const ProgramItem& item = g->items[i];
+      RECT cell = ItemCell(hwnd, item, static_cast<int>(i));
+      DrawIcon(dc, cell.left + (kCellWidth - 32) / 2, cell.top + 4, icon);
+      std::string text = item.caption;
+      int width = LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
+      while (width > kCellWidth - 2 && text.size() > 1) {  // a caption wider than its cell is cut
+        text.pop_back();
+        width = LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
+      }
+      TextOut(dc, cell.left + (kCellWidth - width) / 2, cell.top + 40, text.c_str(), static_cast<int>(text.size()));
+    }
+  }
+  EndPaint(hwnd, &ps);
+}
+
+const ProgramItem* ItemAt(HWND hwnd, POINT pt) {
+  ProgramGroup* g = GroupOfWindow(hwnd);
+  if (g == nullptr) return nullptr;
+  for (size_t i = 0; i < g->items.size(); ++i) {
+    RECT cell = ItemCell(hwnd, g->items[i], static_cast<int>(i));
+    if (PtInRect(&cell, pt)) return &g->items[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool RegisterGroupClass(HINSTANCE instance) {
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = GROUPWNDPROC;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kGroupClass;
+  return RegisterClass(&wc) != 0;
+}
+
+HWND CreateGroupWindow(ProgramGroup* group) {
+  int n = 0;
+  for (auto& g : Groups) n += g->window != nullptr;
+  int offset = 8 + (n % 8) * 24;  // cascaded
+  group->window = CreateWindow(kGroupClass, group->name.c_str(),
+                               WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_CLIPSIBLINGS, offset, offset, 320,
+                               200, MainWindow, nullptr, Instance, nullptr);
+  return group->window;
+}
+
+bool IsIconicGroup(const ProgramGroup* group) {
+  int c = group->showCommand;
+  return c == SW_SHOWMINIMIZED || c == SW_MINIMIZE || c == SW_SHOWMINNOACTIVE;
+}
+
+void ShowGroup(ProgramGroup* group, int command) {
+  group->showCommand = command;
+  bool activate = command == SW_SHOWNORMAL || command == SW_SHOWMINIMIZED || command == SW_SHOWMAXIMIZED ||
+                  command == SW_SHOW;
+  if (activate) ActiveGroup = group;
+  if (HWND w = group->window) {
+    if (IsIconicGroup(group)) {
+      ShowWindow(w, SW_HIDE);
+    } else {
+      if (command == SW_SHOWMAXIMIZED) {
+        RECT client;
+        GetClientRect(MainWindow, &client);
+        MoveWindow(w, 0, 0, client.right, client.bottom, TRUE);
+      }
+      ShowWindow(w, SW_SHOWNA);
+      if (activate) BringWindowToTop(w);
+    }
+  }
+  if (MainWindow) InvalidateRect(MainWindow, nullptr, TRUE);
+}
+
+void StartItem(const ProgramItem& item) {
+  std::string dir = item.defaultDir;
+  if (dir.empty()) {
+    std::string program = item.commandLine.substr(0, item.commandLine.find(' '));
+    size_t slash = program.find_last_of('\\');
+    if (slash != std::string::npos) dir = program.substr(0, slash == 2 && program[1] == ':' ? 3 : slash);
+  }
+  char here[144] = "";
+  UINT drive = DosGetDrive();
+  DosGetCurrentDir(0, here, sizeof here);
+  if (!dir.empty()) {
+    if (dir.size() >= 2 && dir[1] == ':') DosSetDrive(static_cast<UINT>((dir[0] | 0x20) - 'a' + 1));
+    DosChangeDir(dir.c_str());
+  }
+  UINT started = WinExec(item.commandLine.c_str(), item.minimize ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
+  DosSetDrive(drive);
+  DosChangeDir(here);
+  if (started < 32) {
+    char text[300];
+    wsprintf(text, "Cannot start %s.", item.commandLine.c_str());
+    MessageBox(MainWindow, text, "Program Manager", MB_OK | MB_ICONSTOP);
+  }
+}
+
+LRESULT CALLBACK GROUPWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_PAINT: PaintItems(hwnd); return 0;
+    case WM_LBUTTONDBLCLK: {
+      POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+      if (const ProgramItem* item = ItemAt(hwnd, pt)) StartItem(*item);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      if (ProgramGroup* g = GroupOfWindow(hwnd)) ActiveGroup = g;
+      BringWindowToTop(hwnd);
+      return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}

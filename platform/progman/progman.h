@@ -1,0 +1,66 @@
+// Program Manager of the layer: the DDE server for application and topic "PROGMAN", its groups
+// of program items kept in group files, and its windows. The functions of each file are listed
+// under one heading.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <w16/w16.h>
+
+// ---- The command strings of DDE execute (dde_commands.cpp) ---------------------------------
+struct DdeCommand {
+  std::string name;  // as written; compared without case
+  std::vector<std::string> args;  // quotes removed, blanks around unquoted ones trimmed
+};
+// "[name(arg,...)][name]...": false, with nothing in commands, when the text is malformed.
+bool ParseDdeCommands(const std::string& text, std::vector<DdeCommand>* commands);
+
+// ---- Groups and their files (groups.cpp) ----------------------------------------------------
+struct ProgramItem {
+  std::string commandLine, caption, iconPath, defaultDir, hotKey;
+  int iconIndex = 0;
+  int x = -1, y = -1;  // -1: placed in the next free cell
+  bool minimize = false;
+};
+struct ProgramGroup {
+  std::string name;
+  std::string file;  // DOS path of the group file
+  int showCommand = SW_SHOWNORMAL;
+  std::vector<ProgramItem> items;
+  HWND window = nullptr;
+};
+extern std::vector<std::unique_ptr<ProgramGroup>> Groups;
+ProgramGroup* FindGroup(const std::string& name);
+ProgramGroup* GroupOfWindow(HWND hwnd);
+std::string NewGroupFileName(const std::string& name);  // in the Windows directory, unused yet
+bool LoadGroupFile(ProgramGroup* group);  // false when the file is missing or not a group file
+bool SaveGroupFile(const ProgramGroup& group);
+void LoadGroupList();  // progman.ini [Groups]
+void SaveGroupList();
+
+// ---- Carrying out commands (commands.cpp) -----------------------------------------------------
+// Each command in order; false at the first that fails (the rest are not carried out).
+bool ExecuteCommands(const std::string& text);
+bool ExecuteCommand(const DdeCommand& command);
+extern ProgramGroup* ActiveGroup;  // where AddItem puts its item
+extern bool ExitRequested;  // ExitProgman was carried out: end after the acknowledgement
+
+// ---- The DDE server (dde_server.cpp) ---------------------------------------------------------
+// The main window's DDE messages; true when msg was one of them.
+bool DdeServerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void EndConversations();  // WM_DDE_TERMINATE to every client
+
+// ---- Windows (main_window.cpp, group_window.cpp) ---------------------------------------------
+extern HWND MainWindow;
+extern HINSTANCE Instance;
+LRESULT CALLBACK PROGMANWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK GROUPWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+bool RegisterGroupClass(HINSTANCE instance);
+HWND CreateGroupWindow(ProgramGroup* group);
+void ShowGroup(ProgramGroup* group, int command);  // a ShowWindow command for the group
+bool IsIconicGroup(const ProgramGroup* group);  // shown as an icon of the main window
+void SaveSettings();  // progman.ini [Settings] Window, from the main window's placement
+void StartItem(const ProgramItem& item);  // WinExec in its directory
+
+extern const W16Program kProgmanProgram;

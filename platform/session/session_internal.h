@@ -1,0 +1,114 @@
+// The session's own parts, shared by its files: the folder and this program's membership, the
+// records of the programs' windows, the wire between programs, the inbox filled by the listener
+// thread, and the packing of DDE messages.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "session/session.h"
+
+namespace w16::session {
+
+// ---- Membership (membership.cpp) -----------------------------------------------------------
+// Joins the session on first use: checks or creates the folder, claims a handle range, opens
+// this program's socket and writes its record. False when the session cannot be used.
+bool Join();
+bool Joined();  // without joining
+const std::string& Folder();
+int OwnRange();
+std::string PeerFile(pid_t pid, const char* suffix);  // "<folder>/<pid><suffix>"
+
+// Handles: range k holds kRangeFirst + k * kRangeSize up to the next range, in steps of 2.
+constexpr uintptr_t kRangeFirst = 0x0100;
+constexpr uintptr_t kRangeSize = 0x0400;
+constexpr int kRangeCount = 62;
+int RangeOf(HWND hwnd);  // -1 outside every range
+
+// ---- Records (records.cpp) -----------------------------------------------------------------
+struct Record {
+  pid_t pid = 0;
+  std::string module;
+  int range = -1;
+  uint64_t stamp = 0;  // when one of its windows last came to the front: the session z-order
+  std::vector<ForeignWindow> windows;  // its z-order, topmost first
+};
+std::string FormatRecord(const Record& record);
+bool ParseRecord(const std::string& text, Record* record);
+// The other live programs, frontmost first; records of dead processes are removed on the way.
+std::vector<Record> ReadPeers();
+// Rewrites this program's record when its windows changed; raised: one came to the front.
+void RefreshOwnRecord(bool raised = false);
+void RemovePeerFiles(pid_t pid, int range);
+bool ProcessAlive(pid_t pid);
+
+// ---- The wire (wire.cpp) -------------------------------------------------------------------
+class Writer {
+ public:
+  void U8(uint8_t v) { bytes_.push_back(static_cast<char>(v)); }
+  void U16(uint16_t v);
+  void U32(uint32_t v);
+  void U64(uint64_t v);
+  void Bytes(const std::string& s);  // length, then the bytes
+  const std::string& Data() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+  bool U8(uint8_t* v);
+  bool U16(uint16_t* v);
+  bool U32(uint32_t* v);
+  bool U64(uint64_t* v);
+  bool Bytes(std::string* s);
+  bool AtEnd() const { return pos_ == bytes_.size(); }
+
+ private:
+  bool Take(size_t n, const char** p);
+  const std::string& bytes_;
+  size_t pos_ = 0;
+};
+
+constexpr uint32_t kMaxFrame = 16u << 20;
+bool WriteFrame(int fd, const std::string& frame);
+bool ReadFrame(int fd, std::string* frame);  // false at the end, on an error or an oversize frame
+int ConnectToPeer(pid_t pid);  // -1 when it does not answer
+
+// Requests between programs; a sent message and a call are answered with the result (8 bytes).
+enum class RequestKind : uint8_t { Send = 1, Post = 2, Call = 3 };
+
+// ---- The inbox (listener.cpp) --------------------------------------------------------------
+struct Incoming {
+  int fd = -1;  // the connection to answer on; -1 for posted messages
+  pid_t from = 0;
+  std::string frame;
+};
+bool StartListener(const std::string& socketPath);
+std::vector<Incoming> TakeIncoming();
+int InboxSignal();  // readable while the inbox holds something
+
+// ---- Sending (remote.cpp) ------------------------------------------------------------------
+// The peer that owns a window handle, by its range; false when none does.
+bool OwnerOf(HWND hwnd, Record* owner);
+
+// ---- DDE packing (dde_packing.cpp) -----------------------------------------------------------
+// lParam on its way to another process: DDE messages carry atoms as strings and shared blocks
+// as bytes; a block that came from that process goes back as its own handle there.
+struct Packed {
+  std::string bytes;
+  std::vector<ATOM> movedAtoms;  // the receiver owns them now: released here once sent
+  std::vector<HGLOBAL> returnedBlocks;  // our copies, handed back: freed once sent
+};
+// ackOfInitiate: a WM_DDE_ACK that answers an initiate (both words are atoms).
+Packed PackLParam(UINT msg, LPARAM lParam, pid_t to, bool ackOfInitiate);
+void CommitPacked(const Packed& packed);
+// The receiver's side: new atoms and blocks of its own; false on a malformed message.
+bool UnpackLParam(UINT msg, pid_t from, Reader& in, LPARAM* lParam);
+bool ServingInitiate();  // a WM_DDE_INITIATE from another program is being handled
+
+}  // namespace w16::session
