@@ -18,7 +18,7 @@ inline const char kTwoDisks[] =
     "[dialog]\r\ncaption=\"Veltamo Setup\"\r\n"
     "[disks]\r\n1=.,\"Veltamo Disk 1\"\r\n2=.\\DISK2,\"Veltamo Disk 2\"\r\n"
     "[app.copy.appstuff]\r\n#files,0:\r\n"
-    "[files]\r\n1:CAL.EXE,calendar program\r\n2:NOTES.TXT,notes\r\n";
+    "[files]\r\n1:CAL.EXE,\"calendar program\"\r\n2:NOTES.TXT,notes\r\n";
 
 class InstallTest : public ::testing::Test {
  protected:
@@ -72,6 +72,11 @@ class InstallTest : public ::testing::Test {
     HWND found = driver.WaitForWindow(caption);
     EXPECT_NE(found, nullptr) << caption;
     return found;
+  }
+  // Lets the program run on until it has ended, as it may still pass a wait on its way out.
+  bool RunsToItsEnd() {
+    for (int i = 0; i < 100 && !driver.Ended(); ++i) driver.Idle(10);
+    return driver.Ended();
   }
   // Lets the installation run to its completion message and confirms it.
   void Finish(int exitCode) {

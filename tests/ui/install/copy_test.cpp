@@ -1,0 +1,118 @@
+// Copying from two disks: the progress dialog, the insert-disk dialog, the File Copy Error
+// dialog and leaving with F3.
+#include "install_fixture.h"
+
+// The top-level window that is active: the dialog that a copy question just opened.
+static HWND AskingDialog(w16test::Driver& driver, int controlId) {
+  HWND active = driver.ActiveWindow();
+  EXPECT_NE(driver.Control(active, controlId), nullptr) << "no control " << controlId;
+  return active;
+}
+
+TEST_F(InstallTest, CopiesBothDisksWithProgressKeepingTheDates) {
+  Start();
+  driver.ClearDrawLog();
+  Continue();
+  HWND progress = driver.FindByCaption("Veltamo Setup");  // the description's caption
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(driver.Text(driver.Control(progress, IDC_PROLINE1)), "Install is copying files...");
+  EXPECT_EQ(driver.Text(driver.Control(progress, IDC_PROLINE2)), "Copying calendar program");
+  Finish(1);
+  EXPECT_EQ(ReadFile(Installed("CAL.EXE")), "calendar program bytes");
+  EXPECT_EQ(ReadFile(Installed("NOTES.TXT")), "notes of disk two");
+  // DOS dates have two-second steps.
+  EXPECT_LE(std::abs(ModifiedAt(Installed("NOTES.TXT")) - ModifiedAt(Work("DISK2/NOTES.TXT"))), 2);
+  std::string log = driver.DrawLog();
+  for (const char* shown : {"  0%", " 50%", "100%", "Copying notes"})
+    EXPECT_NE(log.find(shown), std::string::npos) << shown;
+}
+
+TEST_F(InstallTest, AMissingFileAsksForItsDiskAndTheNewDirectoryIsUsed) {
+  std::filesystem::create_directories(Work("ELSEWHERE"));
+  std::filesystem::rename(Work("DISK2/NOTES.TXT"), Work("ELSEWHERE/NOTES.TXT"));
+  Start();
+  Continue();
+  HWND prompt = Await("Veltamo Setup");
+  ASSERT_TRUE(driver.IdleUntil([&] { return GetDlgItem(GetActiveWindow(), IDC_DISKDIR) != 0; }));
+  prompt = AskingDialog(driver, IDC_DISKDIR);
+  EXPECT_EQ(driver.Text(driver.Control(prompt, IDC_DISKLABEL)), "Veltamo Disk 2");
+  std::string disk2 = driver.Text(driver.Control(prompt, IDC_DISKDIR));
+  EXPECT_EQ(disk2, DosPath(Work("DISK2")));
+  std::string elsewhere = DosPath(Work("ELSEWHERE"));
+  ASSERT_TRUE(driver.Call([&] { SetDlgItemText(prompt, IDC_DISKDIR, elsewhere.c_str()); }));
+  ASSERT_TRUE(driver.ClickControl(prompt, IDOK));
+  Finish(1);
+  EXPECT_EQ(ReadFile(Installed("NOTES.TXT")), "notes of disk two");
+  EXPECT_EQ(std::string(SourceDir), elsewhere);
+}
+
+TEST_F(InstallTest, CopyErrorDialogRetriesIgnoresAndIsNotClosedByEsc) {
+  std::filesystem::remove(Work("DISK2/NOTES.TXT"));
+  Start();
+  Continue();
+  ASSERT_TRUE(driver.IdleUntil([&] { return GetDlgItem(GetActiveWindow(), IDC_DISKDIR) != 0; }));
+  ASSERT_TRUE(driver.ClickControl(AskingDialog(driver, IDC_DISKDIR), IDCANCEL));
+  HWND error = driver.FindByCaption("File Copy Error");
+  ASSERT_NE(error, nullptr);
+  std::string path = DosPath(Work("DISK2")) + "\\NOTES.TXT";
+  EXPECT_EQ(driver.Text(driver.Control(error, IDC_ERRORTEXT)),
+            "File not found; unable to copy file\n" + path);
+  ASSERT_TRUE(driver.Keys("ESC"));
+  EXPECT_TRUE(driver.Exists(error));
+  // Retry looks again where the description says: the disk is asked for once more.
+  ASSERT_TRUE(driver.ClickControl(error, IDC_ERROR_RETRY));
+  HWND prompt = AskingDialog(driver, IDC_DISKDIR);
+  ASSERT_TRUE(driver.ClickControl(prompt, IDCANCEL));
+  error = driver.FindByCaption("File Copy Error");
+  ASSERT_NE(error, nullptr);
+  ASSERT_TRUE(driver.ClickControl(error, IDC_ERROR_IGNORE));
+  Finish(1);
+  EXPECT_EQ(ReadFile(Installed("CAL.EXE")), "calendar program bytes");
+  EXPECT_EQ(ReadFile(Installed("NOTES.TXT")), "<missing>");
+}
+
+TEST_F(InstallTest, ExitInTheCopyErrorDialogEndsWithCodeZero) {
+  std::filesystem::remove(Work("DISK2/NOTES.TXT"));
+  Start();
+  Continue();
+  ASSERT_TRUE(driver.IdleUntil([&] { return GetDlgItem(GetActiveWindow(), IDC_DISKDIR) != 0; }));
+  ASSERT_TRUE(driver.ClickControl(AskingDialog(driver, IDC_DISKDIR), IDCANCEL));
+  HWND error = driver.FindByCaption("File Copy Error");
+  ASSERT_NE(error, nullptr);
+  ASSERT_TRUE(driver.ClickControl(error, IDC_ERROR_EXIT));
+  EXPECT_TRUE(driver.Ended());
+  EXPECT_EQ(driver.ExitCode(), 0);
+  EXPECT_EQ(driver.FindByCaption("Setup Application"), nullptr);
+}
+
+TEST_F(InstallTest, F3AsksToLeaveNoGoesOnYesEndsWithCodeZero) {
+  Start();
+  Continue();  // the copy waits for the user between files
+  ASSERT_TRUE(driver.Keys("F3"));
+  HWND question = driver.FindByCaption("Install Error");
+  ASSERT_NE(question, nullptr);
+  EXPECT_NE(Texts(question).find("Application installation is not yet complete."),
+            std::string::npos);
+  ASSERT_TRUE(driver.ClickControl(question, IDNO));
+  EXPECT_FALSE(driver.Ended());
+  ASSERT_TRUE(driver.Keys("F3"));
+  question = driver.FindByCaption("Install Error");
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(driver.ClickControl(question, IDYES));
+  EXPECT_TRUE(RunsToItsEnd());
+  EXPECT_EQ(driver.ExitCode(), 0);
+  EXPECT_EQ(ReadFile(Installed("NOTES.TXT")), "<missing>");  // stopped before disk 2
+}
+
+TEST_F(InstallTest, ProgressCancelAsksToLeaveToo) {
+  Start();
+  Continue();
+  HWND progress = driver.FindByCaption("Veltamo Setup");
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(driver.ClickControl(progress, IDCANCEL));
+  HWND question = driver.FindByCaption("Install Error");
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(driver.ClickControl(question, IDYES));
+  EXPECT_TRUE(RunsToItsEnd());
+  EXPECT_EQ(driver.ExitCode(), 0);
+}
