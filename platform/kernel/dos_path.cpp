@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 
 #include "ansi_text.h"
 #include "drive_map.h"
+#include "folder_listing.h"
 
 namespace w16::kernel {
 namespace {
@@ -28,22 +28,6 @@ std::string TrimName(std::string name) {
   if (name == "." || name == "..") return name;
   while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
   return name;
-}
-
-// The entry of a host folder whose name equals a DOS name without regard to case; the smallest
-// such name when several differ only in case, so that the choice does not depend on the folder's
-// order.
-std::string FindNoCase(const std::string& folder, const std::string& dosName) {
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return std::string();
-  std::string best;
-  std::string ansi;
-  while (dirent* entry = readdir(dir)) {
-    if (!Utf8ToAnsi(entry->d_name, &ansi) || !AnsiEqualNoCase(ansi, dosName)) continue;
-    if (best.empty() || std::strcmp(entry->d_name, best.c_str()) < 0) best = entry->d_name;
-  }
-  closedir(dir);
-  return best;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // moveable block never moves: its address is in the program's hands.
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Block {
 std::mutex mutex;
 std::vector<Block> blocks(1);  // slot 0 stands for the null handle
 size_t nextSlot = 1;
+// The global blocks by address, so that GlobalHandle finds the block holding a pointer without
+// passing over every slot.
+std::map<const char*, HANDLE> byAddress;
 
 Block* Find(HANDLE h) {
   if (h == 0 || h >= blocks.size() || !blocks[h].used) return nullptr;
@@ -58,6 +62,7 @@ HANDLE Allocate(UINT flags, DWORD bytes, bool local) {
                                                            : std::malloc(bytes ? bytes : 1));
   if (!data) return 0;
   blocks[h] = Block{true, local, data, bytes, flags & ~GMEM_ZEROINIT, 0};
+  if (!local) byAddress[data] = h;
   return h;
 }
 
@@ -81,6 +86,7 @@ HANDLE Free(HANDLE h) {
   std::lock_guard lock(mutex);
   Block* b = Find(h);
   if (!b || b->locks > 0) return h;
+  if (!b->local) byAddress.erase(b->data);
   std::free(b->data);
   *b = Block();
   return 0;
@@ -92,6 +98,7 @@ void ResetMemory() {
   std::lock_guard lock(mutex);
   for (Block& b : blocks) std::free(b.data);
   blocks.assign(1, Block());
+  byAddress.clear();
   nextSlot = 1;
 }
 
@@ -113,9 +120,14 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
   if (AllocationShouldFail(bytes) || bytes > kLargestBlock) return 0;
   if (b->locks > 0 && bytes > b->size) return 0;
   if (bytes != b->size) {
+    auto entry = byAddress.extract(b->data);  // empty for a local block
     char* data = static_cast<char*>(std::realloc(b->data, bytes ? bytes : 1));
+    if (data) {
+      b->data = data;
+      if (entry) entry.key() = data;
+    }
+    if (entry) byAddress.insert(std::move(entry));
     if (!data) return 0;
-    b->data = data;
   }
   if ((flags & GMEM_ZEROINIT) && bytes > b->size) {
     std::memset(b->data + b->size, 0, bytes - b->size);
@@ -145,13 +157,11 @@ DWORD GlobalCompact(DWORD) { return kLargestBlock; }
 
 HGLOBAL GlobalHandle(const void* p) {
   std::lock_guard lock(mutex);
-  for (size_t h = 1; h < blocks.size(); ++h) {
-    const Block& b = blocks[h];
-    if (b.used && !b.local && p >= b.data && p < b.data + (b.size ? b.size : 1)) {
-      return static_cast<HGLOBAL>(h);
-    }
-  }
-  return 0;
+  auto it = byAddress.upper_bound(static_cast<const char*>(p));
+  if (it == byAddress.begin()) return 0;
+  --it;  // the block starting last at or before p
+  const Block& b = blocks[it->second];
+  return p < b.data + (b.size ? b.size : 1) ? static_cast<HGLOBAL>(it->second) : 0;
 }
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes) {

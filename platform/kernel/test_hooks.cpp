@@ -7,6 +7,7 @@
 #include "drive_map.h"
 #include "fault_injection.h"
 #include "file_table.h"
+#include "folder_listing.h"
 #include "kernel_state.h"
 
 namespace w16::kernel {
@@ -86,6 +87,7 @@ void ResetKernel() {
   ResetModules();
   ResetSystemState();
   ResetDrives();
+  ResetFolderListings();
 }
 
 }  // namespace w16test
