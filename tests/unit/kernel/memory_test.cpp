@@ -101,6 +101,32 @@ TEST_F(MemoryTest, HandlesAreSixteenBitAndNotReusedAtOnce) {
   EXPECT_NE(GlobalAlloc(GMEM_MOVEABLE, 1), 0) << "freed handles come back";
 }
 
+
+TEST_F(MemoryTest, GlobalHandleFollowsBlocksThatMoveAndGo) {
+  HGLOBAL a = GlobalAlloc(GMEM_MOVEABLE, 16);
+  HGLOBAL empty = GlobalAlloc(GMEM_FIXED, 0);
+  HLOCAL local = LocalAlloc(LMEM_FIXED, 16);
+  char* pa = static_cast<char*>(GlobalLock(a));
+  char* pe = static_cast<char*>(GlobalLock(empty));
+  char* pl = static_cast<char*>(LocalLock(local));
+  EXPECT_EQ(GlobalHandle(pa), a);
+  EXPECT_EQ(GlobalHandle(pa + 15), a);
+  EXPECT_EQ(GlobalHandle(pe), empty) << "an empty block still has its address";
+  EXPECT_EQ(GlobalHandle(pl), 0) << "a local block has no global handle";
+  EXPECT_EQ(GlobalHandle(nullptr), 0);
+
+  GlobalUnlock(a);
+  // Large enough that the block cannot grow where it stands.
+  ASSERT_EQ(GlobalReAlloc(a, 1 << 20, GMEM_MOVEABLE), a);
+  char* moved = static_cast<char*>(GlobalLock(a));
+  EXPECT_EQ(GlobalHandle(moved + (1 << 20) - 1), a);
+  if (moved != pa) EXPECT_NE(GlobalHandle(pa), a) << "the old address is no longer the block's";
+  GlobalUnlock(a);
+  ASSERT_EQ(GlobalFree(a), 0);
+  EXPECT_EQ(GlobalHandle(moved), 0) << "a freed block's address has no handle";
+  GlobalFree(empty);
+  LocalFree(local);
+}
 TEST_F(MemoryTest, AtomsAreCountedAndMatchedWithoutCase) {
   ATOM app = GlobalAddAtom("PROGMAN");
   EXPECT_GE(app, 0xC000);
