@@ -114,14 +114,7 @@ class SdlDesktop : public ::testing::Test {
   static bool Same(const Rect& a, const Rect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
   }
-  // Presses the left button at a screen point, drags in a few steps by (dx, dy), releases.
-  void Drag(int x, int y, int dx, int dy) {
-    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
-    for (int step = 1; step <= 4; ++step) {
-      Xdotool({"mousemove", std::to_string(x + dx * step / 4), std::to_string(y + dy * step / 4)});
-    }
-    Xdotool({"mouseup", "1"});
-  }
+  void Drag(int x, int y, int dx, int dy) { ASSERT_TRUE(e2e::Drag(x, y, dx, dy)); }
 
   std::vector<std::string> DemoWindows() {
     std::istringstream ids(
@@ -131,10 +124,7 @@ class SdlDesktop : public ::testing::Test {
     return found;
   }
 
-  void Xdotool(std::vector<std::string> args) {
-    args.insert(args.begin(), FindProgram("xdotool"));
-    ASSERT_EQ(RunTool(args).status, 0) << args[1];
-  }
+  void Xdotool(const std::vector<std::string>& args) { ASSERT_TRUE(e2e::Xdotool(args)) << args[0]; }
   // Moves the pointer to a client point of the demo window (it may lie outside the window).
   void MoveToClient(int x, int y) {
     Xdotool({"mousemove", std::to_string(clientX_ + x), std::to_string(clientY_ + y)});

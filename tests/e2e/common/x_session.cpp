@@ -20,7 +20,9 @@ namespace e2e {
 
 namespace {
 
-[[noreturn]] void Exec(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+[[noreturn]] void Exec(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                       const std::string& workDirectory = "") {
+  if (!workDirectory.empty() && chdir(workDirectory.c_str()) != 0) _exit(126);
   for (const std::string& setting : extraEnv) putenv(strdup(setting.c_str()));
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -45,9 +47,10 @@ std::string FindProgram(const std::string& name) {
   return "";
 }
 
-Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+             const std::string& workDirectory) {
   pid_ = fork();
-  if (pid_ == 0) Exec(argv, extraEnv);
+  if (pid_ == 0) Exec(argv, extraEnv, workDirectory);
 }
 
 Child& Child::operator=(Child&& other) noexcept {
@@ -138,6 +141,19 @@ bool XServer::Start(int width, int height) {
   display_ = ":" + number;
   setenv("DISPLAY", display_.c_str(), 1);
   return true;
+}
+
+bool Xdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), FindProgram("xdotool"));
+  return RunTool(args).status == 0;
+}
+
+bool Drag(int x, int y, int dx, int dy) {
+  bool ok = Xdotool({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
+  for (int step = 1; step <= 4; ++step) {
+    ok = Xdotool({"mousemove", std::to_string(x + dx * step / 4), std::to_string(y + dy * step / 4)}) && ok;
+  }
+  return Xdotool({"mouseup", "1"}) && ok;
 }
 
 bool RequestClose(const std::string& windowId) {

@@ -17,7 +17,9 @@ std::string FindProgram(const std::string& name);
 class Child {
  public:
   Child() = default;
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv);
+  // workDirectory "" keeps ours.
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+        const std::string& workDirectory = "");
   Child(Child&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
   Child& operator=(Child&& other) noexcept;
   ~Child() { Stop(); }
@@ -49,6 +51,12 @@ class XServer {
   Child server_;
   std::string display_;
 };
+
+// Runs xdotool with these arguments; true when it succeeded.
+bool Xdotool(std::vector<std::string> args);
+// Presses the left button at a screen point, drags in a few steps by (dx, dy), releases: a
+// window's frame sees the moves in between, as from a hand on the mouse.
+bool Drag(int x, int y, int dx, int dy);
 
 // Asks a window to close as a window manager does (WM_DELETE_WINDOW); false when it could not.
 bool RequestClose(const std::string& windowId);
