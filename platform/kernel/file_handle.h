@@ -12,6 +12,7 @@ namespace w16::kernel {
 
 constexpr size_t kBufferSize = 65536;
 constexpr size_t kDirectWrite = 4096;  // writes this large bypass the buffer
+constexpr size_t kDirectRead = 4096;   // and reads this large, from where the buffer holds nothing
 
 struct Handle {
   int fd = -1;

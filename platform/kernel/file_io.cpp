@@ -15,6 +15,23 @@
 namespace w16::kernel {
 namespace {
 
+// A large read past the buffer goes straight into the caller's memory, sparing a copy; the
+// buffer keeps what it held, which is still the file's content.
+UINT ReadDirect(Handle& f, char* out, UINT bytes, UINT done) {
+  while (done < bytes) {
+    ssize_t n = pread(f.fd, out + done, bytes - done, f.pos);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetDosError(errno == EIO ? DOSERR_READ_FAULT : DosErrorFromErrno(errno));
+      return static_cast<UINT>(HFILE_ERROR);
+    }
+    if (n == 0) break;  // end of file
+    done += static_cast<UINT>(n);
+    f.pos += n;
+  }
+  return done;
+}
+
 UINT Read(Handle& f, char* out, UINT bytes) {
   UINT done = 0;
   while (done < bytes) {
@@ -29,6 +46,7 @@ UINT Read(Handle& f, char* out, UINT bytes) {
     if (!Flush(f) || !SyncPeers(f, false)) {
       return done ? done : static_cast<UINT>(HFILE_ERROR);
     }
+    if (bytes - done >= kDirectRead) return ReadDirect(f, out, bytes, done);
     f.buffer.resize(kBufferSize);
     ssize_t n;
     do n = pread(f.fd, f.buffer.data(), kBufferSize, f.pos);
