@@ -1,0 +1,98 @@
+// Installing from the distribution disks as a user would: the real `install` executable, started
+// as DISK1/INSTALL.EXE headless with a script, into a temporary layer root; then the installed
+// calendar is started and pictured.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class InstallDisksTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "install-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    fs::copy(W16_DISKS_DIR, folder + "/disks", fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  // Runs a program in a directory with the layer's settings; its exit code, or -1.
+  int Run(const std::string& program, const std::string& directory,
+          const std::vector<std::string>& settings) {
+    pid_t child = fork();
+    if (child == 0) {
+      if (chdir(directory.c_str()) != 0) _exit(126);
+      setenv("W16_ROOT", (folder + "/root").c_str(), 1);
+      setenv("W16_SESSION", (folder + "/session").c_str(), 1);
+      setenv("W16_BACKEND", "headless", 1);
+      setenv("W16_DATE", "1993-03-15", 1);
+      for (const std::string& s : settings) putenv(const_cast<char*>(strdup(s.c_str())));
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+  static time_t ModifiedAt(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+  }
+
+  std::string folder;
+};
+
+TEST_F(InstallDisksTest, InstallsTheCalendarWhichThenStarts) {
+  std::string script = folder + "/answers.txt";
+  std::ofstream(script) << "# the proposed directory, then the completion message\n"
+                           "wait Installation\n"
+                           "key ENTER\n"
+                           "wait Setup Application\n"
+                           "key ENTER\n";
+  int code = Run(folder + "/disks/DISK1/INSTALL.EXE", folder + "/disks",
+                 {"W16_SCRIPT=" + script});
+  EXPECT_EQ(code, 1);  // installation complete
+
+  std::string installed = folder + "/root/drive_c/VELTAMO";
+  std::vector<std::string> names;
+  for (const auto& disk : fs::directory_iterator(folder + "/disks"))
+    for (const auto& file : fs::directory_iterator(disk.path()))
+      if (file.path().filename() != "APPSETUP.INF") names.push_back(file.path().string());
+  ASSERT_GE(names.size(), 3u);
+  for (const std::string& source : names) {
+    std::string target = installed + "/" + fs::path(source).filename().string();
+    ASSERT_TRUE(fs::exists(target)) << target;
+    EXPECT_EQ(fs::file_size(target), fs::file_size(source)) << target;
+    // The disks' date is kept, to the two seconds of a DOS time.
+    EXPECT_LE(std::abs(ModifiedAt(target) - ModifiedAt(source)), 2) << target;
+  }
+  std::ifstream ini(folder + "/root/drive_c/WINDOWS/progman.ini");
+  std::string progman((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+  EXPECT_NE(progman.find("Window=102 76 922 616 1"), std::string::npos) << progman;  // 1024 x 768
+
+  // The installed calendar runs: the executable bit came with its .EXE name.
+  std::string picture = folder + "/calendar.png";
+  code = Run(installed + "/VELTAMO.EXE", installed, {"W16_SNAPSHOT=" + picture});
+  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(fs::exists(picture));
+  std::ifstream png(picture, std::ios::binary);
+  char signature[8] = {};
+  png.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  EXPECT_GT(fs::file_size(picture), 1000u);
+}
+
+}  // namespace
