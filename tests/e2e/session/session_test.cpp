@@ -1,0 +1,163 @@
+// Programs of the layer in separate processes, talking over the session: finding and looking at
+// each other's windows, sent and posted messages, a sent message answered while the sender
+// serves one sent back to it, window operations, DDE with a shared block and atoms, records of
+// dead programs, and the calendar's second start.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "session_fixture.h"
+
+namespace {
+
+std::vector<HWND> TopLevelOrder() {
+  std::vector<HWND> order;
+  EnumWindows([](HWND h, LPARAM p) -> BOOL {
+    reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&order));
+  return order;
+}
+
+std::string ClassOf(HWND h) {
+  char name[64] = "";
+  GetClassName(h, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND h) {
+  char text[128] = "";
+  GetWindowText(h, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+TEST_F(SessionTest, AnotherProgramsWindowIsFoundReadAndOperated) {
+  Start(SESSION_PEER, {"Alpha"});
+  HWND peer = WaitForWindow("PeerClass", "Alpha");
+  ASSERT_NE(peer, nullptr);
+  EXPECT_NE(peer, window_);
+  EXPECT_EQ(FindWindow("peerclass", nullptr), peer);  // no case, and a title left open
+  EXPECT_EQ(FindWindow("PeerClass", "Beta"), nullptr);
+  EXPECT_TRUE(IsWindow(peer));
+  EXPECT_EQ(ClassOf(peer), "PeerClass");
+  EXPECT_EQ(TextOf(peer), "Alpha");
+  EXPECT_EQ(GetWindowTextLength(peer), 5);
+  std::vector<HWND> order = TopLevelOrder();
+  EXPECT_EQ(order.front(), window_);  // ours first, then the session's
+  EXPECT_NE(std::find(order.begin(), order.end(), peer), order.end());
+
+  ShowWindow(peer, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(peer));
+  ShowWindow(peer, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(peer));
+  EnableWindow(peer, FALSE);
+  EXPECT_FALSE(IsWindowEnabled(peer));
+  EnableWindow(peer, TRUE);
+  EXPECT_TRUE(IsWindowEnabled(peer));
+
+  SendMessage(peer, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(peer); }));  // Alpha ended and left the session
+  pid_t pid = Start(SESSION_PEER, {"Gamma"});
+  HWND gamma = WaitForWindow("PeerClass", "Gamma");
+  EXPECT_NE(gamma, nullptr);
+  kill(pid, SIGKILL);
+  WaitExit(pid);
+  EXPECT_FALSE(IsWindow(gamma));  // a dead program's record is cleaned away
+  for (const std::string& name : SessionFiles()) EXPECT_EQ(name.find(std::to_string(pid)), std::string::npos) << name;
+}
+
+TEST_F(SessionTest, SentAndPostedMessagesReachTheOtherProgram) {
+  Start(SESSION_PEER, {"Alpha"});
+  HWND peer = WaitForWindow("PeerClass", "Alpha");
+  ASSERT_NE(peer, nullptr);
+  EXPECT_EQ(SendMessage(peer, WM_USER + 1, 2, 3), 5);
+  // Large values keep their width: lParam is pointer-sized.
+  EXPECT_EQ(SendMessage(peer, WM_USER + 1, 1, 0x100000000LL), 0x100000001LL);
+
+  ASSERT_TRUE(PostMessage(peer, WM_USER + 4, reinterpret_cast<WPARAM>(window_), 7));
+  ASSERT_TRUE(PumpUntil([] { return !received.empty(); }));
+  EXPECT_EQ(received[0].msg, WM_USER + 5u);
+  EXPECT_EQ(received[0].lParam, 14);
+  EXPECT_EQ(reinterpret_cast<HWND>(received[0].wParam), peer);
+  EXPECT_FALSE(received[0].inSend);
+
+  // The peer sends back to us before it answers: we serve that while we wait.
+  received.clear();
+  answer = 40;
+  EXPECT_EQ(SendMessage(peer, WM_USER + 2, reinterpret_cast<WPARAM>(window_), 0), 41);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].msg, WM_USER + 3u);
+  EXPECT_TRUE(received[0].inSend);
+
+  EXPECT_FALSE(PostMessage(reinterpret_cast<HWND>(0x7F00), WM_USER, 0, 0));  // nobody's window
+}
+
+TEST_F(SessionTest, DdeCarriesAtomsAndASharedBlockBothWays) {
+  Start(SESSION_PEER, {"Alpha"});
+  HWND peer = WaitForWindow("PeerClass", "Alpha");
+  ASSERT_NE(peer, nullptr);
+  ATOM app = GlobalAddAtom("PEER"), topic = GlobalAddAtom("TOPIC");
+  ATOM other = GlobalAddAtom("ELSEWHERE");
+  SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, reinterpret_cast<WPARAM>(window_), MAKELONG(app, other));
+  EXPECT_TRUE(received.empty());  // a topic it does not serve: no answer
+  SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, reinterpret_cast<WPARAM>(window_), MAKELONG(app, topic));
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].msg, static_cast<UINT>(WM_DDE_ACK));
+  EXPECT_EQ(reinterpret_cast<HWND>(received[0].wParam), peer);
+  EXPECT_EQ(received[0].lowAtom, "PEER");
+  EXPECT_EQ(received[0].highAtom, "TOPIC");
+
+  const char command[] = "[open(\"a b\", 1)]";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, sizeof command);
+  std::memcpy(GlobalLock(block), command, sizeof command);
+  GlobalUnlock(block);
+  received.clear();
+  ASSERT_TRUE(PostMessage(peer, WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(window_), MAKELONG(0, block)));
+  ASSERT_TRUE(PumpUntil([] { return !received.empty(); }));
+  EXPECT_EQ(received[0].msg, static_cast<UINT>(WM_DDE_ACK));
+  EXPECT_EQ(LOWORD(received[0].lParam) & DDE_FACK, DDE_FACK);
+  EXPECT_EQ(HIWORD(received[0].lParam), block);  // our own block comes back
+  EXPECT_EQ(TextOf(peer), command);  // its bytes went across
+  EXPECT_EQ(GlobalFree(block), 0);
+}
+
+TEST_F(SessionTest, AFolderOpenToOthersIsRefusedAndTheProgramRunsAlone) {
+  std::string open = temp_ + "/open";
+  ASSERT_EQ(mkdir(open.c_str(), 0755), 0);
+  chmod(open.c_str(), 0755);
+  setenv("W16_SESSION", open.c_str(), 1);
+  // The test's own window joined the private session already; a peer started now refuses.
+  pid_t pid = Start(SESSION_PEER, {"Lonely"});
+  PumpUntil([] { return false; }, 500);
+  EXPECT_EQ(FindWindow("PeerClass", "Lonely"), nullptr);
+  std::error_code ignored;
+  EXPECT_TRUE(std::filesystem::is_empty(open, ignored));
+  kill(pid, SIGKILL);
+}
+
+TEST_F(SessionTest, ASecondCalendarRestoresAndRaisesTheFirstAndEnds) {
+  Start(VELTAMO);
+  HWND first = WaitForWindow("veltamoWClass", "Veltamo");
+  ASSERT_NE(first, nullptr);
+  ShowWindow(first, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(first));
+  Start(SESSION_PEER, {"Other"});
+  HWND other = WaitForWindow("PeerClass", "Other");
+  ASSERT_NE(other, nullptr);
+  std::vector<HWND> before = TopLevelOrder();
+  ASSERT_GE(before.size(), 3u);
+  EXPECT_EQ(before[1], other);  // after our own: the program shown last
+
+  EXPECT_EQ(WaitExit(Start(VELTAMO)), 0);
+  EXPECT_FALSE(IsIconic(first));
+  std::vector<HWND> after = TopLevelOrder();
+  EXPECT_EQ(after[1], first);
+  int calendars = 0;
+  for (HWND h : after) calendars += ClassOf(h) == "veltamoWClass";
+  EXPECT_EQ(calendars, 1);
+}
