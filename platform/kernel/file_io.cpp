@@ -16,20 +16,18 @@ namespace w16::kernel {
 namespace {
 
 // A large read past the buffer goes straight into the caller's memory, sparing a copy; the
-// buffer keeps what it held, which is still the file's content.
+// buffer keeps what it held, which is still the file's content. A file gives fewer bytes than
+// asked only at its end.
 UINT ReadDirect(Handle& f, char* out, UINT bytes, UINT done) {
-  while (done < bytes) {
-    ssize_t n = pread(f.fd, out + done, bytes - done, f.pos);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      SetDosError(errno == EIO ? DOSERR_READ_FAULT : DosErrorFromErrno(errno));
-      return static_cast<UINT>(HFILE_ERROR);
-    }
-    if (n == 0) break;  // end of file
-    done += static_cast<UINT>(n);
-    f.pos += n;
+  ssize_t n;
+  do n = pread(f.fd, out + done, bytes - done, f.pos);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    SetDosError(errno == EIO ? DOSERR_READ_FAULT : DosErrorFromErrno(errno));
+    return static_cast<UINT>(HFILE_ERROR);
   }
-  return done;
+  f.pos += n;
+  return done + static_cast<UINT>(n);
 }
 
 UINT Read(Handle& f, char* out, UINT bytes) {
