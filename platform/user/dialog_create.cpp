@@ -33,13 +33,18 @@ void MeasureBaseUnits(DialogState& d) {
     d.baseY = HIWORD(units);
     return;
   }
+  // The width unit is the mean width of the 52 letters, as Windows measures a dialog font: the
+  // outline faces that stand in for the screen fonts have wide narrow letters, and their mean
+  // character width would cut the texts that the templates sized for the screen fonts.
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   HDC screen = GetDC(nullptr);
   HGDIOBJ old = SelectObject(screen, d.font);
   TEXTMETRIC tm{};
   GetTextMetrics(screen, &tm);
+  int letters = LOWORD(GetTextExtent(screen, kLetters, 52));
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
-  d.baseX = tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 8;
+  d.baseX = letters > 0 ? (letters + 26) / 52 : 8;
   d.baseY = tm.tmHeight > 0 ? tm.tmHeight : 16;
 }
 
