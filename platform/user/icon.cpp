@@ -1,21 +1,19 @@
-// LoadIcon, DestroyIcon and DrawIcon: templates become shared images on first use; drawing
-// fills the opaque runs of each row and leaves the masked pixels as they were.
+// LoadIcon, DestroyIcon and DrawIcon: templates become shared images on first use; GDI draws
+// them with their mask, so the masked pixels keep what was there.
 #include <map>
 #include <memory>
 
-#include "dialog_controls.h"
+#include "gdi/surface.h"
 #include "icon_image.h"
 #include "resource_lookup.h"
 
 namespace w16::user {
 namespace {
 
-// The VGA palette in the order the pixel rows name it.
-constexpr COLORREF kPalette[16] = {
-    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+// The VGA palette in the order the pixel rows name it, as 0x00RRGGBB.
+constexpr uint32_t kPalette[16] = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 std::map<const W16IconTemplate*, std::unique_ptr<IconImage>>& Images() {
   static std::map<const W16IconTemplate*, std::unique_ptr<IconImage>> images;
@@ -90,22 +88,5 @@ BOOL DestroyIcon(HICON icon) { return IconImageOf(icon) != nullptr; }  // shared
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   const IconImage* image = IconImageOf(icon);
   if (!image || !dc) return FALSE;
-  for (int row = 0; row < 32; ++row) {
-    int col = 0;
-    while (col < 32) {
-      int i = row * 32 + col;
-      if (!image->opaque[i]) {
-        ++col;
-        continue;
-      }
-      int end = col + 1;
-      while (end < 32 && image->opaque[row * 32 + end] &&
-             image->pixels[row * 32 + end] == image->pixels[i])
-        ++end;
-      RECT run{x + col, y + row, x + end, y + row + 1};
-      FillSolid(dc, run, image->pixels[i]);
-      col = end;
-    }
-  }
-  return TRUE;
+  return w16::gdi::DrawImage(dc, x, y, 32, 32, image->pixels, image->opaque);
 }

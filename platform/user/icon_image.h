@@ -8,9 +8,11 @@
 
 namespace w16::user {
 
+// In the form GDI draws images in: 0x00RRGGBB pixels, and a mask that is non-zero where the
+// icon covers what lies below.
 struct IconImage {
-  COLORREF pixels[32 * 32];
-  bool opaque[32 * 32];
+  uint32_t pixels[32 * 32];
+  uint8_t opaque[32 * 32];
 };
 
 const W16IconTemplate* StockIconTemplate(LPCSTR name);  // IDI_ values, or nullptr

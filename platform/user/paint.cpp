@@ -2,7 +2,7 @@
 // needs it, BeginPaint/EndPaint with WM_NCPAINT and WM_ERASEBKGND, window and client DCs on the
 // top-level window's surface, and presenting changed surfaces to the host.
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "gdi/surface.h"
 #include "host/host.h"
@@ -11,8 +11,16 @@
 namespace w16::user {
 namespace {
 
-std::unordered_set<HDC>& HandedOut() {
-  static std::unordered_set<HDC> dcs;
+// What a DC handed out was made for, so that its clip can follow a resized surface.
+struct HandedOutDc {
+  HWND hwnd = nullptr;  // 0: the desktop
+  bool client = false;
+  bool clipped = false;  // BeginPaint's: only its update rectangle
+  RECT clientClip{};
+};
+
+std::unordered_map<HDC, HandedOutDc>& HandedOut() {
+  static std::unordered_map<HDC, HandedOutDc> dcs;
   return dcs;
 }
 
@@ -35,20 +43,29 @@ gdi::Surface* DesktopSurface() {
   return s;
 }
 
-HDC SurfaceDC(Window* w, bool client, const RECT* clientClip) {
-  Window* top = TopLevelOf(w);
-  POINT o = SurfaceOrigin(w);
+// Where a DC of the window may draw on its top-level surface, in surface coordinates.
+RECT SurfaceClip(Window* w, bool client, const RECT* clientClip) {
+  if (!IsReallyVisible(w)) return {0, 0, 0, 0};
   RECT clip = VisibleSurfaceRect(w, client);
-  if (!IsReallyVisible(w)) clip = {0, 0, 0, 0};
   if (clientClip) {
+    POINT o = SurfaceOrigin(w);
     RECT c = {o.x + w->client.left + clientClip->left, o.y + w->client.top + clientClip->top,
               o.x + w->client.left + clientClip->right, o.y + w->client.top + clientClip->bottom};
     clip = Intersect(clip, c);
   }
+  return clip;
+}
+
+HDC SurfaceDC(Window* w, bool client, const RECT* clientClip) {
+  Window* top = TopLevelOf(w);
+  POINT o = SurfaceOrigin(w);
   POINT origin = client ? POINT{o.x + w->client.left, o.y + w->client.top} : o;
   top->surfaceDirty = true;
-  HDC dc = gdi::CreateSurfaceDC(top->surface, origin, clip, w->hwnd);
-  if (dc) HandedOut().insert(dc);
+  HDC dc = gdi::CreateSurfaceDC(top->surface, origin, SurfaceClip(w, client, clientClip), w->hwnd);
+  if (dc) {
+    HandedOutDc& record = HandedOut()[dc];
+    record = {w->hwnd, client, clientClip != nullptr, clientClip ? *clientClip : RECT{}};
+  }
   return dc;
 }
 
@@ -79,20 +96,21 @@ bool Search(HWND h, HWND filter, HWND* found) {
 
 }  // namespace
 
-// Fills with the class brush, which may be a system colour index plus one.
+// Fills with the class brush, which may be a system colour index plus one (FillRect takes those).
 BOOL EraseBackground(Window* w, HDC dc) {
   HBRUSH brush = w->cls->wc.hbrBackground;
   if (brush == nullptr) return FALSE;
   RECT r = {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
-  uintptr_t v = HandleValue(brush);
-  if (v >= 1 && v <= COLOR_BTNHIGHLIGHT + 1) {
-    HBRUSH solid = CreateSolidBrush(GetSysColor(static_cast<int>(v - 1)));
-    FillRect(dc, &r, solid);
-    DeleteObject(solid);
-  } else {
-    FillRect(dc, &r, brush);
-  }
+  FillRect(dc, &r, brush);
   return TRUE;
+}
+
+void ReclipDCs(Window* top) {
+  for (auto& [dc, record] : HandedOut()) {
+    Window* w = Find(record.hwnd);
+    if (w == nullptr || TopLevelOf(w) != top) continue;
+    gdi::SetSurfaceDCClip(dc, SurfaceClip(w, record.client, record.clipped ? &record.clientClip : nullptr));
+  }
 }
 
 void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool withFrame) {
@@ -219,7 +237,7 @@ HDC GetDC(HWND hwnd) {
   if (hwnd == nullptr || hwnd == DesktopHandle()) {
     int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     HDC dc = gdi::CreateSurfaceDC(DesktopSurface(), {0, 0}, {0, 0, width, height}, nullptr);
-    if (dc) HandedOut().insert(dc);
+    if (dc) HandedOut()[dc] = HandedOutDc{};
     return dc;
   }
   Window* w = Find(hwnd);

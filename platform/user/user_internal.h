@@ -119,6 +119,8 @@ void PresentSurfaces();
 void PaintIconic(Window* w);  // the icon and its title, for a minimized top-level window
 void DefaultPaint(HWND hwnd);  // BeginPaint/EndPaint, for DefWindowProc's WM_PAINT
 BOOL EraseBackground(Window* w, HDC dc);  // with the class brush; FALSE when it has none
+// Gives the DCs handed out for the windows of a top-level window the clip of its new size.
+void ReclipDCs(Window* top);
 
 // ---- Messages ----------------------------------------------------------------------------
 void PostInput(const MSG& msg, int ch = 0);  // an input message from the host

@@ -115,6 +115,7 @@ void SetGeometry(Window* w, const RECT& rect) {
   int hw = std::max(1, static_cast<int>(w->hostRect.right - w->hostRect.left));
   int hh = std::max(1, static_cast<int>(w->hostRect.bottom - w->hostRect.top));
   gdi::ResizeSurface(w->surface, hw, hh);
+  ReclipDCs(w);  // DCs taken before keep drawing, now on the new size
   if (w->host) host::Backend().setGeometry(w->host, w->hostRect.left, w->hostRect.top, hw, hh);
 }
 

@@ -95,6 +95,8 @@ void EnsureStarted() {
   int w = 0, h = 0;
   b.screenSize(&w, &h);
   gdi::SetScreenCaps(w, h, b.dpi(), b.monochrome());
+  // So that FillRect and FrameRect take COLOR_x + 1 for a brush, as class backgrounds do.
+  gdi::SetSysColorSource(GetSysColor);
   gdi::SetDeviceNamer([](HWND hwnd) -> std::string {
     Window* top = TopLevelOf(Find(hwnd));
     return top ? top->title : std::string();
