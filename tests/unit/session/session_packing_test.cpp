@@ -1,0 +1,121 @@
+// The session's packing of DDE messages and its window records, within one process: what one
+// side packs, the other unpacks into atoms and blocks of its own; a copy goes back to its
+// origin as the origin's handle; records keep any text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <w16/w16.h>
+
+#include "session/session_internal.h"
+
+namespace {
+
+using namespace w16::session;
+
+constexpr pid_t kPeer = 4242;
+
+LPARAM Across(UINT msg, LPARAM lParam, pid_t to, pid_t from, bool ackOfInitiate = false) {
+  Packed packed = PackLParam(msg, lParam, to, ackOfInitiate);
+  CommitPacked(packed);
+  Reader in(packed.bytes);
+  LPARAM out = 0;
+  EXPECT_TRUE(UnpackLParam(msg, from, in, &out));
+  EXPECT_TRUE(in.AtEnd());
+  return out;
+}
+
+std::string AtomName(WORD atom) {
+  char text[256] = "";
+  GlobalGetAtomName(atom, text, sizeof text);
+  return text;
+}
+
+HGLOBAL Block(const char* text, UINT flags = GMEM_MOVEABLE | GMEM_DDESHARE) {
+  HGLOBAL h = GlobalAlloc(flags, static_cast<DWORD>(std::strlen(text) + 1));
+  std::memcpy(GlobalLock(h), text, std::strlen(text) + 1);
+  GlobalUnlock(h);
+  return h;
+}
+
+TEST(DdePacking, ABlockTravelsAsBytesAndComesBackAsTheOriginalHandle) {
+  HGLOBAL original = Block("[creategroup(x)]");
+  LPARAM there = Across(WM_DDE_EXECUTE, MAKELONG(0, original), kPeer, kPeer);
+  HGLOBAL copy = HIWORD(there);
+  ASSERT_NE(copy, 0);
+  EXPECT_NE(copy, original);
+  EXPECT_TRUE(GlobalFlags(copy) & GMEM_DDESHARE);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(copy)), "[creategroup(x)]");
+  GlobalUnlock(copy);
+
+  // The acknowledgement names the copy; to its origin it is the original, and the copy is freed.
+  LPARAM back = Across(WM_DDE_ACK, MAKELONG(DDE_FACK, copy), kPeer, kPeer);
+  EXPECT_EQ(LOWORD(back), DDE_FACK);
+  EXPECT_EQ(HIWORD(back), original);
+  EXPECT_EQ(GlobalSize(copy), 0u);
+  EXPECT_EQ(GlobalFree(original), 0);
+}
+
+TEST(DdePacking, AtomsTravelAsTheirNames) {
+  ATOM app = GlobalAddAtom("PROGMAN"), topic = GlobalAddAtom("Topic Two");
+  LPARAM initiate = Across(WM_DDE_INITIATE, MAKELONG(app, topic), kPeer, kPeer);
+  EXPECT_EQ(AtomName(LOWORD(initiate)), "PROGMAN");
+  EXPECT_EQ(AtomName(HIWORD(initiate)), "Topic Two");
+  // An acknowledgement of an initiate carries atoms in both words.
+  ATOM answer = GlobalAddAtom("ANSWER");
+  LPARAM ack = Across(WM_DDE_ACK, MAKELONG(answer, 0), kPeer, kPeer, true);
+  EXPECT_EQ(AtomName(LOWORD(ack)), "ANSWER");
+  EXPECT_EQ(HIWORD(ack), 0);  // no atom stays none
+  // Integer atoms are their number.
+  EXPECT_EQ(Across(WM_DDE_REQUEST, MAKELONG(1, 0x0123), kPeer, kPeer), MAKELONG(1, 0x0123));
+}
+
+TEST(DdePacking, OtherWordsAndMessagesPassAsTheyAre) {
+  HGLOBAL plain = Block("not shared", GMEM_MOVEABLE);
+  EXPECT_EQ(Across(WM_DDE_EXECUTE, MAKELONG(0, plain), kPeer, kPeer), MAKELONG(0, plain));
+  LPARAM wide = static_cast<LPARAM>(0x123456789ABCLL);
+  EXPECT_EQ(Across(WM_USER, wide, kPeer, kPeer), wide);
+  EXPECT_EQ(Across(WM_DDE_TERMINATE, 0, kPeer, kPeer), 0);
+  GlobalFree(plain);
+}
+
+TEST(DdePacking, ATruncatedMessageIsRefused) {
+  HGLOBAL h = Block("abc");
+  Packed packed = PackLParam(WM_DDE_EXECUTE, MAKELONG(0, h), kPeer, false);
+  for (size_t n = 0; n < packed.bytes.size(); ++n) {
+    std::string cut = packed.bytes.substr(0, n);
+    Reader in(cut);
+    LPARAM out;
+    EXPECT_FALSE(UnpackLParam(WM_DDE_EXECUTE, kPeer, in, &out)) << n;
+  }
+  GlobalFree(h);
+}
+
+TEST(SessionRecords, KeepAnyTextAndRefuseWhatIsNotARecord) {
+  Record r;
+  r.module = "VELTAMO";
+  r.range = 3;
+  r.stamp = 123456789;
+  r.windows.push_back({HandleFromValue<HWND>(0x0C02), "veltamoWClass", "Veltamo", true, true, false});
+  r.windows.push_back({HandleFromValue<HWND>(0x0C04), "", "50% off\tnow\n\xE9 ", false, false, true});
+  Record back;
+  ASSERT_TRUE(ParseRecord(FormatRecord(r), &back));
+  EXPECT_EQ(back.module, "VELTAMO");
+  EXPECT_EQ(back.range, 3);
+  EXPECT_EQ(back.stamp, 123456789u);
+  ASSERT_EQ(back.windows.size(), 2u);
+  EXPECT_EQ(back.windows[0].hwnd, r.windows[0].hwnd);
+  EXPECT_EQ(back.windows[0].className, "veltamoWClass");
+  EXPECT_TRUE(back.windows[0].iconic);
+  EXPECT_FALSE(back.windows[0].enabled);
+  EXPECT_EQ(back.windows[1].className, "");
+  EXPECT_EQ(back.windows[1].title, "50% off\tnow\n\xE9 ");
+  EXPECT_FALSE(back.windows[1].visible);
+
+  for (const char* bad : {"", "w16-session 2\n", "w16-session 1\nwindow 0000 --- a b\n",
+                          "w16-session 1\nwindow 0C02 -- a b\n", "w16-session 1\nwindow 0C02 --- a%4 b\n",
+                          "w16-session 1\nsurprise 1\n"})
+    EXPECT_FALSE(ParseRecord(bad, &back)) << bad;
+}
+
+}  // namespace
