@@ -70,6 +70,7 @@ void FreeWindow(HWND hwnd) {
   Unlink(w);
   if (w->host) host::Backend().destroyWindow(w->host);
   if (IsTopLevel(w) && w->menu) DestroyMenu(w->menu);  // a window's menu goes with it
+  GetSystemMenu(hwnd, TRUE);  // and so does its copy of the system menu
   if (w->surface) gdi::DestroySurface(w->surface);
   RemoveWindow(hwnd);
 }
