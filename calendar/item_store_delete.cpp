@@ -7,6 +7,8 @@
 
 namespace {
 
+const char kWriteFailure[] = "Couldn't write Veltamo data file.";
+
 void DeleteError(HWND dialog, LPCSTR text, LPCSTR caption) {
   MessageBeep(0);
   MessageBox(dialog, text, caption, MB_OK | MB_ICONSTOP);
@@ -32,6 +34,25 @@ void SiblingName(LPCSTR path, char* sibling) {
   for (char* p = sibling; *p; ++p)
     if (*p == '\\' || *p == ':') name = p + 1;
   lstrcpyn(name, "VELTAMO.$$$", static_cast<int>(OFS_MAXPATHNAME - (name - sibling)));
+}
+
+// Opens veltamo.cal for reading and writing and removes the record at offset, each failure told
+// under caption: the open with openFailure, the removal as the failed write it is.
+BOOL RemoveItemRecord(HWND dialog, LONG offset, LPCSTR openFailure, LPCSTR caption) {
+  OFSTRUCT of;
+  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READWRITE);
+  if (file == HFILE_ERROR) {
+    DeleteError(dialog, openFailure, caption);
+    return FALSE;
+  }
+  BOOL removed = RemoveRecord(file, of.szPathName, offset);
+  _lclose(file);
+  if (!removed) {
+    DeleteError(dialog, kWriteFailure, caption);
+    return FALSE;
+  }
+  ForgetRecord(offset);
+  return TRUE;
 }
 
 }  // namespace
@@ -79,17 +100,8 @@ BOOL DeleteDayItem(HWND dialog, SHORT index) {
 }
 
 BOOL DeleteSingleItem(HWND dialog, const ItemRecord* record, LONG offset) {
-  OFSTRUCT of;
-  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READWRITE);
-  BOOL removed = file != HFILE_ERROR && RemoveRecord(file, of.szPathName, offset);
-  if (file != HFILE_ERROR) _lclose(file);
-  if (!removed) {
-    DeleteError(dialog, "Unable to open data file for reading or writing. Please retry again.",
-                "Delete Single Item");
-    return FALSE;
-  }
-  ForgetRecord(offset);
-  return TRUE;
+  return RemoveItemRecord(dialog, offset, "Unable to open data file for reading or writing. Please retry again.",
+                          "Delete Single Item");
 }
 
 BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset) {
@@ -98,6 +110,7 @@ BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset) {
                           "Delete Repeating Item", MB_YESNOCANCEL | MB_ICONQUESTION);
   OFSTRUCT of;
   if (answer == IDYES) {
+    ItemRecord shown = *record;
     if (!HideOccurrenceOfSelectedDay(record)) {
       // The file keeps hiding masks for 1990 to 2009 only.
       DeleteError(dialog, "This item can only be deleted completely in this year.",
@@ -105,23 +118,20 @@ BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset) {
       return FALSE;
     }
     HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_WRITE);
-    BOOL written = file != HFILE_ERROR && WriteRecordAt(file, offset, record, nullptr);
-    if (file != HFILE_ERROR && _lclose(file) != 0) written = FALSE;
-    if (!written) {
+    if (file == HFILE_ERROR) {
       DeleteError(dialog, "Unable to open data file for write. Please retry again.", "Delete Repeating Item - Today");
+      return FALSE;
+    }
+    BOOL written = RewriteRecordAt(file, offset, record, &shown);
+    if (_lclose(file) != 0) written = FALSE;
+    if (!written) {
+      DeleteError(dialog, kWriteFailure, "Delete Repeating Item - Today");
       return FALSE;
     }
     RemoveDayItemOf(selectedDay, offset);
     return TRUE;
   }
   if (answer != IDNO) return FALSE;  // Cancel: nothing changes
-  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READWRITE);
-  BOOL removed = file != HFILE_ERROR && RemoveRecord(file, of.szPathName, offset);
-  if (file != HFILE_ERROR) _lclose(file);
-  if (!removed) {
-    DeleteError(dialog, "Unable to open data file for write. Please retry again.", "Delete Repeating Item - All");
-    return FALSE;
-  }
-  ForgetRecord(offset);
-  return TRUE;
+  return RemoveItemRecord(dialog, offset, "Unable to open data file for write. Please retry again.",
+                          "Delete Repeating Item - All");
 }

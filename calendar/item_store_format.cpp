@@ -103,3 +103,9 @@ BOOL WriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, LONG* writ
   if (writtenAt) *writtenAt = at;
   return TRUE;
 }
+
+BOOL RewriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, const ItemRecord* previous) {
+  if (WriteRecordAt(file, offset, record, nullptr)) return TRUE;
+  if (previous) WriteRecordAt(file, offset, previous, nullptr);
+  return FALSE;
+}

@@ -70,6 +70,9 @@ BOOL SaveRepeatingItem(HWND dialog, SHORT index) {
 BOOL StoreItemRecord(HWND owner, const ItemRecord* record, SHORT index) {
   DayItem entry;
   if (index >= 0 && !GetDayItem(selectedDay, index, &entry)) return FALSE;  // no such line
+  // The record being replaced, put back if the new one cannot be written whole.
+  ItemRecord previous;
+  BOOL havePrevious = index >= 0 && ReadItemRecord(index, &previous);
   OFSTRUCT of;
   if (OpenFile(DATA_FILE_NAME, &of, OF_EXIST) == HFILE_ERROR && !CreateDataFile()) {
     FileError(owner, "Couldn't create Veltamo data file.");
@@ -81,7 +84,8 @@ BOOL StoreItemRecord(HWND owner, const ItemRecord* record, SHORT index) {
     return FALSE;
   }
   LONG at = -1;
-  BOOL written = WriteRecordAt(file, index < 0 ? -1 : entry.recordOffset, record, &at);
+  BOOL written = index < 0 ? WriteRecordAt(file, -1, record, &at)
+                           : RewriteRecordAt(file, entry.recordOffset, record, havePrevious ? &previous : nullptr);
   if (_lclose(file) != 0) written = FALSE;
   if (!written) {  // a full disk: say so rather than pretend the item was kept
     FileError(owner, "Couldn't write Veltamo data file.");

@@ -121,6 +121,9 @@ BOOL ReadRecordAt(HFILE file, LONG offset, ItemRecord* record);  // FALSE unless
 // Writes the record at offset, or at the end for -1; FALSE when the write failed or came out
 // short. *writtenAt (may be null) receives the record's offset.
 BOOL WriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, LONG* writtenAt);
+// Writes record over the one at offset; when that write fails, previous (may be null) is put back,
+// so that a failed replacement leaves the old record whole rather than half of each.
+BOOL RewriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, const ItemRecord* previous);
 
 // ---- item_store_load.cpp: the shown month's items, read from veltamo.cal -------------------
 // Reads the whole file and sorts the items of the shown month into DayItemTable. 1 when the file

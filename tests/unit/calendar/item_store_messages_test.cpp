@@ -135,6 +135,18 @@ TEST_F(StoreMessagesTest, SaveFailures) {
   EXPECT_EQ(saved, FALSE);
   EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), Header());
   driver_.Call([&] { EXPECT_TRUE(TableEntries().empty()); });
+  // A replacement that comes out short leaves the old record whole, not half of each.
+  Bytes one = FileOf({Single(15, 3, 1993, "old").allHidden(7)});
+  WriteHostFile(Path("veltamo.cal"), one);
+  EXPECT_EQ(Run([&] {
+              LoadMonthItems(nullptr);
+              w16test::ShortWrite(1);
+              saved = StoreItemRecord(nullptr, &record, 0);
+              w16test::ShortWrite(0);
+            }),
+            (std::vector<Box>{FileError("Couldn't write Veltamo data file.")}));
+  EXPECT_EQ(saved, FALSE);
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), one);
 }
 
 class DeleteMessagesTest : public StoreMessagesTest {
@@ -224,6 +236,36 @@ TEST_F(DeleteMessagesTest, FailuresToOpen) {
     EXPECT_EQ(Delete(c.index, c.answers, &deleted, c.failOpen), c.boxes);
     EXPECT_EQ(deleted, FALSE);
     EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), file_);
+  }
+}
+
+TEST_F(DeleteMessagesTest, WriteFailuresAreToldAsSuch) {
+  // The file opened, but what was written came out short: the user hears that the write failed,
+  // not that the file could not be opened, and the file stays as it was.
+  struct Case {
+    SHORT index;
+    std::vector<int> answers;
+    std::vector<Box> boxes;
+  } cases[] = {
+      {0, {}, {{"Delete Single Item", "Couldn't write Veltamo data file.", kOk, true}}},
+      {1, {IDYES}, {Question(), {"Delete Repeating Item - Today", "Couldn't write Veltamo data file.", kOk, true}}},
+      {1, {IDNO}, {Question(), {"Delete Repeating Item - All", "Couldn't write Veltamo data file.", kOk, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.boxes.back().caption);
+    BOOL deleted = TRUE;
+    EXPECT_EQ(Run(
+                  [&] {
+                    LoadMonthItems(nullptr);
+                    w16test::ShortWrite(1);
+                    deleted = DeleteDayItem(nullptr, c.index);
+                    w16test::ShortWrite(0);
+                  },
+                  c.answers),
+              c.boxes);
+    EXPECT_EQ(deleted, FALSE);
+    EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), file_);
+    EXPECT_EQ(Entries().size(), 3u + 4u);
   }
 }
 
