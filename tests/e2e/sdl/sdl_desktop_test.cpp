@@ -254,7 +254,10 @@ TEST_F(SdlDesktop, TypedTextArrivesInTheEditField) {
   Xdotool({"mousemove", std::to_string(edit.left + 20), std::to_string(edit.top + 10), "click", "1"});
   // Typed as on the host keyboard: letters, a space, Latin-1 and a character of the 0x80 row,
   // then Backspace, which the layer turns into a character of its own.
-  Xdotool({"type", "--delay", "30", "Hi caf\xC3\xA9 \xE2\x82\xAC!"});
+  // Characters the X keymap lacks are typed through a key that xdotool maps for a moment; a
+  // slow enough pace lets the program read that mapping before it is taken back, even on a
+  // loaded machine.
+  Xdotool({"type", "--delay", "150", "Hi caf\xC3\xA9 \xE2\x82\xAC!"});
   Xdotool({"key", "BackSpace"});
   EXPECT_TRUE(WaitUntil([&] { return Line("edit") == "edit Hi caf\xE9 \x80"; }, kTimeoutMs))
       << "last was \"" << Line("edit") << "\"";
