@@ -9,7 +9,13 @@ function(w16_add_gtest name label)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE W16_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  # End-to-end tests start X servers and whole programs and time real input: one at a time, so
+  # a loaded machine does not make them miss their deadlines.
+  set(serial FALSE)
+  if(label STREQUAL "e2e")
+    set(serial TRUE)
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} RUN_SERIAL ${serial} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # w16_add_fuzzer(NAME SOURCE LIBS ...): a libFuzzer target that also runs briefly as a test.
