@@ -76,6 +76,17 @@ Rect XGeometry(const std::string& id) {
   return r;
 }
 
+struct Point {
+  int x, y;
+};
+
+// How many of the points show on the screen as in the expected picture.
+size_t Matching(const Picture& screen, const Picture& expected, const std::vector<Point>& points) {
+  size_t same = 0;
+  for (const Point& p : points) same += screen.Pixel(p.x, p.y) == expected.Pixel(p.x, p.y);
+  return same;
+}
+
 class CalendarDesktop : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -143,10 +154,15 @@ class CalendarDesktop : public ::testing::Test {
     *y = Client().top + (row + 1) * CellHeight() + CellHeight() / 2;
   }
   void MoveTo(int x, int y) { ASSERT_TRUE(Xdotool({"mousemove", std::to_string(x), std::to_string(y)})); }
-  // A click on the "<" (left of the pair) or ">" navigation button.
+  // The client point of the ">" navigation button, or of "<" to its left.
+  int NavigationX(bool next) const { return Client().width() - (next ? 30 : 50); }
+  static constexpr int kNavigationY = 10;
   void ClickNavigation(bool next) {
-    MoveTo(Client().right - (next ? 30 : 50), Client().top + 10);
+    MoveTo(Client().left + NavigationX(next), Client().top + kNavigationY);
     ASSERT_TRUE(Xdotool({"click", "1"}));
+  }
+  std::string NavigationScript(bool next) const {
+    return "click Veltamo " + std::to_string(NavigationX(next)) + " " + std::to_string(kNavigationY);
   }
 
   Picture Screen() {
@@ -154,14 +170,12 @@ class CalendarDesktop : public ::testing::Test {
     EXPECT_TRUE(p.Read("x:root", dir_ + "/screen.rgb")) << "import could not read the X screen";
     return p;
   }
-  // The headless backend's screen after the script's clicks on the navigation buttons (a "<"
-  // or ">" each), for a calendar of its own with the same settings.
-  Picture Headless(const std::string& name, const std::string& clicks) {
+  // The headless backend's screen after a script's actions, for a calendar of its own with the
+  // same settings.
+  Picture Headless(const std::string& name, const std::vector<std::string>& actions) {
     std::string script = dir_ + "/" + name + ".script";
     std::ofstream out(script);
-    for (char c : clicks) {
-      out << "click Veltamo " << Client().width() - (c == '>' ? 30 : 50) << " 10\n";
-    }
+    for (const std::string& action : actions) out << action << "\n";
     out.close();
     std::string snapshot = dir_ + "/" + name + ".png";
     Child headless({VELTAMO},
@@ -180,10 +194,6 @@ class CalendarDesktop : public ::testing::Test {
   Child calendar_;
   std::string mainId_;
   Rect main_;
-};
-
-struct Point {
-  int x, y;
 };
 
 // The points at which two months differ: every pixel of the title band (the client area above
@@ -205,13 +215,6 @@ std::vector<Point> MonthPoints(const Picture& a, const Picture& b, const Rect& c
   return points;
 }
 
-// How many of the points show on the screen as in the expected picture.
-size_t Matching(const Picture& screen, const Picture& expected, const std::vector<Point>& points) {
-  size_t same = 0;
-  for (const Point& p : points) same += screen.Pixel(p.x, p.y) == expected.Pixel(p.x, p.y);
-  return same;
-}
-
 TEST_F(CalendarDesktop, FirstStartOpensWhereTheLayerSaysWithTheHeadlessPicture) {
   StartCalendar();
   // The first start writes its default size and the window on the X server has it.
@@ -223,7 +226,7 @@ TEST_F(CalendarDesktop, FirstStartOpensWhereTheLayerSaysWithTheHeadlessPicture) 
 
   // The same screen points as the headless screen: the window stands at the same place, with
   // its frame, title and cells, in both.
-  Picture expected = Headless("march", "");
+  Picture expected = Headless("march", {});
   const Rect c = Client();
   int x15, y15;
   CellCentre(2, 1, &x15, &y15);
@@ -264,6 +267,23 @@ TEST_F(CalendarDesktop, DoubleClickedDayTakesAnItemAndTheRightButtonZoomsIt) {
   ASSERT_TRUE(Xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
   ASSERT_TRUE(WaitUntil([&] { return Named("Items").size() == 1; }, kTimeoutMs)) << "no Items dialog";
   Rect items = XGeometry(Named("Items")[0]);
+  int edge = GetSystemMetrics(SM_CXDLGFRAME) + GetSystemMetrics(SM_CXBORDER);
+  int top = edge + GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER);
+  int clientWidth = items.width() - 2 * edge, clientHeight = items.height() - top - edge;
+
+  // The dialog stands and looks as on the headless screen: its frame's corners, its caption, and
+  // the row through "Items for:" and the date line (where a text cut short would show).
+  Picture expected = Headless("items", {"dblclick Veltamo " + std::to_string(x15 - Client().left) + " " +
+                                        std::to_string(y15 - Client().top), "wait Items"});
+  Picture shown = Screen();
+  std::vector<Point> points = {{items.left, items.top},
+                               {items.right - 1, items.bottom - 1},
+                               {items.left + 2, items.bottom - 2},
+                               {(items.left + items.right) / 2, items.top + top / 2}};
+  for (int x = items.left + edge; x < items.right - edge; ++x) {
+    points.push_back({x, items.top + top + 14 * clientHeight / kItemsHeightDu});
+  }
+  EXPECT_EQ(Matching(shown, expected, points), points.size()) << "of " << points.size() << " points";
 
   // The text field has the focus: the typed text and Enter, the default button Add, write it.
   ASSERT_TRUE(Xdotool({"type", "--delay", "30", "Dentist"}));
@@ -279,9 +299,6 @@ TEST_F(CalendarDesktop, DoubleClickedDayTakesAnItemAndTheRightButtonZoomsIt) {
   EXPECT_EQ(file[kFirstRecord + kMonthsField + 2], 1);  // March
 
   // Close, from its place in the template scaled to the dialog's client area on the screen.
-  int edge = GetSystemMetrics(SM_CXDLGFRAME) + GetSystemMetrics(SM_CXBORDER);
-  int top = edge + GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER);
-  int clientWidth = items.width() - 2 * edge, clientHeight = items.height() - top - edge;
   int closeX = items.left + edge + (kCloseXDu + kCloseWidthDu / 2) * clientWidth / kItemsWidthDu;
   int closeY = items.top + top + (kCloseYDu + kCloseHeightDu / 2) * clientHeight / kItemsHeightDu;
   MoveTo(closeX, closeY);
@@ -318,9 +335,9 @@ TEST_F(CalendarDesktop, DoubleClickedDayTakesAnItemAndTheRightButtonZoomsIt) {
 
 TEST_F(CalendarDesktop, NavigationButtonsChangeTheMonthOnTheScreen) {
   StartCalendar();
-  Picture march = Headless("march", "");
-  Picture april = Headless("april", ">");
-  Picture february = Headless("february", "<");
+  Picture march = Headless("march", {});
+  Picture april = Headless("april", {NavigationScript(true)});
+  Picture february = Headless("february", {NavigationScript(false)});
   const Rect c = Client();
   // A month the headless screens tell apart from its neighbour must show, on every point.
   auto expectShown = [&](const Picture& wanted, const Picture& other, const char* what) {
