@@ -17,10 +17,14 @@ void WriteProgmanWindow() {
 }
 
 BOOL ItemCommandLine(LPCSTR programFile, LPSTR commandLine, int size) {
-  if (lstrlen(DestinationDir) >= size) return FALSE;
-  lstrcpy(commandLine, DestinationDir);
-  // AppendPathName adds no second backslash after a root such as C:\.
-  return AppendPathName(commandLine, size, FileNamePart(programFile));
+  // The backslash always goes between, also after a bare drive ("C:"), but not twice after a
+  // directory that already ends in one, such as the root C:\.
+  int length = lstrlen(DestinationDir);
+  bool separator = length > 0 && DestinationDir[length - 1] == '\\';
+  LPCSTR name = FileNamePart(programFile);
+  if (length + (separator ? 0 : 1) + lstrlen(name) >= size) return FALSE;
+  wsprintf(commandLine, separator ? "%s%s" : "%s\\%s", DestinationDir, name);
+  return TRUE;
 }
 
 // Formats a command and sends it; one that does not fit its buffer is not sent, as a cut name

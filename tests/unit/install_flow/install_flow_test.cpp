@@ -175,6 +175,8 @@ TEST(InstallFlow, ItemCommandLineJoinsDestinationAndFileName) {
       {"C:\\VELTAMO", "VELTAMO.EXE", "C:\\VELTAMO\\VELTAMO.EXE"},
       {"C:\\", "A:\\VELTAMO.EXE", "C:\\VELTAMO.EXE"},  // no second backslash after a root
       {"D:\\APPS\\CAL", "2:\\BIN\\CAL.EXE", "D:\\APPS\\CAL\\CAL.EXE"},
+      {"C:", "VELTAMO.EXE", "C:\\VELTAMO.EXE"},  // a bare drive still gets the backslash
+      {"C:\\VELTAMO", "A:\\", "C:\\VELTAMO\\"},  // no file name part: the backslash alone
   };
   for (const Case& c : cases) {
     strcpy(DestinationDir, c.destination);
