@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@ namespace hl = w16::host::headless;
 namespace {
 
 constexpr int kIdleStepMs = 10;  // program time of one round of IdleUntil
+constexpr int kCatchUpMs = 10000;  // the longest wait for a program that missed its limit
 
 std::atomic<bool> stoppedByException{false};
 
@@ -134,7 +136,10 @@ bool Driver::Ready(const char* what) {
     return false;
   }
   if (stuck_) {
-    if (!Settled(TimedOut(hl::WaitForProgram(options_.timeLimitMs)), what)) return false;
+    // A program that missed the limit once has already failed the test; catching up with it
+    // may take longer than a short limit set to provoke that failure on a loaded machine.
+    int limit = std::max(options_.timeLimitMs, kCatchUpMs);
+    if (!Settled(TimedOut(hl::WaitForProgram(limit)), what)) return false;
     stuck_ = false;
   }
   if (hl::ProgramHasEnded()) {
