@@ -27,6 +27,46 @@ TEST_F(InstallTest, CopiesBothDisksWithProgressKeepingTheDates) {
     EXPECT_NE(log.find(shown), std::string::npos) << shown;
 }
 
+// The drawing of the bar at 50%: its frame, the filled part up to the split and the empty part
+// after it, the percentage centred over both in the inverse colours of each part.
+TEST_F(InstallTest, OnATwoColourScreenTheBarIsBlackAndWhite) {
+  Start(kTwoDisks, true);
+  driver.ClearDrawLog();
+  Continue();
+  HWND progress = driver.FindByCaption("Veltamo Setup");
+  ASSERT_NE(progress, nullptr);
+  RECT bar = driver.ClientRect(driver.Control(progress, IDC_PROBAR));
+  Finish(1);
+  int w = bar.right, h = bar.bottom, split = (w - 1) / 2 + 1;
+  auto rect = [](int l, int t, int r, int b) {
+    return "[" + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
+           std::to_string(b) + "]";
+  };
+  std::string filled, empty, frame;
+  std::istringstream log(driver.DrawLog());
+  for (std::string line; std::getline(log, line);) {
+    if (line.find("\"text\":\" 50%\"") != std::string::npos) {
+      if (line.find("\"clip\":" + rect(1, 1, split, h - 1)) != std::string::npos) filled = line;
+      if (line.find("\"clip\":" + rect(split, 1, w - 1, h - 1)) != std::string::npos) empty = line;
+    }
+    if (line.find("\"op\":\"frame\",\"x\":0,\"y\":0,\"x2\":" + std::to_string(w) +
+                  ",\"y2\":" + std::to_string(h)) != std::string::npos)
+      frame = line;
+  }
+  EXPECT_NE(frame.find("\"brush\":\"#000000\""), std::string::npos) << frame;
+  EXPECT_NE(filled.find("\"fg\":\"#ffffff\",\"bg\":\"#000000\""), std::string::npos) << filled;
+  EXPECT_NE(empty.find("\"fg\":\"#000000\",\"bg\":\"#ffffff\""), std::string::npos) << empty;
+  EXPECT_NE(filled.find("\"opaque\":" + rect(1, 1, split, h - 1)), std::string::npos) << filled;
+  // Both halves of the text stand at the same point, centred over the whole bar.
+  auto at = [](const std::string& l) {
+    size_t x = l.find("\"x\":");
+    return l.substr(x, l.find(",\"text\"") - x);
+  };
+  ASSERT_FALSE(filled.empty());
+  ASSERT_FALSE(empty.empty());
+  EXPECT_EQ(at(filled), at(empty));
+}
+
 TEST_F(InstallTest, AMissingFileAsksForItsDiskAndTheNewDirectoryIsUsed) {
   std::filesystem::create_directories(Work("ELSEWHERE"));
   std::filesystem::rename(Work("DISK2/NOTES.TXT"), Work("ELSEWHERE/NOTES.TXT"));

@@ -36,10 +36,12 @@ class InstallTest : public ::testing::Test {
     std::filesystem::remove_all(folder_, ignored);
   }
 
-  // Starts Install with this description; it runs until the Installation dialog waits.
-  void Start(const std::string& description = kTwoDisks) {
+  // Starts Install with this description (on a two-colour screen if asked); it runs until the
+  // Installation dialog waits.
+  void Start(const std::string& description = kTwoDisks, bool monochrome = false) {
     WriteFile(Work("APPSETUP.INF"), description);
     w16test::DriverOptions options;
+    options.monochrome = monochrome;
     options.workDirectory = folder_ + "/work";
     options.environment.push_back({"W16_DRIVE_C", folder_ + "/c"});
     ASSERT_TRUE(driver.Start(WinMain, &kInstallProgram, options));
