@@ -1,6 +1,5 @@
 // Loading a setup description: the file is found by the installer's search order, read through a
 // small buffer and compacted into one block of global memory that lives as long as the program.
-#include <cstdlib>
 #include <cstring>
 
 #include "install.h"
@@ -19,30 +18,11 @@ static BOOL JoinPath(LPSTR path, int size, LPCSTR directory, int directoryLength
   return TRUE;
 }
 
-// The host PATH as a program of the layer sees it: its directories in DOS form, semicolons between.
-// Directories that no drive reaches are left out.
-static void DosPathVariable(LPSTR out, int size) {
-  out[0] = 0;
-  const char* host = getenv("PATH");
-  if (!host) return;
-  int length = 0;
-  while (*host) {
-    const char* end = strchr(host, ':');
-    size_t n = end ? size_t(end - host) : strlen(host);
-    char hostDir[1024], dosDir[OFS_MAXPATHNAME];
-    if (n > 0 && n < sizeof hostDir) {
-      memcpy(hostDir, host, n);
-      hostDir[n] = 0;
-      int add = W16DosPathOfHost(hostDir, dosDir, sizeof dosDir) ? int(strlen(dosDir)) : 0;
-      if (add > 0 && length + add + 1 < size) {
-        if (length > 0) out[length++] = ';';
-        memcpy(out + length, dosDir, size_t(add) + 1);
-        length += add;
-      }
-    }
-    host += n;
-    if (*host == ':') ++host;
-  }
+// The PATH variable of the program's environment: DOS directories separated by semicolons.
+static LPCSTR PathVariable() {
+  for (LPCSTR entry = GetDOSEnvironment(); entry && *entry; entry += strlen(entry) + 1)
+    if (strncmp(entry, "PATH=", 5) == 0) return entry + 5;
+  return "";
 }
 
 // Tries the name, the system folder and the folder of DestinationDir, then each PATH directory.
@@ -58,9 +38,7 @@ static HFILE OpenDescription(LPCSTR name) {
   if (JoinPath(path, sizeof path, DestinationDir, destination, name) &&
       (file = _lopen(path, READ)) != HFILE_ERROR)
     return file;
-  static char dosPath[8192];
-  DosPathVariable(dosPath, sizeof dosPath);
-  for (const char* p = dosPath; *p;) {
+  for (LPCSTR p = PathVariable(); *p;) {
     const char* end = strchr(p, ';');
     int n = end ? int(end - p) : int(strlen(p));
     if (n > 0 && JoinPath(path, sizeof path, p, n, name) &&
