@@ -3,13 +3,11 @@
 #include <w16/user.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "gdi/surface.h"
 #include "host/headless/headless.h"
+#include "host/screen_settings.h"
 
 namespace w16::host::headless {
 
@@ -33,29 +31,6 @@ bool screenMono = false;
 // Bottom first: the last one is on top.
 std::vector<std::unique_ptr<Window>> windows;
 
-bool ParseSize(const char* text, int* width, int* height) {
-  int w = 0, h = 0;
-  char tail = 0;
-  if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2) return false;
-  if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
-  *width = w;
-  *height = h;
-  return true;
-}
-
-bool ParseDpi(const char* text, int* dpi) {
-  char* end = nullptr;
-  long value = std::strtol(text, &end, 10);
-  if (end == text || *end != 0 || value < 24 || value > 1200) return false;
-  *dpi = static_cast<int>(value);
-  return true;
-}
-
-const char* Setting(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != 0 ? value : nullptr;
-}
-
 auto Find(HostWindow* handle) {
   Window* w = Of(handle);
   return std::find_if(windows.begin(), windows.end(),
@@ -70,11 +45,7 @@ Window* FindByHwnd(HWND hwnd) {
 }
 
 // A two-colour screen shows each pixel as the nearer of black and white.
-uint32_t ShownPixel(uint32_t p) {
-  if (!screenMono) return p & 0xFFFFFF;
-  int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-  return (r * 30 + g * 59 + b * 11) >= 128 * 100 ? 0xFFFFFF : 0x000000;
-}
+uint32_t ShownPixel(uint32_t p) { return screenMono ? TwoColourPixel(p) : p & 0xFFFFFF; }
 
 uint32_t DesktopPixel() {
   COLORREF c = GetSysColor(COLOR_BACKGROUND);  // 0x00BBGGRR
@@ -84,17 +55,11 @@ uint32_t DesktopPixel() {
 }  // namespace
 
 void SetUpScreen() {
-  screenWidth = 1024;
-  screenHeight = 768;
-  screenDpi = 96;
-  if (const char* size = Setting("W16_SCREEN"); size && !ParseSize(size, &screenWidth, &screenHeight)) {
-    std::fprintf(stderr, "w16: W16_SCREEN must be WIDTHxHEIGHT (64 to 16384), like 1024x768; using 1024x768\n");
-  }
-  if (const char* dpi = Setting("W16_DPI"); dpi && !ParseDpi(dpi, &screenDpi)) {
-    std::fprintf(stderr, "w16: W16_DPI must be a whole number from 24 to 1200; using 96\n");
-  }
-  const char* mono = Setting("W16_MONO");
-  screenMono = mono != nullptr && std::strcmp(mono, "0") != 0 && std::strcmp(mono, "off") != 0;
+  ScreenSettings settings = ReadScreenSettings(true);
+  screenWidth = settings.width;
+  screenHeight = settings.height;
+  screenDpi = settings.dpi;
+  screenMono = settings.monochrome;
 }
 
 void ScreenSize(int* width, int* height) {

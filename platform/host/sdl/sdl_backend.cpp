@@ -3,11 +3,10 @@
 #include <w16/user.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "host/screen_settings.h"
 #include "host/sdl/sdl_host.h"
 
 namespace w16::host {
@@ -33,22 +32,6 @@ constexpr SDL_SystemCursor kCursorShapes[] = {
     SDL_SYSTEM_CURSOR_NO};
 constexpr int kCursorCount = sizeof(kCursorIds) / sizeof(kCursorIds[0]);
 SDL_Cursor* cursors[kCursorCount] = {};
-
-// W16_DPI and W16_MONO, read by the same rules as the headless screen's.
-int DpiSetting() {
-  const char* text = std::getenv("W16_DPI");
-  if (text == nullptr || *text == 0) return 96;
-  char* end = nullptr;
-  long value = std::strtol(text, &end, 10);
-  if (end != text && *end == 0 && value >= 24 && value <= 1200) return static_cast<int>(value);
-  std::fprintf(stderr, "w16: W16_DPI must be a whole number from 24 to 1200; using 96\n");
-  return 96;
-}
-
-bool MonoSetting() {
-  const char* mono = std::getenv("W16_MONO");
-  return mono != nullptr && *mono != 0 && std::strcmp(mono, "0") != 0 && std::strcmp(mono, "off") != 0;
-}
 
 bool Announced(const char* variable) {
   const char* value = std::getenv(variable);
@@ -83,8 +66,9 @@ bool Init() {
     return false;
   }
   sdl::wakeEventType = SDL_RegisterEvents(1);
-  screenDpi = DpiSetting();
-  sdl::screenMono = MonoSetting();
+  ScreenSettings settings = ReadScreenSettings(false);  // the display has its own size
+  screenDpi = settings.dpi;
+  sdl::screenMono = settings.monochrome;
   SDL_StartTextInput();
   initialized = true;
   return true;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/screen_settings.h"
 #include "host/sdl/sdl_host.h"
 
 namespace w16::host::sdl {
@@ -180,11 +181,7 @@ void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int s
     twoColour.resize(static_cast<size_t>(copyWidth) * copyHeight);
     for (int y = 0; y < copyHeight; ++y) {
       const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + y * stride);
-      for (int x = 0; x < copyWidth; ++x) {
-        uint32_t p = row[x];
-        int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        twoColour[static_cast<size_t>(y) * copyWidth + x] = r * 30 + g * 59 + b * 11 >= 128 * 100 ? 0xFFFFFF : 0;
-      }
+      for (int x = 0; x < copyWidth; ++x) twoColour[static_cast<size_t>(y) * copyWidth + x] = TwoColourPixel(row[x]);
     }
     pixels = twoColour.data();
     stride = copyWidth * 4;
