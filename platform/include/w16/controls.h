@@ -1,7 +1,9 @@
 // USER's dialogs, standard controls, menus, message boxes, the clipboard and the help viewer.
-// Included by user.h.
+// user.h includes it at its end; it includes user.h for MSG and the window types, so that either
+// header may be included first.
 #pragma once
 #include "types.h"
+#include "user.h"
 
 // ---- Dialogs -----------------------------------------------------------------------------
 #define IDOK 1
