@@ -86,6 +86,24 @@ TEST_F(InstallTest, AMissingFileAsksForItsDiskAndTheNewDirectoryIsUsed) {
   EXPECT_EQ(std::string(SourceDir), elsewhere);
 }
 
+// Without the description's dialog caption the template's own text stays: the progress dialog
+// and the insert-disk dialog are both captioned with it.
+TEST_F(InstallTest, WithoutACaptionKeyTheDialogsKeepTheirTemplateCaption) {
+  std::string description = kTwoDisks;
+  size_t dialogSection = description.find("[dialog]");
+  description.erase(dialogSection, description.find("[disks]") - dialogSection);
+  std::filesystem::remove(Work("DISK2/NOTES.TXT"));
+  Start(description);
+  Continue();
+  ASSERT_TRUE(driver.IdleUntil([&] { return GetDlgItem(GetActiveWindow(), IDC_DISKDIR) != 0; }));
+  HWND prompt = AskingDialog(driver, IDC_DISKDIR);
+  EXPECT_EQ(driver.Text(prompt), "dialog.caption");
+  HWND progress = nullptr;  // the prompt's owner: the progress dialog, active when it opened
+  ASSERT_TRUE(driver.Call([&] { progress = GetParent(prompt); }));
+  ASSERT_NE(driver.Control(progress, IDC_PROBAR), nullptr);
+  EXPECT_EQ(driver.Text(progress), "dialog.caption");
+}
+
 TEST_F(InstallTest, CopyErrorDialogRetriesIgnoresAndIsNotClosedByEsc) {
   std::filesystem::remove(Work("DISK2/NOTES.TXT"));
   Start();

@@ -56,6 +56,8 @@ TEST_F(InstallTest, GroupsAndItemsAreSentToProgramManager) {
   Continue();
   HWND done = Await("Setup Application");
   ASSERT_NE(done, nullptr);
+  // The phase opened the progress dialog a second time and closed it once: it is still up.
+  EXPECT_TRUE(driver.Visible(driver.FindByCaption("Veltamo Setup")));
   std::vector<std::string> expected = {
       "[deletegroup(Extras)]",  "[creategroup(Extras)]",
       "[deletegroup(Veltamo)]", "[creategroup(Veltamo)]",
