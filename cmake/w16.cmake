@@ -3,7 +3,8 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # w16_add_gtest(NAME LABEL SOURCES... LIBS ...): one GoogleTest program, each case its own ctest test,
-# so every case runs in a fresh process.
+# so every case runs in a fresh process. Parameterized cases keep the names their generator gives
+# them, without the bytes of their parameter.
 function(w16_add_gtest name label)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -15,7 +16,7 @@ function(w16_add_gtest name label)
   if(label STREQUAL "e2e")
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} RUN_SERIAL ${serial} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES LABELS ${label} RUN_SERIAL ${serial} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # w16_add_fuzzer(NAME SOURCE LIBS ...): a libFuzzer target that also runs briefly as a test.

@@ -2,6 +2,7 @@
 // of the callback, and the failures of memory and disk.
 #include <cstring>
 
+#include "case_names.h"
 #include "copy_fixture.h"
 
 namespace {
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Disks, Alternates,
                                          AlternateCase{"a pattern names each match",
                                                        {"A.SY$", "B.SY$"},
                                                        "1:*.SYS",
-                                                       {{"A.SYS", "A.SY$"}, {"B.SYS", "B.SY$"}}}));
+                                                       {{"A.SYS", "A.SY$"}, {"B.SYS", "B.SY$"}}}),
+    NameByWhat());
 
 // The extension is the file name's: a point in a directory name does not hide the alternate.
 TEST_F(CopyTest, AlternateIsFoundBelowADirectoryWithAPoint) {
@@ -215,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 CB_GO_ON,
                                 0,
                                 {CB_FILTER, CB_PROGRESS, CB_DISK, CB_ERROR, CB_PROGRESS, CB_FILTER},
-                                "b"}));
+                                "b"}),
+    NameByWhat());
 
 TEST_F(CopyTest, RetryAfterAnErrorTriesTheSameEntryAgain) {
   answer = [this](WORD kind, WORD, LPSTR) -> WORD {

@@ -1,6 +1,7 @@
 // The compacted bytes of small descriptions, byte for byte.
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "inf_text.h"
 
 namespace {
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompactCase{"a comment ends at a carriage return or zero byte", "a;b\rc\nd;e\0f\n"s,
                     "ac\0d\0f\0\0\x1A"s},
         CompactCase{"an empty file", "", "\0\0\x1A"s},
-        CompactCase{"a one-byte file", "x", "\0\0\x1A"s}));
+        CompactCase{"a one-byte file", "x", "\0\0\x1A"s}),
+    NameByWhat());
 
 // The block is sized from the file's length before its content is known; the densest text (a
 // header after every bare line feed) must still fit. The vector is exactly that size, so the

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "case_names.h"
 #include "inf_text.h"
 
 namespace {
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"a name ending in a point finds nothing", "[a]\n=x\n", Dotted, nullptr, "a.", 0,
                    "", false},
         LookupCase{"a sentence is not a dotted name", "[a]\nb=c\n", Dotted, nullptr,
-                   "Click Continue to begin the installation.", 0, "", false}));
+                   "Click Continue to begin the installation.", 0, "", false}),
+    NameByWhat());
 
 TEST(FoldedCompare, PairsLettersAndSomePunctuation) {
   EXPECT_TRUE(InfCompareFolded("disks", "DISKS]", 5));
