@@ -11,6 +11,33 @@ constexpr unsigned kHighBlock[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+// One UTF-8 sequence read at the start of a text: its code point and length when well-formed;
+// else valid is false and length spans the lead byte and the continuation bytes after it.
+struct Utf8Step {
+  unsigned cp = 0;
+  size_t length = 1;
+  bool valid = false;
+};
+
+Utf8Step DecodeUtf8(std::string_view text) {
+  static constexpr unsigned kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  Utf8Step step;
+  unsigned char lead = static_cast<unsigned char>(text[0]);
+  size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
+                               : (lead & 0xF8) == 0xF0 ? 3 : 4;
+  if (extra == 4) return step;  // a stray continuation byte, or no lead byte at all
+  step.cp = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (size_t k = 1; k <= extra; ++k) {
+    if (k >= text.size() || (static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return step;
+    step.cp = (step.cp << 6) | (static_cast<unsigned char>(text[k]) & 0x3F);
+    step.length = k + 1;
+  }
+  // Overlong forms would let one character hide behind another ('/' as C0 AF).
+  step.valid = step.cp >= kSmallest[extra] && step.cp <= 0x10FFFF &&
+               !(step.cp >= 0xD800 && step.cp <= 0xDFFF);
+  return step;
+}
+
 }  // namespace
 
 bool AnsiIsUpper(unsigned char c) {
@@ -104,36 +131,30 @@ std::string AnsiToUtf8(std::string_view ansi) {
 bool Utf8ToAnsi(std::string_view utf8, std::string* ansi) {
   ansi->clear();
   for (size_t i = 0; i < utf8.size();) {
-    unsigned char b = static_cast<unsigned char>(utf8[i]);
-    unsigned cp;
-    size_t len;
-    if (b < 0x80) {
-      cp = b;
-      len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07;
-      len = 4;
-    } else {
-      return false;
-    }
-    if (i + len > utf8.size()) return false;
-    for (size_t k = 1; k < len; ++k) {
-      unsigned char cont = static_cast<unsigned char>(utf8[i + k]);
-      if ((cont & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cont & 0x3F);
-    }
-    unsigned char a = UnicodeToAnsi(cp);
-    if (a == 0 && cp != 0) return false;
+    Utf8Step step = DecodeUtf8(utf8.substr(i));
+    if (!step.valid) return false;
+    unsigned char a = UnicodeToAnsi(step.cp);
+    if (a == 0 && step.cp != 0) return false;
     *ansi += static_cast<char>(a);
-    i += len;
+    i += step.length;
   }
   return true;
+}
+
+std::string Utf8ToAnsiLossy(std::string_view utf8, bool strayBytesAreAnsi) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    Utf8Step step = DecodeUtf8(utf8.substr(i));
+    if (!step.valid && strayBytesAreAnsi) {
+      out += utf8[i++];
+      continue;
+    }
+    unsigned char a = step.valid ? UnicodeToAnsi(step.cp) : 0;
+    out += a != 0 || (step.valid && step.cp == 0) ? static_cast<char>(a) : '?';
+    i += step.length;
+  }
+  return out;
 }
 
 }  // namespace w16::kernel

@@ -1,5 +1,5 @@
 // Windows-1252 text inside the kernel: letter case of the whole code page (not only ASCII), and
-// conversion to and from UTF-8 where text leaves the layer as a host file name.
+// conversion to and from UTF-8 where text meets the host: file names, typed text, window titles.
 #pragma once
 #include <string>
 #include <string_view>
@@ -23,7 +23,12 @@ unsigned AnsiToUnicode(unsigned char c);
 unsigned char UnicodeToAnsi(unsigned codePoint);
 
 std::string AnsiToUtf8(std::string_view ansi);
-// False when the UTF-8 text is malformed or holds a character Windows-1252 cannot show.
+// False when the UTF-8 text is malformed (overlong forms and surrogates included) or holds a
+// character Windows-1252 cannot show.
 bool Utf8ToAnsi(std::string_view utf8, std::string* ansi);
+// For text that must get through whatever it holds (typed text, script lines): a character the
+// code page lacks becomes '?'; a malformed sequence becomes one '?', or, with strayBytesAreAnsi,
+// its bytes are taken as Windows-1252 characters as they stand.
+std::string Utf8ToAnsiLossy(std::string_view utf8, bool strayBytesAreAnsi);
 
 }  // namespace w16::kernel

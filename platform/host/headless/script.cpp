@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "host/headless/headless.h"
+#include "kernel/ansi_text.h"
 
 namespace w16::host::headless {
 
@@ -145,31 +146,7 @@ bool ParseLine(const std::string& line, ScriptAction* action, std::string* why) 
 
 }  // namespace
 
-std::string ToWindows1252(const std::string& text) {
-  std::string out;
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  size_t n = text.size(), i = 0;
-  while (i < n) {
-    unsigned char lead = s[i];
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                              : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    bool valid = extra >= 0 && i + extra < n;
-    uint32_t code = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-    for (int k = 1; valid && k <= extra; ++k) {
-      valid = (s[i + k] & 0xC0) == 0x80;
-      code = (code << 6) | (s[i + k] & 0x3F);
-    }
-    if (!valid) {
-      out += static_cast<char>(lead);  // already a Windows-1252 byte
-      ++i;
-      continue;
-    }
-    BYTE byte = W16UnicodeToAnsi(code);
-    out += byte != 0 || code == 0 ? static_cast<char>(byte) : '?';
-    i += extra + 1;
-  }
-  return out;
-}
+std::string ToWindows1252(const std::string& text) { return kernel::Utf8ToAnsiLossy(text, true); }
 
 bool ParseScript(const std::string& source, std::vector<ScriptAction>* actions, std::string* error) {
   actions->clear();

@@ -2,6 +2,7 @@
 // mouse in screen coordinates, keys as virtual keys, typed text as Windows-1252 characters, and the
 // host's focus, close, iconify, move and size requests.
 #include "host/sdl/sdl_host.h"
+#include "kernel/ansi_text.h"
 
 namespace w16::host::sdl {
 
@@ -165,7 +166,7 @@ void TranslateEvent(const SDL_Event& e) {
     }
     case SDL_TEXTINPUT: {
       HostWindow* w = FindWindow(e.text.windowID);
-      for (char c : Utf8ToWindows1252(e.text.text)) {
+      for (char c : kernel::Utf8ToAnsiLossy(e.text.text, false)) {
         HostEvent event = EventFor(EventKind::Char, w, e.text.timestamp);
         event.ch = static_cast<unsigned char>(c);
         DeliverEvent(event);

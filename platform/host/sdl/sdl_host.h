@@ -1,13 +1,11 @@
 // Internal to the SDL2 backend: the host window record and the pieces the backend's files share
-// (window lookup, event translation, key and text conversion, the beep).
+// (window lookup, event translation, key conversion, the beep).
 #pragma once
 #include <SDL.h>
 
 #include <cstdint>
-#include <string>
 
 #include "host/host.h"
-#include "host/sdl/sdl_text.h"
 
 namespace w16::host {
 

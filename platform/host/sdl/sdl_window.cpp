@@ -10,6 +10,7 @@
 
 #include "host/screen_settings.h"
 #include "host/sdl/sdl_host.h"
+#include "kernel/ansi_text.h"
 
 namespace w16::host::sdl {
 
@@ -166,7 +167,7 @@ void Minimize(HostWindow* w) {
 
 void SetTitle(HostWindow* w, const char* title) {
   if (w == nullptr) return;
-  SDL_SetWindowTitle(w->window, Windows1252ToUtf8(title != nullptr ? title : "").c_str());
+  SDL_SetWindowTitle(w->window, kernel::AnsiToUtf8(title != nullptr ? title : "").c_str());
 }
 
 void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int stride) {
