@@ -28,6 +28,16 @@ struct MeasureDC {
   }
 };
 
+// The menu bar as the first level of a tracking, its items laid out where the frame draws them.
+MenuLevel BarLevel(HWND hwnd, HMENU menu) {
+  MenuLevel bar;
+  bar.menu = menu;
+  bar.bounds = MenuBarScreenRect(hwnd);
+  MeasureDC m;
+  bar.items = LayoutMenuBar(menu, m.dc, bar.bounds, nullptr);
+  return bar;
+}
+
 }  // namespace
 
 std::vector<RECT> LayoutMenuBar(HMENU handle, HDC dc, const RECT& bar, int* height) {
@@ -113,11 +123,7 @@ void TrackMenuBar(HWND hwnd, POINT screenPoint) {
   MenuTracking t;
   t.owner = hwnd;
   t.fromBar = true;
-  MenuLevel bar;
-  bar.menu = menu;
-  bar.bounds = MenuBarScreenRect(hwnd);
-  MeasureDC m;
-  bar.items = LayoutMenuBar(menu, m.dc, bar.bounds, nullptr);
+  MenuLevel bar = BarLevel(hwnd, menu);
   for (size_t i = 0; i < bar.items.size(); ++i)
     if (PtInRect(&bar.items[i], screenPoint)) bar.selected = static_cast<int>(i);
   if (bar.selected < 0) return;
@@ -132,11 +138,7 @@ bool TrackMenuBarKey(HWND hwnd, int key) {
   MenuTracking t;
   t.owner = hwnd;
   t.fromBar = true;
-  MenuLevel bar;
-  bar.menu = menu;
-  bar.bounds = MenuBarScreenRect(hwnd);
-  MeasureDC m;
-  bar.items = LayoutMenuBar(menu, m.dc, bar.bounds, nullptr);
+  MenuLevel bar = BarLevel(hwnd, menu);
   bool open = false;
   if (key == 0) {
     bar.selected = 0;
