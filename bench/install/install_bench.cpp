@@ -116,10 +116,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-BENCHMARK(LoadAndLookup)->Unit(benchmark::kMillisecond);
-BENCHMARK(CatDescription)->Unit(benchmark::kMillisecond);
-BENCHMARK(CopyDisk)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(CpDisk)->Unit(benchmark::kMillisecond)->MinTime(2);
+// Real time throughout: the references spend theirs in a child process, which CPU time misses.
+BENCHMARK(LoadAndLookup)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CatDescription)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CopyDisk)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(CpDisk)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 int main(int argc, char** argv) {
   Setup();
