@@ -8,6 +8,8 @@
 static const char kDdeClass[] = "ddeClass";
 #define ACK_TIMER 1  // wakes the wait so that its time limit is seen
 #define ACK_TIMER_MS 250
+#define START_RETRY_MS 50
+#define START_LIMIT_MS 10000
 
 HWND DdeClientWindow;
 static HWND serverWindow;
@@ -35,10 +37,27 @@ HWND DdeInitiate(ATOM application, ATOM topic) {
   return serverWindow;
 }
 
+// WinExec returns once the program is started, which may be before it has made its windows:
+// the started server is asked again until it answers, within a limit.
+static HWND InitiateStarted(ATOM application, ATOM topic) {
+  SetTimer(DdeClientWindow, ACK_TIMER, START_RETRY_MS, nullptr);
+  DWORD start = GetTickCount();
+  HWND server = DdeInitiate(application, topic);
+  while (!server && GetTickCount() - start < START_LIMIT_MS) {
+    MSG msg;
+    if (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) break;
+    WaitMessage();
+    PeekMessage(&msg, DdeClientWindow, WM_TIMER, WM_TIMER, PM_REMOVE);
+    server = DdeInitiate(application, topic);
+  }
+  KillTimer(DdeClientWindow, ACK_TIMER);
+  return server;
+}
+
 HWND DdeConnect(LPCSTR application, LPCSTR topic) {
   ATOM app = GlobalAddAtom(application), top = GlobalAddAtom(topic);
   HWND server = DdeInitiate(app, top);
-  if (!server && WinExec(application, SW_SHOWNORMAL) > 31) server = DdeInitiate(app, top);
+  if (!server && WinExec(application, SW_SHOWNORMAL) > 31) server = InitiateStarted(app, top);
   GlobalDeleteAtom(app);
   GlobalDeleteAtom(top);
   return server;

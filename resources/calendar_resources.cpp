@@ -131,7 +131,7 @@ const W16DialogTemplate kAbortDlg = {
         CText("to print spooler.", -1, 0, 28, 90, 8),
     }};
 
-const W16IconTemplate kIcon = {
+constexpr W16IconTemplate kIcon = {
     "VELTAMO",
     {{16,
       {
@@ -169,6 +169,7 @@ const W16IconTemplate kIcon = {
         "................................"
 
       }}}};
+W16_FILE_ICON(kIcon);  // Program Manager shows it beside the item
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The group windows: children of the main window, one per group, each showing its items as
 // icons with their captions in rows, in the look of Windows 3.1; a double-click on an item
 // starts its program. A minimized group hides its window and becomes an icon of the main window.
+#include <cstdint>
+
 #include "progman.h"
 
 namespace {
@@ -18,16 +20,23 @@ RECT ItemCell(HWND hwnd, const ProgramItem& item, int index) {
   return RECT{left, top, left + kCellWidth, top + kCellHeight};
 }
 
+// The item's icon: from its icon file when it names one, else from its program; the stock
+// application icon when neither holds one.
+HICON ItemIcon(const ProgramItem& item) {
+  std::string file = item.iconPath.empty() ? item.commandLine.substr(0, item.commandLine.find(' ')) : item.iconPath;
+  HICON icon = ExtractIcon(Instance, file.c_str(), static_cast<UINT>(item.iconIndex));
+  return reinterpret_cast<uintptr_t>(icon) > 1 ? icon : LoadIcon(nullptr, IDI_APPLICATION);
+}
+
 void PaintItems(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   if (ProgramGroup* g = GroupOfWindow(hwnd)) {
     SetBkMode(dc, TRANSPARENT);
-    HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
     for (size_t i = 0; i < g->items.size(); ++i) {
       const ProgramItem& item = g->items[i];
       RECT cell = ItemCell(hwnd, item, static_cast<int>(i));
-      DrawIcon(dc, cell.left + (kCellWidth - 32) / 2, cell.top + 4, icon);
+      DrawIcon(dc, cell.left + (kCellWidth - 32) / 2, cell.top + 4, ItemIcon(item));
       std::string text = item.caption;
       int width = LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
       while (width > kCellWidth - 2 && text.size() > 1) {  // a caption wider than its cell is cut

@@ -2,6 +2,7 @@
 // them with their mask, so the masked pixels keep what was there.
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "gdi/surface.h"
 #include "icon_image.h"
@@ -28,14 +29,11 @@ bool MonochromeScreen() {
 }
 
 // The image that fits the screen: two colours on a monochrome screen, else sixteen.
-const W16IconImage* ChooseImage(const W16IconTemplate* t) {
+const W16IconImage* ChooseImage(const W16IconImage* images, size_t count) {
   int wanted = MonochromeScreen() ? 2 : 16;
-  const W16IconImage* chosen = nullptr;
-  for (const W16IconImage& image : t->images) {
-    if (!chosen) chosen = &image;
-    if (image.colours == wanted) return &image;
-  }
-  return chosen;
+  for (size_t i = 0; i < count; ++i)
+    if (images[i].colours == wanted) return &images[i];
+  return count ? &images[0] : nullptr;
 }
 
 int PaletteIndex(char c) {
@@ -45,24 +43,35 @@ int PaletteIndex(char c) {
   return -1;  // '.' and anything else: transparent
 }
 
+std::unique_ptr<IconImage> Convert(const W16IconImage& source) {
+  auto image = std::make_unique<IconImage>();
+  for (int y = 0; y < 32; ++y) {
+    const char* row = source.rows[y] ? source.rows[y] : "";
+    bool ended = false;
+    for (int x = 0; x < 32; ++x) {
+      if (!row[x]) ended = true;  // a short row is transparent at its end
+      int index = ended ? -1 : PaletteIndex(row[x]);
+      image->opaque[y * 32 + x] = index >= 0;
+      image->pixels[y * 32 + x] = index >= 0 ? kPalette[index] : 0;
+    }
+  }
+  return image;
+}
+
 HICON Build(const W16IconTemplate* t) {
   auto& slot = Images()[t];
   if (!slot) {
-    const W16IconImage* source = ChooseImage(t);
+    const W16IconImage* source = ChooseImage(t->images.begin(), t->images.size());
     if (!source) return nullptr;
-    slot = std::make_unique<IconImage>();
-    for (int y = 0; y < 32; ++y) {
-      const char* row = source->rows[y] ? source->rows[y] : "";
-      bool ended = false;
-      for (int x = 0; x < 32; ++x) {
-        if (!row[x]) ended = true;  // a short row is transparent at its end
-        int index = ended ? -1 : PaletteIndex(row[x]);
-        slot->opaque[y * 32 + x] = index >= 0;
-        slot->pixels[y * 32 + x] = index >= 0 ? kPalette[index] : 0;
-      }
-    }
+    slot = Convert(*source);
   }
   return reinterpret_cast<HICON>(slot.get());
+}
+
+// Icons made from images of other programs' files, which have no template of ours.
+std::vector<std::unique_ptr<IconImage>>& Adopted() {
+  static std::vector<std::unique_ptr<IconImage>> images;
+  return images;
 }
 
 }  // namespace
@@ -70,7 +79,16 @@ HICON Build(const W16IconTemplate* t) {
 const IconImage* IconImageOf(HICON icon) {
   for (auto& [t, image] : Images())
     if (reinterpret_cast<HICON>(image.get()) == icon) return image.get();
+  for (auto& image : Adopted())
+    if (reinterpret_cast<HICON>(image.get()) == icon) return image.get();
   return nullptr;
+}
+
+HICON IconFromImages(const W16IconImage* images, size_t count) {
+  const W16IconImage* source = ChooseImage(images, count);
+  if (!source) return nullptr;
+  Adopted().push_back(Convert(*source));
+  return reinterpret_cast<HICON>(Adopted().back().get());
 }
 
 }  // namespace w16::user

@@ -17,5 +17,8 @@ struct IconImage {
 
 const W16IconTemplate* StockIconTemplate(LPCSTR name);  // IDI_ values, or nullptr
 const IconImage* IconImageOf(HICON icon);  // nullptr for a handle that is no icon
+// An icon from images that are no template of this program (another program's file), made
+// as LoadIcon makes them and kept for the life of the program; nullptr when count is 0.
+HICON IconFromImages(const W16IconImage* images, size_t count);
 
 }  // namespace w16::user

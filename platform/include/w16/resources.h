@@ -2,6 +2,7 @@
 // templates in dialog units with their controls, icons as pixel rows. String tables are the
 // W16StringEntry arrays of W16Program (kernel.h). A program links one W16ResourceTable.
 #pragma once
+#include <cstddef>
 #include <initializer_list>
 
 #include "types.h"
@@ -125,6 +126,60 @@ struct W16IconTemplate {
   W16ResId id;
   std::initializer_list<W16IconImage> images;  // LoadIcon takes the one fitting the screen
 };
+
+// ---- Icons in the program file -----------------------------------------------------------
+// Other programs (Program Manager) take a program's icons from its file, without running it,
+// as a shell reads a program's resources. W16_FILE_ICON(kIcon) puts a copy of a constexpr
+// template into the section "w16icons" of the executable, one record per icon in the order of
+// the script: the magic, the icon's name (a string id, or "#" and its number) in 32 bytes
+// with a zero after it, the number of images, then per image its colour count and 32 rows of
+// 32 pixel characters ('.' where a row was short). ExtractIcon reads them back.
+namespace w16rc {
+constexpr char kIconRecordMagic[8] = {'W', '1', '6', 'I', 'C', 'O', 'N', '1'};
+constexpr size_t kIconRecordNameSize = 32;
+constexpr size_t kIconRecordHeader = sizeof kIconRecordMagic + kIconRecordNameSize + 1;
+constexpr size_t kIconRecordImage = 1 + 32 * 32;
+constexpr size_t IconRecordSize(const W16IconTemplate& t) {
+  return kIconRecordHeader + t.images.size() * kIconRecordImage;
+}
+template <size_t N>
+struct IconRecord {
+  char bytes[N];
+};
+template <size_t N>
+constexpr IconRecord<N> MakeIconRecord(const W16IconTemplate& t) {
+  IconRecord<N> r{};
+  size_t i = 0;
+  for (char c : kIconRecordMagic) r.bytes[i++] = c;
+  char name[kIconRecordNameSize] = {};
+  size_t n = 0;
+  if (t.id.name) {
+    for (const char* p = t.id.name; *p && n + 1 < kIconRecordNameSize; ++p) name[n++] = *p;
+  } else {
+    char digits[12] = {};
+    size_t d = 0;
+    for (UINT v = t.id.number; d == 0 || v; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
+    name[n++] = '#';
+    while (d) name[n++] = digits[--d];
+  }
+  for (char c : name) r.bytes[i++] = c;
+  r.bytes[i++] = static_cast<char>(t.images.size());
+  for (const W16IconImage& image : t.images) {
+    r.bytes[i++] = static_cast<char>(image.colours);
+    for (const char* row : image.rows) {
+      bool ended = row == nullptr;
+      for (int x = 0; x < 32; ++x) {
+        ended = ended || row[x] == 0;
+        r.bytes[i++] = ended ? '.' : row[x];
+      }
+    }
+  }
+  return r;
+}
+}  // namespace w16rc
+#define W16_FILE_ICON(icon)                                                        \
+  [[gnu::used, gnu::retain, gnu::section("w16icons")]] constexpr auto icon##InFile = \
+      w16rc::MakeIconRecord<w16rc::IconRecordSize(icon)>(icon)
 
 // ---- The table -------------------------------------------------------------------------
 struct W16ResourceTable {

@@ -495,6 +495,10 @@ BOOL SetCursorPos(int x, int y);
 #define IDI_ASTERISK MAKEINTRESOURCE(32516)
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 BOOL DestroyIcon(HICON icon);
+// The index-th icon (0 = the first) of a program of the layer, read from its file, which is not
+// run; index (UINT)-1 gives the number of icons. NULL when the file cannot be opened or has no
+// such icon, (HICON)1 when it is no program.
+HICON ExtractIcon(HINSTANCE instance, LPCSTR file, UINT index);
 
 // ---- System metrics and colours ----------------------------------------------------------
 #define SM_CXSCREEN 0

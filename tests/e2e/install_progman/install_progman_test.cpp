@@ -1,0 +1,213 @@
+// A user's whole installation, with one layer root and one session for every program: the real
+// installer runs from the distribution disks with a script answering its dialogs and builds the
+// "Veltamo" group over DDE in our Program Manager, either one already running or one it starts;
+// Program Manager, started again, shows the item with the calendar's own icon, and a
+// double-click on it starts the installed calendar.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+#include <w16/resources.h>
+
+#include "../../ui/window/png_pixels.h"
+#include "../session/session_fixture.h"
+#include "veltamo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+class InstallProgmanTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    // Started from the folder that holds the disks, the installer finds each of them there.
+    // The copies keep the disks' dates, which the installer must carry over.
+    for (const auto& disk : fs::directory_iterator(W16_DISKS_DIR)) {
+      std::string copy = temp_ + "/" + disk.path().filename().string();
+      fs::create_directory(copy);
+      for (const auto& file : fs::directory_iterator(disk.path())) {
+        std::string to = copy + "/" + file.path().filename().string();
+        fs::copy_file(file.path(), to);
+        fs::last_write_time(to, fs::last_write_time(file.path()));
+      }
+    }
+  }
+
+  void TearDown() override {
+    // Programs started by other programs are not our children: they are asked to end.
+    for (const char* leftover : {"veltamoWClass", "Progman"}) {
+      if (HWND w = FindWindow(leftover, nullptr)) PostMessage(w, WM_CLOSE, 0, 0);
+      WaitGone(leftover, 5000);
+    }
+    SessionTest::TearDown();
+  }
+
+  pid_t StartWith(const std::string& program, const Settings& settings) {
+    for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
+    pid_t pid = Start(program);
+    for (const auto& [name, value] : settings) unsetenv(name.c_str());
+    return pid;
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    std::string path = temp_ + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  // The installer with the proposed directory accepted and the completion message confirmed.
+  int Install() {
+    std::string script = Write("answers.txt",
+                               "wait Installation\n"
+                               "key ENTER\n"
+                               "wait Setup Application\n"
+                               "key ENTER\n");
+    return WaitExit(StartWith(temp_ + "/DISK1/INSTALL.EXE", {{"W16_SCRIPT", script}}), 60000);
+  }
+
+  static std::string Ini(const char* section, const char* key, const std::string& file = "progman.ini") {
+    char text[256];
+    GetPrivateProfileString(section, key, "", text, sizeof text, file.c_str());
+    return text;
+  }
+
+  void ExpectInstalledFiles() {
+    std::vector<std::string> sources;
+    for (const auto& disk : fs::directory_iterator(W16_DISKS_DIR))
+      for (const auto& file : fs::directory_iterator(disk.path()))
+        if (file.path().filename() != "APPSETUP.INF") sources.push_back(file.path().string());
+    ASSERT_GE(sources.size(), 3u);
+    for (const std::string& source : sources) {
+      std::string target = root_ + "/drive_c/VELTAMO/" + fs::path(source).filename().string();
+      ASSERT_TRUE(fs::exists(target)) << target;
+      EXPECT_EQ(fs::file_size(target), fs::file_size(source)) << target;
+      struct stat from {}, to {};
+      stat(source.c_str(), &from);
+      stat(target.c_str(), &to);
+      EXPECT_LE(std::abs(to.st_mtime - from.st_mtime), 2) << target;  // a DOS time's two seconds
+    }
+  }
+
+  void ExpectGroup() {
+    std::string file = Ini("Groups", "Group1");
+    EXPECT_EQ(file, "C:\\WINDOWS\\VELTAMO.GRP");
+    EXPECT_EQ(Ini("Groups", "Group2"), "");
+    EXPECT_EQ(Ini("Group", "Name", file), "Veltamo");
+    EXPECT_EQ(Ini("Group", "ShowCommand", file), "1");  // its line asks it to stay open
+    EXPECT_EQ(Ini("Group", "Items", file), "1");
+    EXPECT_EQ(Ini("Item1", "CommandLine", file), "C:\\VELTAMO\\VELTAMO.EXE");
+    EXPECT_EQ(Ini("Item1", "Caption", file), "Veltamo Calendar");
+    EXPECT_EQ(Ini("Item1", "IconPath", file), "");
+  }
+
+  // Waits, serving the session, until no window of that class is left.
+  bool WaitGone(const char* className, int limitMs = 10000) {
+    return PumpUntil([&] { return FindWindow(className, nullptr) == nullptr; }, limitMs);
+  }
+};
+
+// The screen position of a 16-colour icon in a picture, found by its opaque pixels.
+bool FindIcon(const PngPixels& picture, const W16IconImage& icon, POINT* at) {
+  static const uint32_t palette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                       0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                       0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  auto matches = [&](int left, int top) {
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        char c = icon.rows[y][x];
+        int index = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (index >= 0 && picture.At(left + x, top + y) != palette[index]) return false;
+      }
+    return true;
+  };
+  for (int top = 0; top + 32 <= picture.height; ++top)
+    for (int left = 0; left + 32 <= picture.width; ++left)
+      if (matches(left, top)) {
+        *at = POINT{left, top};
+        return true;
+      }
+  return false;
+}
+
+const W16IconImage& CalendarIcon() {
+  const W16IconTemplate* icon = *kVeltamoResources.icons.begin();
+  for (const W16IconImage& image : icon->images)
+    if (image.colours == 16) return image;
+  return *icon->images.begin();
+}
+
+TEST_F(InstallProgmanTest, IntoARunningProgramManagerWhoseItemThenStartsTheCalendar) {
+  pid_t progman = Start(PROGMAN);
+  ASSERT_NE(WaitForWindow("Progman", "Program Manager"), nullptr);
+  EXPECT_EQ(Install(), 1);
+  EXPECT_EQ(WaitExit(progman), 0);  // told to save and exit when the groups were built
+  ExpectInstalledFiles();
+  ExpectGroup();
+
+  // Started again, Program Manager shows the group with the item and the calendar's icon.
+  std::string picture = temp_ + "/progman.png", log = temp_ + "/progman.log";
+  EXPECT_EQ(WaitExit(StartWith(PROGMAN, {{"W16_SNAPSHOT", picture}, {"W16_DRAWLOG", log}})), 0);
+  std::ifstream in(log);
+  std::string line;
+  int icons = 0;
+  bool caption = false;
+  while (std::getline(in, line)) {
+    if (line.find("\"dev\":\"Program Manager\"") == std::string::npos) continue;
+    if (line.find("\"op\":\"icon\"") != std::string::npos) {
+      ++icons;  // the first cell of the group: centred across its 75 pixels, 4 from the top
+      EXPECT_NE(line.find("\"x\":21,\"y\":4,\"x2\":53,\"y2\":36"), std::string::npos) << line;
+    }
+    caption = caption || line.find("\"text\":\"Veltamo C") != std::string::npos;
+  }
+  EXPECT_EQ(icons, 1);
+  EXPECT_TRUE(caption);
+  PngPixels screen;
+  ASSERT_TRUE(ReadPng(picture, &screen));
+  POINT icon{};
+  ASSERT_TRUE(FindIcon(screen, CalendarIcon(), &icon)) << "the calendar's icon is not on the screen";
+
+  // Where that is in Program Manager's client area: a window of ours of the same style at the
+  // same place has its client area where Program Manager's is.
+  int left = 0, top = 0, right = 0, bottom = 0, show = 0;
+  ASSERT_EQ(std::sscanf(Ini("Settings", "Window").c_str(), "%d %d %d %d %d", &left, &top, &right, &bottom, &show),
+            5);
+  HWND probe = CreateWindow("SessionTestClient", "probe", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top,
+                            right - left, bottom - top, nullptr, nullptr, nullptr, nullptr);
+  POINT client{0, 0};
+  ClientToScreen(probe, &client);
+  DestroyWindow(probe);
+  std::string script = Write("start.txt", "wait Program Manager\ndblclick Program Manager " +
+                                              std::to_string(icon.x + 16 - client.x) + " " +
+                                              std::to_string(icon.y + 16 - client.y) + "\n");
+  progman = StartWith(PROGMAN, {{"W16_SCRIPT", script}});
+  HWND calendar = WaitForWindow("veltamoWClass", "Veltamo", 20000);
+  ASSERT_NE(calendar, nullptr) << "the installed calendar did not start";
+  PostMessage(calendar, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitGone("veltamoWClass"));
+  EXPECT_NE(Ini("Options", "WinWidth", "veltamo.ini"), "");  // it ran, and ended as it should
+  PostMessage(FindWindow("Progman", "Program Manager"), WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitExit(progman), 0);
+}
+
+TEST_F(InstallProgmanTest, StartsProgramManagerWhenNoneAnswers) {
+  // Where a user's Program Manager is: in the Windows directory, which WinExec searches.
+  std::string windows = root_ + "/drive_c/WINDOWS/PROGMAN.EXE";
+  fs::copy_file(PROGMAN, windows);
+  EXPECT_EQ(Install(), 1);
+  // The started one opened at the place the installer wrote, and saved it on exit.
+  EXPECT_TRUE(WaitGone("Progman"));
+  EXPECT_EQ(Ini("Settings", "Window"), "102 76 922 616 1");  // on the 1024 x 768 screen
+  ExpectInstalledFiles();
+  ExpectGroup();
+}
+
+}  // namespace
