@@ -23,6 +23,11 @@ class InstallDisksTest : public testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
     fs::copy(W16_DISKS_DIR, folder + "/disks", fs::copy_options::recursive);
+    // The copies keep the disks' dates (not today's), which the installer must carry over.
+    for (const auto& file : fs::recursive_directory_iterator(W16_DISKS_DIR))
+      if (file.is_regular_file())
+        fs::last_write_time(fs::path(folder + "/disks") / fs::relative(file.path(), W16_DISKS_DIR),
+                            file.last_write_time());
   }
   void TearDown() override {
     std::error_code ignored;
