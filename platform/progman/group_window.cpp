@@ -23,7 +23,8 @@ RECT ItemCell(HWND hwnd, const ProgramItem& item, int index) {
 // The item's icon: from its icon file when it names one, else from its program; the stock
 // application icon when neither holds one.
 HICON ItemIcon(const ProgramItem& item) {
-  std::string file = item.iconPath.empty() ? item.commandLine.substr(0, item.commandLine.find(' ')) : item.iconPath;
+  const std::string& line = item.commandLine;
+  std::string file = item.iconPath.empty() ? line.substr(0, line.find(' ')) : item.iconPath;
   HICON icon = ExtractIcon(Instance, file.c_str(), static_cast<UINT>(item.iconIndex));
   return reinterpret_cast<uintptr_t>(icon) > 1 ? icon : LoadIcon(nullptr, IDI_APPLICATION);
 }
