@@ -71,6 +71,21 @@ UINT FindProgram(const std::string& name, DosPath* found) {
   return stat(HostPathOf(path.Parent()).c_str(), &st) == 0 ? kFileNotFound : kPathNotFound;
 }
 
+// The environment of a started program: ours, without the settings that belong to this one run
+// (a script to play, a picture to write, a drawing log to fill), which the started program would
+// otherwise take as its own.
+std::vector<char*> ChildEnvironment() {
+  static const char* const kOwnRun[] = {"W16_SCRIPT=", "W16_SNAPSHOT=", "W16_DRAWLOG="};
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    bool own = false;
+    for (const char* prefix : kOwnRun) own = own || std::string(*e).rfind(prefix, 0) == 0;
+    if (!own) env.push_back(*e);
+  }
+  env.push_back(nullptr);
+  return env;
+}
+
 }  // namespace
 
 UINT WinExec(LPCSTR commandLine, UINT) {
@@ -91,7 +106,8 @@ UINT WinExec(LPCSTR commandLine, UINT) {
   std::string here = HostPathOf(DosPath{CurrentDrive(), CurrentDirectory(CurrentDrive())});
   posix_spawn_file_actions_addchdir_np(&actions, here.c_str());
   pid_t pid;
-  int rc = posix_spawn(&pid, host.c_str(), &actions, nullptr, argv.data(), environ);
+  std::vector<char*> env = ChildEnvironment();
+  int rc = posix_spawn(&pid, host.c_str(), &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return rc == ENOMEM ? kOutOfMemory : rc == ENOENT ? kFileNotFound : kBadFormat;
   // The started program lives on by itself; someone must collect its exit.

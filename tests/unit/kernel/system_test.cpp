@@ -79,8 +79,12 @@ TEST_F(SystemTest, BuiltinModulesLoadByFileNameWithCounts) {
 }
 
 TEST_F(SystemTest, WinExecStartsTheHostProgramOfADosPath) {
+  // The started program gets the environment but for the settings of this one run.
+  setenv("W16_SCRIPT", "/nowhere/script.txt", 1);
+  setenv("W16_SNAPSHOT", "/nowhere/screen.png", 1);
+  setenv("W16_DATE", "1993-03-15", 1);
   WriteHostFile(D() / "TOOLS" / "MARK.EXE",
-                "#!/bin/sh\necho \"$1 $2\" > \"$(pwd)/started.txt\"\n");
+                "#!/bin/sh\necho \"$1 $2 [$W16_SCRIPT$W16_SNAPSHOT] $W16_DATE\" > \"$(pwd)/started.txt\"\n");
   std::filesystem::permissions(D() / "TOOLS" / "MARK.EXE", std::filesystem::perms::owner_all);
   ASSERT_EQ(DosChangeDir("D:\\"), 0u);
   ASSERT_EQ(DosSetDrive(4), 0u);
@@ -89,7 +93,7 @@ TEST_F(SystemTest, WinExecStartsTheHostProgramOfADosPath) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(ReadHostFile(D() / "started.txt"), "one two\n") << "in the current directory";
+  EXPECT_EQ(ReadHostFile(D() / "started.txt"), "one two [] 1993-03-15\n") << "in the current directory";
 
   setenv("PATH", (D() / "TOOLS").c_str(), 1);
   EXPECT_GT(WinExec("mark", 1), 31u) << "found by the search order";
