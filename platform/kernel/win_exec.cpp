@@ -2,6 +2,9 @@
 // in the search order of OpenFile; a name without extension means NAME.EXE or NAME.COM, or a
 // host program of that name without extension (the layer's own programs are built so).
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -26,6 +29,8 @@ constexpr UINT kPathNotFound = 3;
 constexpr UINT kOutOfMemory = 8;
 constexpr UINT kBadFormat = 11;
 constexpr UINT kStarted = 33;  // any value above 31 tells success
+constexpr int kReadyLimitMs = 10000;  // the longest wait for a started program to come up
+constexpr char kReadyVariable[] = "W16_READY_FD";  // the started program's end of the pipe
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -73,17 +78,26 @@ UINT FindProgram(const std::string& name, DosPath* found) {
 
 // The environment of a started program: ours, without the settings that belong to this one run
 // (a script to play, a picture to write, a drawing log to fill), which the started program would
-// otherwise take as its own.
-std::vector<char*> ChildEnvironment() {
-  static const char* const kOwnRun[] = {"W16_SCRIPT=", "W16_SNAPSHOT=", "W16_DRAWLOG="};
-  std::vector<char*> env;
+// otherwise take as its own, and with the descriptor on which it says that it is up.
+std::vector<std::string> ChildEnvironment(int readyFd) {
+  static const char* const kOwnRun[] = {"W16_SCRIPT=", "W16_SNAPSHOT=", "W16_DRAWLOG=",
+                                        "W16_READY_FD="};
+  std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     bool own = false;
     for (const char* prefix : kOwnRun) own = own || std::string(*e).rfind(prefix, 0) == 0;
     if (!own) env.push_back(*e);
   }
-  env.push_back(nullptr);
+  if (readyFd >= 0) env.push_back(std::string(kReadyVariable) + "=" + std::to_string(readyFd));
   return env;
+}
+
+// Waits until the started program is up: a byte on the pipe, or its end when the program ends.
+void AwaitReady(int readFd) {
+  pollfd p{readFd, POLLIN, 0};
+  while (poll(&p, 1, kReadyLimitMs) < 0 && errno == EINTR) {
+  }
+  close(readFd);
 }
 
 }  // namespace
@@ -106,10 +120,21 @@ UINT WinExec(LPCSTR commandLine, UINT) {
   std::string here = HostPathOf(DosPath{CurrentDrive(), CurrentDirectory(CurrentDrive())});
   posix_spawn_file_actions_addchdir_np(&actions, here.c_str());
   pid_t pid;
-  std::vector<char*> env = ChildEnvironment();
+  // Only the started program holds the write end; it is closed in ours right after the start.
+  int ready[2] = {-1, -1};
+  if (pipe(ready) == 0) fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+  std::vector<std::string> envText = ChildEnvironment(ready[1]);
+  std::vector<char*> env;
+  for (std::string& e : envText) env.push_back(e.data());
+  env.push_back(nullptr);
   int rc = posix_spawn(&pid, host.c_str(), &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return rc == ENOMEM ? kOutOfMemory : rc == ENOENT ? kFileNotFound : kBadFormat;
+  if (ready[1] >= 0) close(ready[1]);
+  if (rc != 0) {
+    if (ready[0] >= 0) close(ready[0]);
+    return rc == ENOMEM ? kOutOfMemory : rc == ENOENT ? kFileNotFound : kBadFormat;
+  }
+  if (ready[0] >= 0) AwaitReady(ready[0]);
   // The started program lives on by itself; someone must collect its exit.
   std::thread([pid] {
     int status;
@@ -117,4 +142,17 @@ UINT WinExec(LPCSTR commandLine, UINT) {
     }
   }).detach();
   return kStarted;
+}
+
+void W16ProgramReady() {
+  const char* value = getenv(kReadyVariable);
+  if (!value) return;
+  int fd = atoi(value);
+  unsetenv(kReadyVariable);
+  if (fd > 2) {
+    char up = 1;
+    ssize_t ignored = write(fd, &up, 1);
+    (void)ignored;
+    close(fd);
+  }
 }

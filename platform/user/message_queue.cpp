@@ -155,6 +155,7 @@ void RemoveMessagesFor(HWND hwnd) {
 void WaitForInput() {
   if (AnythingToDo()) return;
   PresentSurfaces();
+  W16ProgramReady();  // a program that started us may go on now
   host::Backend().wait(NextTimerTimeout());
 }
 

@@ -190,7 +190,13 @@ DWORD GetCurrentTime();
 #define SEM_NOGPFAULTERRORBOX 0x0002
 #define SEM_NOOPENFILEERRORBOX 0x8000
 UINT SetErrorMode(UINT mode);
-UINT WinExec(LPCSTR commandLine, UINT show);  // > 31 on success
+// > 31 on success. Returns once the started program first waits for input (or has ended, or
+// after 10 s), as the cooperative scheduler of Windows 3.x let a new task run up to its first
+// wait: a caller may talk to the new program's windows at once.
+UINT WinExec(LPCSTR commandLine, UINT show);
+// Called by USER at the program's first wait for input: tells a WinExec that started this
+// program that it is up. Does nothing after the first call or for a program not so started.
+void W16ProgramReady();
 void FatalExit(int code);
 
 // ---- Strings -----------------------------------------------------------------------------

@@ -104,4 +104,17 @@ TEST_F(SystemTest, WinExecStartsTheHostProgramOfADosPath) {
   EXPECT_EQ(WinExec("D:\\PLAIN.EXE", 1), 11u);
 }
 
+TEST_F(SystemTest, WinExecReturnsOnceTheStartedProgramIsUp) {
+  // A program of the layer says so at its first wait; this one says it by hand, then lingers.
+  WriteHostFile(D() / "SLOW.EXE",
+                "#!/bin/sh\necho up > \"$(pwd)/up.txt\"\nprintf x > /proc/self/fd/$W16_READY_FD\n"
+                "/bin/sleep 1\necho late > \"$(pwd)/late.txt\"\n");
+  std::filesystem::permissions(D() / "SLOW.EXE", std::filesystem::perms::owner_all);
+  ASSERT_EQ(DosChangeDir("D:\\"), 0u);
+  ASSERT_EQ(DosSetDrive(4), 0u);
+  EXPECT_GT(WinExec("D:\\SLOW.EXE", 1), 31u);
+  EXPECT_TRUE(std::filesystem::exists(D() / "up.txt")) << "what it did before it was up is done";
+  EXPECT_FALSE(std::filesystem::exists(D() / "late.txt")) << "its end is not awaited";
+}
+
 }  // namespace
