@@ -3,25 +3,17 @@
 #include "dc.h"
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 #include <utility>
 
+#include "handle_table.h"
 #include "objects.h"
 
 namespace w16::gdi {
 
 namespace {
 
-struct Slot {
-  std::unique_ptr<Dc> dc;
-  uint32_t generation = 1;
-};
-std::vector<Slot> slots;
-std::vector<uint32_t> freeSlots;
-constexpr uintptr_t kTag = 0x6000;
-
-uint32_t SlotOf(HDC h) { return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(h) >> 16) & 0xFFFF); }
+constinit HandleTable<Dc, HDC> dcs(0x6000);
 
 void Select(HGDIOBJ h, int delta) {
   if (GdiObject* o = Lookup(h)) o->selections += delta;
@@ -63,13 +55,7 @@ void Device::Detach(Dc* dc) {
   }
 }
 
-Dc* LookupDc(HDC h) {
-  uintptr_t v = reinterpret_cast<uintptr_t>(h);
-  if ((v & 0xFFFF) != kTag) return nullptr;
-  uint32_t slot = SlotOf(h);
-  if (slot >= slots.size() || slots[slot].generation != static_cast<uint32_t>(v >> 32)) return nullptr;
-  return slots[slot].dc.get();
-}
+Dc* LookupDc(HDC h) { return dcs.Find(h); }
 
 RECT EffectiveClip(const Dc* dc) {
   RECT r = Intersect(dc->clip, dc->device->Bounds());
@@ -85,19 +71,13 @@ RECT EffectiveClip(const Dc* dc) {
 }
 
 HDC CreateDeviceDC(Device* device, bool ownsDevice, POINT origin, RECT clip, HWND hwnd) {
-  uint32_t slot;
-  if (!freeSlots.empty()) {
-    slot = freeSlots.back();
-    freeSlots.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(slots.size());
-    if (slot > 0xFFFF) {
-      if (ownsDevice) delete device;
-      return nullptr;
-    }
-    slots.emplace_back();
+  auto owned = std::make_unique<Dc>();
+  Dc* dc = owned.get();
+  HDC h = dcs.Add(std::move(owned));
+  if (!h) {
+    if (ownsDevice) delete device;
+    return nullptr;
   }
-  auto dc = std::make_unique<Dc>();
   dc->device = device;
   dc->ownsDevice = ownsDevice;
   dc->origin = origin;
@@ -107,12 +87,9 @@ HDC CreateDeviceDC(Device* device, bool ownsDevice, POINT origin, RECT clip, HWN
   dc->state.brush = StockObject(WHITE_BRUSH);
   dc->state.font = StockObject(SYSTEM_FONT);
   SelectState(dc->state, +1);
-  device->Attach(dc.get());
-  slots[slot].dc = std::move(dc);
+  device->Attach(dc);
   CountDc(+1);
-  uintptr_t v = (static_cast<uintptr_t>(slots[slot].generation) << 32) |
-                (static_cast<uintptr_t>(slot) << 16) | kTag;
-  return reinterpret_cast<HDC>(v);
+  return h;
 }
 
 }  // namespace w16::gdi
@@ -128,10 +105,7 @@ BOOL DeleteDC(HDC h) {
     dc->device->Detach(dc);
     if (dc->ownsDevice) delete dc->device;
   }
-  uint32_t slot = SlotOf(h);
-  slots[slot].dc.reset();
-  ++slots[slot].generation;
-  freeSlots.push_back(slot);
+  dcs.Remove(h);
   CountDc(-1);
   return TRUE;
 }

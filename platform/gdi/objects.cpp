@@ -1,65 +1,21 @@
 // Pens, brushes and the object table: creation, stock objects, DeleteObject and GetObject.
-// A handle carries its slot and the slot's generation, so a deleted handle never reaches the
-// object that later reuses its slot.
 #include "objects.h"
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "font_face.h"
+#include "handle_table.h"
 
 namespace w16::gdi {
 
 namespace {
 
-struct Slot {
-  std::unique_ptr<GdiObject> object;
-  uint32_t generation = 1;
-};
-
-std::vector<Slot> slots;
-std::vector<uint32_t> freeSlots;
+constinit HandleTable<GdiObject, HGDIOBJ> objects(0x5000);
 int liveObjects = 0;
 int liveDcs = 0;
 
-constexpr uintptr_t kTag = 0x5000;  // keeps object handles apart from small integers
-
-HGDIOBJ Encode(uint32_t slot, uint32_t generation) {
-  uintptr_t v = (static_cast<uintptr_t>(generation) << 32) | (static_cast<uintptr_t>(slot) << 16) | kTag;
-  return reinterpret_cast<HGDIOBJ>(v);
-}
-
-GdiObject* Decode(HGDIOBJ handle) {
-  uintptr_t v = reinterpret_cast<uintptr_t>(handle);
-  if ((v & 0xFFFF) != kTag) return nullptr;
-  uint32_t slot = static_cast<uint32_t>((v >> 16) & 0xFFFF);
-  uint32_t generation = static_cast<uint32_t>(v >> 32);
-  if (slot >= slots.size() || slots[slot].generation != generation) return nullptr;
-  return slots[slot].object.get();
-}
-
-HGDIOBJ Store(const GdiObject& object) {
-  uint32_t slot;
-  if (!freeSlots.empty()) {
-    slot = freeSlots.back();
-    freeSlots.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(slots.size());
-    if (slot > 0xFFFF) return nullptr;  // the handle has 16 bits for the slot
-    slots.emplace_back();
-  }
-  slots[slot].object = std::make_unique<GdiObject>(object);
-  return Encode(slot, slots[slot].generation);
-}
-
-void Release(HGDIOBJ handle) {
-  uintptr_t v = reinterpret_cast<uintptr_t>(handle);
-  uint32_t slot = static_cast<uint32_t>((v >> 16) & 0xFFFF);
-  slots[slot].object.reset();
-  ++slots[slot].generation;
-  freeSlots.push_back(slot);
-}
+HGDIOBJ Store(const GdiObject& object) { return objects.Add(std::make_unique<GdiObject>(object)); }
 
 GdiObject StockPen(int style, COLORREF color) {
   GdiObject o{ObjKind::Pen};
@@ -121,10 +77,10 @@ HGDIOBJ NewObject(const GdiObject& object) {
   return h;
 }
 
-GdiObject* Lookup(HGDIOBJ handle) { return Decode(handle); }
+GdiObject* Lookup(HGDIOBJ handle) { return objects.Find(handle); }
 
 GdiObject* Lookup(HGDIOBJ handle, ObjKind kind) {
-  GdiObject* o = Decode(handle);
+  GdiObject* o = objects.Find(handle);
   return o && o->kind == kind ? o : nullptr;
 }
 
@@ -156,15 +112,15 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 BOOL DeleteObject(HGDIOBJ handle) {
-  GdiObject* o = Decode(handle);
+  GdiObject* o = objects.Find(handle);
   if (!o || o->stock || o->selections > 0) return FALSE;
-  Release(handle);
+  objects.Remove(handle);
   --liveObjects;
   return TRUE;
 }
 
 int GetObject(HGDIOBJ handle, int size, void* buffer) {
-  GdiObject* o = Decode(handle);
+  GdiObject* o = objects.Find(handle);
   if (!o) return 0;
   struct LogPen {
     UINT style;

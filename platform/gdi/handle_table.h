@@ -1,0 +1,65 @@
+// A table of owned objects behind checked handles, shared by the DCs and the GDI objects.
+// A handle carries a tag, its slot and the slot's generation, so a stale or foreign handle is
+// refused instead of followed, and a deleted handle never reaches the object that reuses its slot.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace w16::gdi {
+
+template <typename T, typename Handle>
+class HandleTable {
+ public:
+  // The tag sits in the low 16 bits and keeps these handles apart from small integers and from
+  // the other table's handles. Constant-initialised, so it is ready before any static constructor.
+  constexpr explicit HandleTable(uintptr_t tag) : tag_(tag) {}
+
+  // Takes the object; nullptr when every slot is taken (the handle has 16 bits for the slot).
+  Handle Add(std::unique_ptr<T> object) {
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+      slot = freeSlots_.back();
+      freeSlots_.pop_back();
+    } else {
+      slot = static_cast<uint32_t>(slots_.size());
+      if (slot > 0xFFFF) return nullptr;
+      slots_.emplace_back();
+    }
+    slots_[slot].object = std::move(object);
+    uintptr_t v = (static_cast<uintptr_t>(slots_[slot].generation) << 32) |
+                  (static_cast<uintptr_t>(slot) << 16) | tag_;
+    return reinterpret_cast<Handle>(v);
+  }
+
+  T* Find(Handle handle) const {
+    uintptr_t v = reinterpret_cast<uintptr_t>(handle);
+    if ((v & 0xFFFF) != tag_) return nullptr;
+    uint32_t slot = SlotOf(v);
+    if (slot >= slots_.size() || slots_[slot].generation != static_cast<uint32_t>(v >> 32)) return nullptr;
+    return slots_[slot].object.get();
+  }
+
+  // Frees the object of a handle that Find accepts; anything else is left alone.
+  void Remove(Handle handle) {
+    if (!Find(handle)) return;
+    uint32_t slot = SlotOf(reinterpret_cast<uintptr_t>(handle));
+    slots_[slot].object.reset();
+    ++slots_[slot].generation;
+    freeSlots_.push_back(slot);
+  }
+
+ private:
+  struct Slot {
+    std::unique_ptr<T> object;
+    uint32_t generation = 1;
+  };
+
+  static uint32_t SlotOf(uintptr_t v) { return static_cast<uint32_t>((v >> 16) & 0xFFFF); }
+
+  uintptr_t tag_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+};
+
+}  // namespace w16::gdi
