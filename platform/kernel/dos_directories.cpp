@@ -18,17 +18,6 @@ using namespace w16::kernel;
 
 namespace {
 
-UINT Failed(unsigned code) {
-  SetDosError(code);
-  return code;
-}
-
-bool Parse(LPCSTR text, DosPath* path, unsigned* error) {
-  if (text) return ParseDosPath(text, path, error);
-  *error = DOSERR_PATH_NOT_FOUND;
-  return false;
-}
-
 bool IsHostDirectory(const std::string& host) {
   struct stat st;
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(host.c_str(), X_OK) == 0;
@@ -65,13 +54,13 @@ LONG FreeBytesOf(const DiskGeometry& g) {
 UINT DosMakeDir(LPCSTR path) {
   DosPath dos;
   unsigned error;
-  if (!Parse(path, &dos, &error)) return Failed(error);
-  if (dos.parts.empty()) return Failed(DOSERR_ACCESS_DENIED);  // the root exists
+  if (!ParseDosPathArgument(path, &dos, &error)) return DosFailure(error);
+  if (dos.parts.empty()) return DosFailure(DOSERR_ACCESS_DENIED);  // the root exists
   std::string host = HostPathOf(dos);
   struct stat st;
-  if (lstat(host.c_str(), &st) == 0) return Failed(DOSERR_ACCESS_DENIED);
+  if (lstat(host.c_str(), &st) == 0) return DosFailure(DOSERR_ACCESS_DENIED);
   if (mkdir(host.c_str(), 0777) != 0) {
-    return Failed(errno == ENOENT ? DOSERR_PATH_NOT_FOUND : DosErrorFromErrno(errno, host));
+    return DosFailure(errno == ENOENT ? DOSERR_PATH_NOT_FOUND : DosErrorFromErrno(errno, host));
   }
   return 0;
 }
@@ -79,14 +68,14 @@ UINT DosMakeDir(LPCSTR path) {
 UINT DosRemoveDir(LPCSTR path) {
   DosPath dos;
   unsigned error;
-  if (!Parse(path, &dos, &error)) return Failed(error);
-  if (dos.parts.empty()) return Failed(DOSERR_ACCESS_DENIED);
+  if (!ParseDosPathArgument(path, &dos, &error)) return DosFailure(error);
+  if (dos.parts.empty()) return DosFailure(DOSERR_ACCESS_DENIED);
   std::vector<std::string> upper;
   for (const std::string& part : dos.parts) upper.push_back(AnsiUpperCopy(part));
-  if (CurrentDirectory(dos.drive) == upper) return Failed(DOSERR_CURRENT_DIRECTORY);
+  if (CurrentDirectory(dos.drive) == upper) return DosFailure(DOSERR_CURRENT_DIRECTORY);
   std::string host = HostPathOf(dos);
   if (rmdir(host.c_str()) != 0) {
-    return Failed(errno == ENOENT || errno == ENOTDIR ? DOSERR_PATH_NOT_FOUND
+    return DosFailure(errno == ENOENT || errno == ENOTDIR ? DOSERR_PATH_NOT_FOUND
                                                       : DosErrorFromErrno(errno, host));
   }
   return 0;
@@ -95,8 +84,8 @@ UINT DosRemoveDir(LPCSTR path) {
 UINT DosChangeDir(LPCSTR path) {
   DosPath dos;
   unsigned error;
-  if (!Parse(path, &dos, &error)) return Failed(error);
-  if (!IsHostDirectory(HostPathOf(dos))) return Failed(DOSERR_PATH_NOT_FOUND);
+  if (!ParseDosPathArgument(path, &dos, &error)) return DosFailure(error);
+  if (!IsHostDirectory(HostPathOf(dos))) return DosFailure(DOSERR_PATH_NOT_FOUND);
   SetCurrentDirectory(dos.drive, dos.parts);
   return 0;
 }
@@ -118,16 +107,16 @@ BOOL DosIsDirectory(LPCSTR path) {
 UINT DosGetDrive() { return static_cast<UINT>(CurrentDrive()) + 1; }
 
 UINT DosSetDrive(UINT drive) {
-  if (drive == 0 || DriveIndex(drive) < 0) return Failed(DOSERR_INVALID_DRIVE);
+  if (drive == 0 || DriveIndex(drive) < 0) return DosFailure(DOSERR_INVALID_DRIVE);
   SetCurrentDrive(static_cast<int>(drive) - 1);
   return 0;
 }
 
 UINT DosGetCurrentDir(UINT drive, LPSTR buffer, int size) {
   int index = DriveIndex(drive);
-  if (index < 0) return Failed(DOSERR_INVALID_DRIVE);
+  if (index < 0) return DosFailure(DOSERR_INVALID_DRIVE);
   std::string text = DosPath{index, CurrentDirectory(index)}.ToString();
-  if (!buffer || static_cast<int>(text.size()) >= size) return Failed(DOSERR_INVALID_FUNCTION);
+  if (!buffer || static_cast<int>(text.size()) >= size) return DosFailure(DOSERR_INVALID_FUNCTION);
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   return 0;
 }

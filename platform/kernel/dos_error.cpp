@@ -24,6 +24,11 @@ bool FolderExists(const std::string& hostPath) {
 
 void SetDosError(unsigned code) { lastError = code; }
 
+unsigned DosFailure(unsigned code) {
+  SetDosError(code);
+  return code;
+}
+
 unsigned DosErrorFromErrno(int err, const std::string& hostPath) {
   switch (err) {
     case ENOENT:
@@ -73,9 +78,7 @@ unsigned DosErrorFromErrno(int err, const std::string& hostPath) {
 }
 
 unsigned SetDosErrorFromErrno(int err, const std::string& hostPath) {
-  unsigned code = DosErrorFromErrno(err, hostPath);
-  SetDosError(code);
-  return code;
+  return DosFailure(DosErrorFromErrno(err, hostPath));
 }
 
 }  // namespace w16::kernel

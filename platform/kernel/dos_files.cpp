@@ -15,26 +15,11 @@
 
 using namespace w16::kernel;
 
-namespace {
-
-UINT Failed(unsigned code) {
-  SetDosError(code);
-  return code;
-}
-
-bool Parse(LPCSTR text, DosPath* path, unsigned* error) {
-  if (text) return ParseDosPath(text, path, error);
-  *error = DOSERR_PATH_NOT_FOUND;
-  return false;
-}
-
-}  // namespace
-
 UINT DosGetFileTime(HFILE file, WORD* date, WORD* time) {
   int fd = FlushedDescriptor(file);
   struct stat st;
   if (fd < 0) return DOSERR_INVALID_HANDLE;
-  if (fstat(fd, &st) != 0) return Failed(DosErrorFromErrno(errno));
+  if (fstat(fd, &st) != 0) return DosFailure(DosErrorFromErrno(errno));
   WORD d, t;
   ToDosDateTime(st.st_mtime, &d, &t);
   if (date) *date = d;
@@ -46,28 +31,28 @@ UINT DosSetFileTime(HFILE file, WORD date, WORD time) {
   int fd = FlushedDescriptor(file);
   if (fd < 0) return DOSERR_INVALID_HANDLE;
   time_t t;
-  if (!FromDosDateTime(date, time, &t)) return Failed(DOSERR_INVALID_FUNCTION);
+  if (!FromDosDateTime(date, time, &t)) return DosFailure(DOSERR_INVALID_FUNCTION);
   timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
-  if (futimens(fd, times) != 0) return Failed(DosErrorFromErrno(errno));
+  if (futimens(fd, times) != 0) return DosFailure(DosErrorFromErrno(errno));
   return 0;
 }
 
 UINT DosRename(LPCSTR from, LPCSTR to) {
   DosPath source, target;
   unsigned error;
-  if (!Parse(from, &source, &error) || !Parse(to, &target, &error)) return Failed(error);
-  if (source.drive != target.drive) return Failed(DOSERR_NOT_SAME_DEVICE);
+  if (!ParseDosPathArgument(from, &source, &error) || !ParseDosPathArgument(to, &target, &error)) return DosFailure(error);
+  if (source.drive != target.drive) return DosFailure(DOSERR_NOT_SAME_DEVICE);
   std::string hostFrom = HostPathOf(source);
   std::string hostTo = HostPathOf(target);
   struct stat st;
-  if (lstat(hostFrom.c_str(), &st) != 0) return Failed(DosErrorFromErrno(errno, hostFrom));
+  if (lstat(hostFrom.c_str(), &st) != 0) return DosFailure(DosErrorFromErrno(errno, hostFrom));
   // DOS never replaces a file by renaming onto it; the host would.
   if (lstat(hostTo.c_str(), &st) == 0) {
     bool sameEntry = hostFrom == hostTo;
-    if (!sameEntry) return Failed(DOSERR_ACCESS_DENIED);
+    if (!sameEntry) return DosFailure(DOSERR_ACCESS_DENIED);
   }
   if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
-    return Failed(DosErrorFromErrno(errno, hostTo));
+    return DosFailure(DosErrorFromErrno(errno, hostTo));
   }
   return 0;
 }
@@ -77,11 +62,11 @@ UINT DosRename(LPCSTR from, LPCSTR to) {
 UINT DosReplaceFile(LPCSTR from, LPCSTR to) {
   DosPath source, target;
   unsigned error;
-  if (!Parse(from, &source, &error) || !Parse(to, &target, &error)) return Failed(error);
-  if (source.drive != target.drive) return Failed(DOSERR_NOT_SAME_DEVICE);
+  if (!ParseDosPathArgument(from, &source, &error) || !ParseDosPathArgument(to, &target, &error)) return DosFailure(error);
+  if (source.drive != target.drive) return DosFailure(DOSERR_NOT_SAME_DEVICE);
   std::string hostFrom = HostPathOf(source);
   if (std::rename(hostFrom.c_str(), HostPathOf(target).c_str()) != 0) {
-    return Failed(DosErrorFromErrno(errno, hostFrom));
+    return DosFailure(DosErrorFromErrno(errno, hostFrom));
   }
   return 0;
 }
@@ -89,11 +74,11 @@ UINT DosReplaceFile(LPCSTR from, LPCSTR to) {
 UINT DosDelete(LPCSTR path) {
   DosPath dos;
   unsigned error;
-  if (!Parse(path, &dos, &error)) return Failed(error);
+  if (!ParseDosPathArgument(path, &dos, &error)) return DosFailure(error);
   std::string host = HostPathOf(dos);
   struct stat st;
-  if (lstat(host.c_str(), &st) != 0) return Failed(DosErrorFromErrno(errno, host));
-  if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) return Failed(DOSERR_ACCESS_DENIED);
-  if (unlink(host.c_str()) != 0) return Failed(DosErrorFromErrno(errno, host));
+  if (lstat(host.c_str(), &st) != 0) return DosFailure(DosErrorFromErrno(errno, host));
+  if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) return DosFailure(DOSERR_ACCESS_DENIED);
+  if (unlink(host.c_str()) != 0) return DosFailure(DosErrorFromErrno(errno, host));
   return 0;
 }

@@ -86,6 +86,12 @@ bool ParseDosPath(std::string_view text, DosPath* out, unsigned* error, bool all
   return true;
 }
 
+bool ParseDosPathArgument(const char* text, DosPath* out, unsigned* error) {
+  if (text) return ParseDosPath(text, out, error);
+  *error = DOSERR_PATH_NOT_FOUND;
+  return false;
+}
+
 std::string HostPathOf(const DosPath& path) {
   std::string host = DriveRoot(path.drive);
   if (host.empty()) return host;  // an unmapped drive has no host folder

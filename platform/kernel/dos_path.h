@@ -20,6 +20,8 @@ struct DosPath {
 // 3 for an unmapped drive, an empty path or a name DOS cannot hold.
 bool ParseDosPath(std::string_view text, DosPath* out, unsigned* error,
                   bool allowWildcards = false);
+// The same for a path given to a DOS call, where a null pointer is a path not found.
+bool ParseDosPathArgument(const char* text, DosPath* out, unsigned* error);
 
 // The host path of a DOS path on a mapped drive: each name that exists is matched without case;
 // from the first name that does not exist on, the names are taken as written.

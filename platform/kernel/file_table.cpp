@@ -194,8 +194,8 @@ HFILE _lopen(LPCSTR path, int mode) {
 HFILE _lcreat(LPCSTR path, int attributes) {
   DosPath dos;
   unsigned error;
-  if (!path || !ParseDosPath(path, &dos, &error)) {
-    SetDosError(path ? error : DOSERR_PATH_NOT_FOUND);
+  if (!ParseDosPathArgument(path, &dos, &error)) {
+    SetDosError(error);
     return HFILE_ERROR;
   }
   return OpenDosFile(dos, READ_WRITE, true, attributes);
