@@ -72,13 +72,6 @@ gdi::PrinterDevice* CALLBACK Enable(HINSTANCE module, LPCSTR device, LPCSTR port
   return new CupsPrinter(module, PrinterSettings(device, port), port, information != 0);
 }
 
-struct SetupState {
-  PrinterSettings settings;
-  std::string caption;
-  std::string port;
-};
-SetupState* setup = nullptr;
-
 const W16DialogTemplate kSetup = {
     "CUPSSETUP",
     DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -97,53 +90,39 @@ const W16DialogTemplate kSetup = {
         w16rc::PushButton("Cancel", IDCANCEL, 176, 24, 42, 14),
     }};
 
-void FillQueues(HWND dialog) {
-  std::vector<std::string> queues = ListQueues();
-  std::string current = CupsQueue(setup->settings, setup->port.c_str());
-  for (const std::string& q : queues) {
-    LRESULT index = SendDlgItemMessage(dialog, IDC_CUPS_QUEUES, LB_ADDSTRING, 0,
-                                       reinterpret_cast<LPARAM>(q.c_str()));
-    if (lstrcmpi(q.c_str(), current.c_str()) == 0)
-      SendDlgItemMessage(dialog, IDC_CUPS_QUEUES, LB_SETCURSEL, index, 0);
-  }
-  if (queues.empty()) SetDlgItemText(dialog, IDC_CUPS_NONE, "No CUPS queue was found.");
-}
+class CupsSetup : public SetupDialog {
+ public:
+  CupsSetup(LPCSTR device, LPCSTR port) : SetupDialog(device, port), port_(port ? port : "") {}
 
-BOOL CALLBACK SetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      setup = reinterpret_cast<SetupState*>(lParam);
-      SetWindowText(dialog, setup->caption.c_str());
-      FillQueues(dialog);
-      ShowPaper(dialog, PaperOf(setup->settings));
-      return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        LRESULT index = SendDlgItemMessage(dialog, IDC_CUPS_QUEUES, LB_GETCURSEL, 0, 0);
-        if (index >= 0) {
-          char queue[260] = "";
-          if (SendDlgItemMessage(dialog, IDC_CUPS_QUEUES, LB_GETTEXTLEN, index, 0) < (LRESULT)sizeof queue) {
-            SendDlgItemMessage(dialog, IDC_CUPS_QUEUES, LB_GETTEXT, index, reinterpret_cast<LPARAM>(queue));
-            setup->settings.Set("Queue", queue);
-          }
-        }
-        SetPaper(setup->settings, ChosenPaper(dialog));
-        EndDialog(dialog, IDOK);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
+ protected:
+  void Fill(HWND dialog) override {
+    std::vector<std::string> queues = ListQueues();
+    std::string current = CupsQueue(settings_, port_.c_str());
+    for (const std::string& q : queues) {
+      LRESULT index = SendDlgItemMessage(dialog, IDC_CUPS_QUEUES, LB_ADDSTRING, 0,
+                                         reinterpret_cast<LPARAM>(q.c_str()));
+      if (lstrcmpi(q.c_str(), current.c_str()) == 0)
+        SendDlgItemMessage(dialog, IDC_CUPS_QUEUES, LB_SETCURSEL, index, 0);
+    }
+    if (queues.empty()) SetDlgItemText(dialog, IDC_CUPS_NONE, "No CUPS queue was found.");
   }
-  return FALSE;
-}
+  bool Take(HWND dialog) override {
+    LRESULT index = SendDlgItemMessage(dialog, IDC_CUPS_QUEUES, LB_GETCURSEL, 0, 0);
+    if (index < 0) return true;
+    char queue[260] = "";
+    if (SendDlgItemMessage(dialog, IDC_CUPS_QUEUES, LB_GETTEXTLEN, index, 0) < (LRESULT)sizeof queue) {
+      SendDlgItemMessage(dialog, IDC_CUPS_QUEUES, LB_GETTEXT, index, reinterpret_cast<LPARAM>(queue));
+      settings_.Set("Queue", queue);
+    }
+    return true;
+  }
+
+ private:
+  std::string port_;
+};
 
 void CALLBACK DeviceMode(HWND parent, HINSTANCE module, LPSTR device, LPSTR port) {
-  SetupState state{PrinterSettings(device, port), SetupCaption(device, port), port ? port : ""};
-  DialogBoxIndirectParam(module, &kSetup, parent, SetupProc, reinterpret_cast<LPARAM>(&state));
-  setup = nullptr;
+  CupsSetup(device, port).Run(parent, module, kSetup);
 }
 
 const W16ModuleExport kExports[] = {

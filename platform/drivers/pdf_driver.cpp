@@ -47,11 +47,6 @@ gdi::PrinterDevice* CALLBACK Enable(HINSTANCE module, LPCSTR device, LPCSTR port
   return new PdfPrinter(module, PrinterSettings(device, port), information != 0);
 }
 
-struct SetupState {
-  PrinterSettings settings;
-  std::string caption;
-};
-
 const W16DialogTemplate kSetup = {
     "PDFSETUP",
     DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -69,44 +64,32 @@ const W16DialogTemplate kSetup = {
         w16rc::PushButton("Cancel", IDCANCEL, 214, 24, 42, 14),
     }};
 
-BOOL CALLBACK SetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  static SetupState* state = nullptr;
-  switch (message) {
-    case WM_INITDIALOG:
-      state = reinterpret_cast<SetupState*>(lParam);
-      SetWindowText(dialog, state->caption.c_str());
-      SetDlgItemText(dialog, IDC_PDF_FOLDER, FromHost(HostFolder(state->settings.Get("Folder"))).c_str());
-      ShowPaper(dialog, PaperOf(state->settings));
-      return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        char text[260];
-        GetDlgItemText(dialog, IDC_PDF_FOLDER, text, sizeof text);
-        std::string folder = HostFolder(text);
-        if (!IsFolder(folder)) {
-          std::string message = "The folder " + FromHost(folder) + " does not exist.";
-          MessageBeep(0);
-          MessageBox(dialog, message.c_str(), state->caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
-          SetFocus(GetDlgItem(dialog, IDC_PDF_FOLDER));
-          return TRUE;
-        }
-        state->settings.Set("Folder", FromHost(folder));
-        SetPaper(state->settings, ChosenPaper(dialog));
-        EndDialog(dialog, IDOK);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
+class PdfSetup : public SetupDialog {
+ public:
+  using SetupDialog::SetupDialog;
+
+ protected:
+  void Fill(HWND dialog) override {
+    SetDlgItemText(dialog, IDC_PDF_FOLDER, FromHost(HostFolder(settings_.Get("Folder"))).c_str());
   }
-  return FALSE;
-}
+  bool Take(HWND dialog) override {
+    char text[260];
+    GetDlgItemText(dialog, IDC_PDF_FOLDER, text, sizeof text);
+    std::string folder = HostFolder(text);
+    if (!IsFolder(folder)) {
+      std::string message = "The folder " + FromHost(folder) + " does not exist.";
+      MessageBeep(0);
+      MessageBox(dialog, message.c_str(), caption_.c_str(), MB_OK | MB_ICONEXCLAMATION);
+      SetFocus(GetDlgItem(dialog, IDC_PDF_FOLDER));
+      return false;
+    }
+    settings_.Set("Folder", FromHost(folder));
+    return true;
+  }
+};
 
 void CALLBACK DeviceMode(HWND parent, HINSTANCE module, LPSTR device, LPSTR port) {
-  SetupState state{PrinterSettings(device, port), SetupCaption(device, port)};
-  DialogBoxIndirectParam(module, &kSetup, parent, SetupProc, reinterpret_cast<LPARAM>(&state));
+  PdfSetup(device, port).Run(parent, module, kSetup);
 }
 
 const W16ModuleExport kExports[] = {

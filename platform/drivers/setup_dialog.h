@@ -1,5 +1,6 @@
-// The parts the drivers' setup dialogs share: the caption "device on port", the paper choice
-// and the buttons, in dialog units of the dialog's "Helv" 8 font.
+// The parts the drivers' setup dialogs share: the caption "device on port", the paper choice,
+// the buttons in dialog units of the dialog's "Helv" 8 font, and the dialog's run from WM_INITDIALOG
+// to OK or Cancel.
 #pragma once
 #include <string>
 
@@ -27,7 +28,25 @@ inline constexpr W16DialogControl A4Button(int x, int y) {
 }
 
 std::string SetupCaption(LPCSTR device, LPCSTR port);  // "PDF Printer on FILE:"
-void ShowPaper(HWND dialog, Paper paper);
-Paper ChosenPaper(HWND dialog);
+
+// A driver's setup dialog. The shared run shows the caption and the paper; OK stores the
+// paper once the driver has taken its own controls, Cancel stores nothing.
+class SetupDialog {
+ public:
+  SetupDialog(LPCSTR device, LPCSTR port) : settings_(device, port), caption_(SetupCaption(device, port)) {}
+  virtual ~SetupDialog() = default;
+  void Run(HWND parent, HINSTANCE module, const W16DialogTemplate& dialogTemplate);
+
+ protected:
+  virtual void Fill(HWND dialog) = 0;  // the driver's controls, from the settings
+  // Stores the driver's controls in the settings; false refuses them and keeps the dialog open.
+  virtual bool Take(HWND dialog) = 0;
+
+  PrinterSettings settings_;
+  std::string caption_;
+
+ private:
+  static BOOL CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+};
 
 }  // namespace w16::drivers

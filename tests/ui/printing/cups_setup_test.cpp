@@ -1,0 +1,82 @@
+// The CUPS printer's setup as a user meets it: the queues a stand-in lpstat lists, the queue and
+// paper chosen kept in WIN.INI on OK, and nothing kept on Cancel.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "printing_fixture.h"
+
+class CupsSetupTest : public PrintingTest {
+ protected:
+  void SetUp() override {
+    PrintingTest::SetUp();
+    bin_ = folder_ + "/bin";
+    std::filesystem::create_directories(bin_);
+    path_ = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin_ + ":" + path_).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", path_.c_str(), 1);
+    PrintingTest::TearDown();
+  }
+  void Lpstat(const std::string& body) {
+    std::string file = bin_ + "/lpstat";
+    WriteFile(file, "#!/bin/sh\n" + body + "\n");
+    chmod(file.c_str(), 0755);
+  }
+  HWND OpenSetup() {
+    EXPECT_TRUE(Command(IDM_PRINTSETUP));
+    HWND setup = driver.FindByCaption("Office on office_laser:");
+    EXPECT_NE(setup, nullptr);
+    return setup;
+  }
+  std::string WinIni() { return ReadFile(folder_ + "/c/WINDOWS/WIN.INI"); }
+  std::string bin_, path_;
+};
+
+TEST_F(CupsSetupTest, TheChosenQueueAndPaperAreKeptOnOkOnly) {
+  Lpstat("printf 'office_laser\\nhome\\n'");
+  StartWithPrinter("Office,CUPS,office_laser:");
+  HWND setup = OpenSetup();
+  ASSERT_NE(setup, nullptr);
+  HWND list = driver.Control(setup, 101);
+  EXPECT_EQ(driver.ListItems(list), (std::vector<std::string>{"office_laser", "home"}));
+  EXPECT_EQ(driver.ListSelection(list), 0);  // the port's queue
+  EXPECT_EQ(driver.CheckState(driver.Control(setup, 110)), 1);  // Letter
+
+  driver.Call([&] { SetFocus(list); });
+  ASSERT_TRUE(driver.Keys("DOWN"));
+  ASSERT_TRUE(driver.ClickControl(setup, 111));  // A4
+  ASSERT_TRUE(driver.ClickControl(setup, IDOK));
+  EXPECT_FALSE(driver.Exists(setup));
+  std::string winIni = WinIni();
+  EXPECT_NE(winIni.find("Queue=home"), std::string::npos) << winIni;
+  EXPECT_NE(winIni.find("Paper=A4"), std::string::npos) << winIni;
+
+  setup = OpenSetup();
+  ASSERT_NE(setup, nullptr);
+  list = driver.Control(setup, 101);
+  EXPECT_EQ(driver.ListSelection(list), 1);
+  EXPECT_EQ(driver.CheckState(driver.Control(setup, 111)), 1);
+  driver.Call([&] { SetFocus(list); });
+  ASSERT_TRUE(driver.Keys("UP"));
+  ASSERT_TRUE(driver.ClickControl(setup, 110));
+  ASSERT_TRUE(driver.ClickControl(setup, IDCANCEL));
+  EXPECT_FALSE(driver.Exists(setup));
+  EXPECT_EQ(WinIni(), winIni);
+}
+
+TEST_F(CupsSetupTest, WithoutQueuesItSaysSoAndOkKeepsThePaper) {
+  Lpstat("echo 'lpstat: Scheduler is not running.' >&2; exit 1");
+  StartWithPrinter("Office,CUPS,office_laser:");
+  HWND setup = OpenSetup();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_TRUE(driver.ListItems(driver.Control(setup, 101)).empty());
+  EXPECT_EQ(driver.Text(driver.Control(setup, 102)), "No CUPS queue was found.");
+  ASSERT_TRUE(driver.ClickControl(setup, 111));
+  ASSERT_TRUE(driver.ClickControl(setup, IDOK));
+  std::string winIni = WinIni();
+  EXPECT_NE(winIni.find("Paper=A4"), std::string::npos) << winIni;
+  EXPECT_EQ(winIni.find("Queue="), std::string::npos) << winIni;
+}
