@@ -9,11 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "veltamo.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -84,17 +83,6 @@ void BM_Cat(benchmark::State& state) {
 }
 BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,9 +93,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double load = reporter.times["BM_LoadMonthItems"], cat = reporter.times["BM_Cat"];
-  if (load > 0 && cat > 0)
-    std::printf("LoadMonthItems over %d records / cat of the same file: %.2f (aim: 3 or less)\n", kRecords, load / cat);
+  if (double ratio = reporter.Ratio("BM_LoadMonthItems", "BM_Cat"))
+    std::printf("LoadMonthItems over %d records / cat of the same file: %.2f (aim: 3 or less)\n", kRecords, ratio);
   std::filesystem::remove_all(folder);
   return 0;
 }

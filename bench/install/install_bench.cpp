@@ -8,10 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "install.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -100,20 +100,6 @@ void CpDisk(benchmark::State& state) {
   }
 }
 
-// Keeps the time of every run to print the ratios once all have run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Ratio(const char* what, const std::string& ours, const std::string& reference) {
-    if (seconds.count(ours) && seconds.count(reference) && seconds[reference] > 0)
-      printf("%s: %.2fx\n", what, seconds[ours] / seconds[reference]);
-  }
-};
-
 }  // namespace
 
 // Real time throughout: the references spend theirs in a child process, which CPU time misses.
@@ -127,8 +113,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Ratio("load and 10,000 lookups / cat", "LoadAndLookup", "CatDescription");
-  reporter.Ratio("CopyEntries / cp -r", "CopyDisk", "CpDisk");
+  if (double ratio = reporter.Ratio("LoadAndLookup", "CatDescription"))
+    printf("load and 10,000 lookups / cat: %.2fx\n", ratio);
+  if (double ratio = reporter.Ratio("CopyDisk", "CpDisk")) printf("CopyEntries / cp -r: %.2fx\n", ratio);
   std::filesystem::remove_all(root);
   return 0;
 }

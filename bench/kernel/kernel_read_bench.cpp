@@ -7,13 +7,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
 #include <w16/kernel.h>
+#include "ratio_reporter.h"
 
 extern char** environ;
 
@@ -80,20 +80,6 @@ void Cat(benchmark::State& state) {
 BENCHMARK(LreadRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Cat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's mean real time, for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,10 +88,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::filesystem::remove_all(folder);
-  if (reporter.times.count("LreadRecords") && reporter.times.count("Cat")) {
-    double ratio = reporter.times["LreadRecords"] / reporter.times["Cat"];
-    std::printf("_lread of 349-byte records / cat of the same file: %.2fx (aim: within 2x)\n",
-                ratio);
-  }
+  if (double ratio = reporter.Ratio("LreadRecords", "Cat"))
+    std::printf("_lread of 349-byte records / cat of the same file: %.2fx (aim: within 2x)\n", ratio);
   return 0;
 }

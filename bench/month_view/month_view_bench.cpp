@@ -8,6 +8,7 @@
 
 #include "host/host.h"
 #include "veltamo.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -68,29 +69,14 @@ void BM_FillWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_FillWindow)->Unit(benchmark::kMicrosecond);
 
-// Keeps the mean time per iteration of each benchmark, to print their ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      double t = run.GetAdjustedRealTime();
-      if (run.benchmark_name().find("PaintMonthView") != std::string::npos) paint = t;
-      if (run.benchmark_name().find("FillWindow") != std::string::npos) fill = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double paint = 0, fill = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.fill > 0) {
-    std::printf("month view paint / fill of the window: %.1fx (%.0f us a paint)\n",
-                reporter.paint / reporter.fill, reporter.paint);
-  }
+  if (double ratio = reporter.Ratio("BM_PaintMonthView", "BM_FillWindow"))
+    std::printf("month view paint / fill of the window: %.1fx (%.0f us a paint)\n", ratio,
+                reporter.Time("BM_PaintMonthView"));
   return 0;
 }

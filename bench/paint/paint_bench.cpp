@@ -5,11 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "gdi/surface.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -96,26 +95,14 @@ void BM_FillWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_FillWindow)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double paint = reporter.times["BM_PaintMonth"], fill = reporter.times["BM_FillWindow"];
-  if (paint > 0 && fill > 0)
+  if (double ratio = reporter.Ratio("BM_PaintMonth", "BM_FillWindow"))
     std::printf("month paint (42 cells, 252 texts) / one fill of %d x %d: %.1f; paint %.0f us (aim: under 1000)\n",
-                kWidth, kHeight, paint / fill, paint);
+                kWidth, kHeight, ratio, reporter.Time("BM_PaintMonth"));
   return 0;
 }
