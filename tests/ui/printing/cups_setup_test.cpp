@@ -1,30 +1,17 @@
 // The CUPS printer's setup as a user meets it: the queues a stand-in lpstat lists, the queue and
 // paper chosen kept in WIN.INI on OK, and nothing kept on Cancel.
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 
 #include "printing_fixture.h"
+#include "stand_in_commands.h"
 
 class CupsSetupTest : public PrintingTest {
  protected:
   void SetUp() override {
     PrintingTest::SetUp();
-    bin_ = folder_ + "/bin";
-    std::filesystem::create_directories(bin_);
-    path_ = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin_ + ":" + path_).c_str(), 1);
+    commands_.emplace(folder_);
   }
-  void TearDown() override {
-    setenv("PATH", path_.c_str(), 1);
-    PrintingTest::TearDown();
-  }
-  void Lpstat(const std::string& body) {
-    std::string file = bin_ + "/lpstat";
-    WriteFile(file, "#!/bin/sh\n" + body + "\n");
-    chmod(file.c_str(), 0755);
-  }
+  void Lpstat(const std::string& body) { commands_->Add("lpstat", body); }
   HWND OpenSetup() {
     EXPECT_TRUE(Command(IDM_PRINTSETUP));
     HWND setup = driver.FindByCaption("Office on office_laser:");
@@ -32,7 +19,7 @@ class CupsSetupTest : public PrintingTest {
     return setup;
   }
   std::string WinIni() { return ReadFile(folder_ + "/c/WINDOWS/WIN.INI"); }
-  std::string bin_, path_;
+  std::optional<StandInCommands> commands_;
 };
 
 TEST_F(CupsSetupTest, TheChosenQueueAndPaperAreKeptOnOkOnly) {

@@ -1,36 +1,25 @@
 // The CUPS driver's command line, against stand-ins for lp and lpstat on PATH that record how
 // they were called: the queue, the title, the PDF handed over, and the failures.
-#include <sys/stat.h>
+#include <optional>
 
 #include "drivers/cups_queues.h"
 #include "printer_fixture.h"
+#include "stand_in_commands.h"
 
 class CupsDriverTest : public PrinterTest {
  protected:
   void SetUp() override {
     PrinterTest::SetUp();
-    bin_ = folder_ + "/bin";
-    std::filesystem::create_directories(bin_);
-    path_ = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin_ + ":" + path_).c_str(), 1);
+    commands_.emplace(folder_);
   }
-  void TearDown() override {
-    setenv("PATH", path_.c_str(), 1);
-    PrinterTest::TearDown();
-  }
-  // A stand-in for a host command: a shell script with the given body.
-  void Command(const std::string& name, const std::string& body) {
-    std::string file = bin_ + "/" + name;
-    WriteFile(file, "#!/bin/sh\n" + body + "\n");
-    chmod(file.c_str(), 0755);
-  }
+  void Command(const std::string& name, const std::string& body) { commands_->Add(name, body); }
   // lp that writes each argument on a line and keeps a copy of the file it was given.
   void RecordingLp(int exitCode = 0) {
     Command("lp", "for a in \"$@\"; do echo \"$a\"; done > " + Out() + "/args\n"
                   "for a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" " + Out() + "/sent.pdf\nexit " +
                       std::to_string(exitCode));
   }
-  std::string bin_, path_;
+  std::optional<StandInCommands> commands_;
 };
 
 TEST_F(CupsDriverTest, ADocumentGoesToTheQueueOfThePortTitledWithItsName) {
