@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "draw_log.h"
 #include "testing/driver.h"
@@ -52,6 +54,29 @@ class CalendarTest : public ::testing::Test {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+
+  // The bytes of a calendar file: a new header, then these records.
+  static std::string DataFileOf(const std::vector<ItemRecord>& records) {
+    DataFileHeader header;
+    NewDataFileHeader(&header);
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    for (const ItemRecord& r : records) {
+      BYTE raw[ITEM_RECORD_SIZE];
+      EncodeItemRecord(&r, raw);
+      bytes.append(reinterpret_cast<const char*>(raw), sizeof raw);
+    }
+    return bytes;
+  }
+  // A calendar file of single items of March 1993, as (day, text).
+  static std::string MarchItems(const std::vector<std::pair<int, std::string>>& items) {
+    std::vector<ItemRecord> records;
+    for (const auto& [day, text] : items) {
+      ItemRecord r;
+      MakeSingleRecord(&r, (SHORT)day, 3, 1993, text.c_str(), 0);
+      records.push_back(r);
+    }
+    return DataFileOf(records);
   }
 
   // Sends a menu command as the menu would (WM_COMMAND with the item's id).

@@ -3,20 +3,6 @@
 
 namespace {
 
-std::string DataFileWith(const std::vector<std::pair<int, std::string>>& items) {
-  DataFileHeader header;
-  NewDataFileHeader(&header);
-  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
-  for (const auto& [day, text] : items) {
-    ItemRecord r;
-    MakeSingleRecord(&r, (SHORT)day, 3, 1993, text.c_str(), 0);
-    BYTE raw[ITEM_RECORD_SIZE];
-    EncodeItemRecord(&r, raw);
-    bytes.append(reinterpret_cast<const char*>(raw), sizeof raw);
-  }
-  return bytes;
-}
-
 void Metrics(HWND window, int points, int style, int* average, int* line) {
   HDC dc = GetDC(window);
   HFONT font = CreateScaledFont(dc, fontFace, (SHORT)points, (SHORT)style);
@@ -33,7 +19,7 @@ void Metrics(HWND window, int points, int style, int* average, int* line) {
 }  // namespace
 
 TEST_F(CalendarTest, ZoomShowsTheDayAtTheWindowCornerAndClosesOnReleaseOutside) {
-  WriteFile(DataPath(), DataFileWith({{15, "Dentist"}, {15, "Call home"}, {13, "Party"}}));
+  WriteFile(DataPath(), MarchItems({{15, "Dentist"}, {15, "Call home"}, {13, "Party"}}));
   Start();
   POINT p = CellCentre(2, 1);  // Monday 15 March 1993, today
   ASSERT_TRUE(driver.Press(main, p.x, p.y, w16test::Mouse::Right));
@@ -107,7 +93,7 @@ TEST_F(CalendarTest, ZoomShowsTheDayAtTheWindowCornerAndClosesOnReleaseOutside) 
 }
 
 TEST_F(CalendarTest, RightPressWithoutItemsOpensNothing) {
-  WriteFile(DataPath(), DataFileWith({{15, "Dentist"}}));
+  WriteFile(DataPath(), MarchItems({{15, "Dentist"}}));
   Start();
   POINT cyan = CellCentre(0, 0);  // before the 1st
   ASSERT_TRUE(driver.Press(main, cyan.x, cyan.y, w16test::Mouse::Right));

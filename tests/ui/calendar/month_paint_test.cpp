@@ -13,18 +13,6 @@ const DrawOp* FindText(const std::vector<DrawOp>& ops, const std::string& text) 
   return nullptr;
 }
 
-std::string DataFile(const std::vector<ItemRecord>& records) {
-  DataFileHeader header;
-  NewDataFileHeader(&header);
-  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
-  for (const ItemRecord& r : records) {
-    BYTE raw[ITEM_RECORD_SIZE];
-    EncodeItemRecord(&r, raw);
-    bytes.append(reinterpret_cast<const char*>(raw), sizeof raw);
-  }
-  return bytes;
-}
-
 ItemRecord Single(int day, int month, int year, const std::string& text) {
   ItemRecord r;
   MakeSingleRecord(&r, (SHORT)day, (SHORT)month, (SHORT)year, text.c_str(), 0);
@@ -110,7 +98,7 @@ TEST_F(CalendarTest, CellsWithoutADayAreCyanAndTheGridIsComplete) {
 }
 
 TEST_F(CalendarTest, PaintDeletesEveryObjectItCreated) {
-  WriteFile(DataPath(), DataFile({Single(15, 3, 1993, "Dentist")}));
+  WriteFile(DataPath(), DataFileOf({Single(15, 3, 1993, "Dentist")}));
   Start();
   int before = 0, after = 0;
   ASSERT_TRUE(driver.Call([&] {
@@ -127,7 +115,7 @@ TEST_F(CalendarTest, ItemLinesAreBottomAlignedCutAndMarked) {
   for (int i = 0; i < 9; i++) records.push_back(Single(10, 3, 1993, "Line " + std::to_string(i)));
   records.push_back(Single(11, 3, 1993, std::string(70, 'W')));
   records.push_back(Single(12, 3, 1993, "Only one"));
-  WriteFile(DataPath(), DataFile(records));
+  WriteFile(DataPath(), DataFileOf(records));
   Start();
   std::vector<DrawOp> ops = OpsOf(Repaint(), "", "text");
 

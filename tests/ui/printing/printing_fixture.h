@@ -13,17 +13,7 @@ class PrintingTest : public CalendarTest {
 
   // Writes veltamo.cal with these single items of March 1993 and shows the month again.
   void SetItems(const std::vector<std::pair<int, std::string>>& items) {
-    DataFileHeader header;
-    NewDataFileHeader(&header);
-    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
-    for (const auto& [day, text] : items) {
-      ItemRecord r;
-      MakeSingleRecord(&r, (SHORT)day, 3, 1993, text.c_str(), 0);
-      BYTE raw[ITEM_RECORD_SIZE];
-      EncodeItemRecord(&r, raw);
-      bytes.append(reinterpret_cast<const char*>(raw), sizeof raw);
-    }
-    WriteFile(DataPath(), bytes);
+    WriteFile(DataPath(), MarchItems(items));
     ASSERT_TRUE(Command(IDM_MONTH_FIRST + 2));
   }
 
