@@ -2,6 +2,8 @@
 // icons with their captions in rows, in the look of Windows 3.1; a double-click on an item
 // starts its program. A minimized group hides its window and becomes an icon of the main window.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "progman.h"
 
@@ -9,7 +11,7 @@ namespace {
 
 const char kGroupClass[] = "PMGroup";
 constexpr int kCellWidth = 75;
-constexpr int kCellHeight = 64;
+constexpr int kCellHeight = 72;  // the icon and two lines of its title
 
 RECT ItemCell(HWND hwnd, const ProgramItem& item, int index) {
   if (item.x >= 0 && item.y >= 0) return RECT{item.x, item.y, item.x + kCellWidth, item.y + kCellHeight};
@@ -29,6 +31,33 @@ HICON ItemIcon(const ProgramItem& item) {
   return reinterpret_cast<uintptr_t>(icon) > 1 ? icon : LoadIcon(nullptr, IDI_APPLICATION);
 }
 
+int Extent(HDC dc, const std::string& text) {
+  return LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
+}
+
+// An item's caption wrapped at blanks into at most two lines under its icon, as Program Manager
+// shows titles; what still does not fit its cell is cut.
+std::vector<std::string> CaptionLines(HDC dc, const std::string& caption) {
+  const int room = kCellWidth - 2;
+  std::vector<std::string> lines(1);
+  size_t start = 0;
+  while (start < caption.size()) {
+    size_t end = caption.find(' ', start);
+    std::string word = caption.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? caption.size() : end + 1;
+    std::string joined = lines.back().empty() ? word : lines.back() + " " + word;
+    if (Extent(dc, joined) <= room || lines.back().empty() || lines.size() == 2) {
+      lines.back() = joined;
+    } else {
+      lines.push_back(word);
+    }
+  }
+  for (std::string& line : lines) {
+    while (line.size() > 1 && Extent(dc, line) > room) line.pop_back();
+  }
+  return lines;
+}
+
 void PaintItems(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -38,13 +67,14 @@ void PaintItems(HWND hwnd) {
       const ProgramItem& item = g->items[i];
       RECT cell = ItemCell(hwnd, item, static_cast<int>(i));
       DrawIcon(dc, cell.left + (kCellWidth - 32) / 2, cell.top + 4, ItemIcon(item));
-      std::string text = item.caption;
-      int width = LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
-      while (width > kCellWidth - 2 && text.size() > 1) {  // a caption wider than its cell is cut
-        text.pop_back();
-        width = LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
+      TEXTMETRIC tm;
+      GetTextMetrics(dc, &tm);
+      int y = cell.top + 38;
+      for (const std::string& line : CaptionLines(dc, item.caption)) {
+        int width = LOWORD(GetTextExtent(dc, line.c_str(), static_cast<int>(line.size())));
+        TextOut(dc, cell.left + (kCellWidth - width) / 2, y, line.c_str(), static_cast<int>(line.size()));
+        y += tm.tmHeight;
       }
-      TextOut(dc, cell.left + (kCellWidth - width) / 2, cell.top + 40, text.c_str(), static_cast<int>(text.size()));
     }
   }
   EndPaint(hwnd, &ps);

@@ -159,17 +159,20 @@ TEST_F(InstallProgmanTest, IntoARunningProgramManagerWhoseItemThenStartsTheCalen
   std::ifstream in(log);
   std::string line;
   int icons = 0;
-  bool caption = false;
+  bool caption = false, secondLine = false;
   while (std::getline(in, line)) {
     if (line.find("\"dev\":\"Program Manager\"") == std::string::npos) continue;
     if (line.find("\"op\":\"icon\"") != std::string::npos) {
       ++icons;  // the first cell of the group: centred across its 75 pixels, 4 from the top
       EXPECT_NE(line.find("\"x\":21,\"y\":4,\"x2\":53,\"y2\":36"), std::string::npos) << line;
     }
-    caption = caption || line.find("\"text\":\"Veltamo C") != std::string::npos;
+    // The title wraps under the icon, as Program Manager shows it: "Veltamo" over "Calendar".
+    caption = caption || line.find("\"text\":\"Veltamo\"") != std::string::npos;
+    secondLine = secondLine || line.find("\"text\":\"Calendar\"") != std::string::npos;
   }
   EXPECT_EQ(icons, 1);
   EXPECT_TRUE(caption);
+  EXPECT_TRUE(secondLine);
   PngPixels screen;
   ASSERT_TRUE(ReadPng(picture, &screen));
   POINT icon{};
