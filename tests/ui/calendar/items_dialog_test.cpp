@@ -6,28 +6,6 @@
 
 namespace {
 
-std::string Header() {
-  DataFileHeader header;
-  NewDataFileHeader(&header);
-  return std::string(reinterpret_cast<const char*>(&header), sizeof header);
-}
-
-std::string Encode(const ItemRecord& r) {
-  BYTE raw[ITEM_RECORD_SIZE];
-  EncodeItemRecord(&r, raw);
-  return std::string(reinterpret_cast<const char*>(raw), sizeof raw);
-}
-
-std::string Singles(int day, const std::vector<std::string>& texts) {
-  std::string bytes = Header();
-  for (const std::string& t : texts) {
-    ItemRecord r;
-    MakeSingleRecord(&r, (SHORT)day, 3, 1993, t.c_str(), 0);
-    bytes += Encode(r);
-  }
-  return bytes;
-}
-
 ItemRecord RecordAt(const std::string& file, size_t offset) {
   ItemRecord r{};
   if (file.size() >= offset + ITEM_RECORD_SIZE) {
@@ -59,6 +37,12 @@ class ItemsDialogTest : public CalendarTest {
     ASSERT_NE(items, nullptr);
   }
   HWND Item(int id) { return driver.Control(items, id); }
+  // A calendar file of single items of one day of March 1993.
+  static std::string Singles(int day, const std::vector<std::string>& texts) {
+    std::vector<std::pair<int, std::string>> dayItems;
+    for (const std::string& t : texts) dayItems.push_back({day, t});
+    return MarchItems(dayItems);
+  }
   // Clicks into the text field and types there (typed elsewhere, letters are access keys).
   void TypeItem(const std::string& text) {
     ASSERT_TRUE(driver.ClickControl(items, IDC_ITEMTEXT));
@@ -92,7 +76,7 @@ TEST_F(ItemsDialogTest, WorkedExampleCreatesTheFileAndShowsTheItem) {
 
   std::string file = ReadFile(DataPath());
   ASSERT_EQ(file.size(), 398u);
-  EXPECT_EQ(file.substr(0, 49), Header());
+  EXPECT_EQ(file.substr(0, 49), DataFileOf({}));
   ItemRecord r = RecordAt(file, 49);
   EXPECT_EQ(r.repeating, 0);
   EXPECT_EQ(r.dayOfMonth, 15);
@@ -144,14 +128,13 @@ TEST_F(ItemsDialogTest, RepeatingWeekdayItemHiddenForOneDayOnly) {
 }
 
 TEST_F(ItemsDialogTest, CancelledDeletionLeavesTheFileAsItWas) {
-  std::string bytes = Header();
   ItemRecord r;
   MakeSingleRecord(&r, 15, 3, 1993, "Weekly", 0);
   r.repeating = 1;
   r.year = 0;
   r.dayOfMonth = 15;
   for (BYTE& b : r.hiddenDays) b = ALL_OCCURRENCES;
-  bytes += Encode(r);
+  std::string bytes = DataFileOf({r});
   WriteFile(DataPath(), bytes);
   Start();
   Open(2, 1);
