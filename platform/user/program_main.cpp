@@ -5,7 +5,7 @@
 
 #include "host/host.h"
 #include "session/session.h"
-#include "user_internal.h"
+#include "user/user_internal.h"
 
 namespace {
 

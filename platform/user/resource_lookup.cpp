@@ -1,5 +1,5 @@
 // Resource lookup: the program's table (W16Program::resources) searched by name or number.
-#include "resource_lookup.h"
+#include "user/resource_lookup.h"
 
 #include <cstdlib>
 #include <strings.h>

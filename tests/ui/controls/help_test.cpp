@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "user/help_file.h"
+#include "user/help/help_file.h"
 
 namespace demo {
 namespace {

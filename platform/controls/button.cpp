@@ -1,0 +1,294 @@
+// The "Button" class: push buttons (the default one with its thick frame), check boxes, radio
+// buttons and group boxes, with the mouse, the space bar and BM_ messages as in Windows 3.1.
+#include <w16/user.h>
+
+#include "controls/button_face.h"
+#include "user/dialog/dialog_controls.h"
+#include "user/dialog/static_text.h"
+
+namespace w16::user {
+namespace {
+
+struct ButtonState {
+  UINT check = BST_UNCHECKED;
+  bool pushed = false;  // drawn pressed (mouse held inside, or space held)
+  bool focus = false;
+  bool tracking = false;  // the mouse went down on it and it has the capture
+  bool spaceDown = false;
+  HFONT font = nullptr;
+};
+
+WindowData<ButtonState> buttons;
+
+int Kind(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE) & 0x0F; }
+
+bool IsPushKind(int kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
+bool IsRadioKind(int kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
+
+std::string Text(HWND hwnd) {
+  char buffer[256];
+  GetWindowText(hwnd, buffer, sizeof buffer);
+  return buffer;
+}
+
+void DrawFocusAround(HDC dc, int x, int y, int width, int height, const RECT& bounds) {
+  RECT focus{x - 1, y, x + width + 1, y + height};
+  IntersectRect(&focus, &focus, &bounds);
+  DrawFocusRect(dc, &focus);
+}
+
+void PaintPush(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s) {
+  bool enabled = IsWindowEnabled(hwnd);
+  RECT face = DrawPushButtonFrame(dc, client, s.pushed, Kind(hwnd) == BS_DEFPUSHBUTTON);
+  std::string text = Text(hwnd);
+  int width = PrefixTextWidth(dc, text.c_str());
+  int height = LineHeight(dc);
+  int x = face.left + (face.right - face.left - width) / 2;
+  int y = face.top + (face.bottom - face.top - height) / 2;
+  SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  DrawPrefixText(dc, x, y, text.c_str());
+  if (s.focus) DrawFocusAround(dc, x, y, width, height, face);
+}
+
+// Check boxes are a white square with a black frame and an X; radio buttons a round one.
+void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int kind) {
+  bool enabled = IsWindowEnabled(hwnd);
+  FillSolid(dc, client, GetSysColor(COLOR_WINDOW));
+  int height = LineHeight(dc);
+  int box = 12;
+  bool leftText = GetWindowLong(hwnd, GWL_STYLE) & BS_LEFTTEXT;
+  int boxX = leftText ? client.right - box : client.left;
+  int boxY = client.top + (client.bottom - client.top - box) / 2;
+  RECT boxRect{boxX, boxY, boxX + box, boxY + box};
+  COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+  if (IsRadioKind(kind)) {
+    HPEN pen = CreatePen(PS_SOLID, 1, frame);
+    HBRUSH white = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, white);
+    Ellipse(dc, boxRect.left, boxRect.top, boxRect.right, boxRect.bottom);
+    if (s.check == BST_CHECKED) {
+      HBRUSH black = CreateSolidBrush(frame);
+      SelectObject(dc, black);
+      Ellipse(dc, boxRect.left + 3, boxRect.top + 3, boxRect.right - 3, boxRect.bottom - 3);
+      SelectObject(dc, white);
+      DeleteObject(black);
+    }
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(white);
+  } else {
+    FillSolid(dc, boxRect, s.pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
+    HBRUSH brush = CreateSolidBrush(frame);
+    FrameRect(dc, &boxRect, brush);
+    DeleteObject(brush);
+    if (s.check == BST_CHECKED) {
+      DrawLine(dc, boxX + 1, boxY + 1, boxX + box - 1, boxY + box - 1, frame);
+      DrawLine(dc, boxX + box - 2, boxY + 1, boxX, boxY + box - 1, frame);
+    } else if (s.check == 2) {
+      RECT grey = boxRect;
+      InflateRect(&grey, -2, -2);
+      FillSolid(dc, grey, GetSysColor(COLOR_BTNSHADOW));
+    }
+  }
+  std::string text = Text(hwnd);
+  int width = PrefixTextWidth(dc, text.c_str());
+  int x = leftText ? client.left : client.left + box + 4;
+  int y = client.top + (client.bottom - client.top - height) / 2;
+  SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  DrawPrefixText(dc, x, y, text.c_str());
+  if (s.focus && !text.empty()) DrawFocusAround(dc, x, y, width, height, client);
+}
+
+void PaintGroup(HWND hwnd, HDC dc, const RECT& client) {
+  int height = LineHeight(dc);
+  RECT frame{client.left, client.top + height / 2, client.right, client.bottom};
+  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
+  FrameRect(dc, &frame, brush);
+  DeleteObject(brush);
+  std::string text = Text(hwnd);
+  if (text.empty()) return;
+  int width = PrefixTextWidth(dc, text.c_str());
+  RECT behind{client.left + 7, client.top, client.left + 9 + width + 2, client.top + height};
+  FillSolid(dc, behind, GetSysColor(COLOR_WINDOW));
+  SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  DrawPrefixText(dc, client.left + 9, client.top, text.c_str());
+}
+
+void Paint(HWND hwnd, ButtonState& s) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HGDIOBJ oldFont = SelectObject(dc, ControlFont(s.font));
+  int kind = Kind(hwnd);
+  if (IsPushKind(kind) || kind == BS_USERBUTTON)
+    PaintPush(hwnd, dc, client, s);
+  else if (kind == BS_GROUPBOX)
+    PaintGroup(hwnd, dc, client);
+  else if (kind != BS_OWNERDRAW)
+    PaintCheck(hwnd, dc, client, s, kind);
+  SelectObject(dc, oldFont);
+  EndPaint(hwnd, &ps);
+}
+
+void Redraw(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+  UpdateWindow(hwnd);
+}
+
+// A click: automatic kinds change their own state, then the parent hears BN_CLICKED.
+void Click(HWND hwnd, ButtonState& s) {
+  int kind = Kind(hwnd);
+  if (kind == BS_AUTOCHECKBOX) {
+    s.check = s.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+  } else if (kind == BS_AUTO3STATE) {
+    s.check = (s.check + 1) % 3;
+  } else if (kind == BS_AUTORADIOBUTTON) {
+    // The other auto radio buttons of the group go out.
+    HWND parent = GetParent(hwnd);
+    for (HWND other = GetNextDlgGroupItem(parent, hwnd, FALSE); other && other != hwnd;
+         other = GetNextDlgGroupItem(parent, other, FALSE))
+      if ((GetWindowLong(other, GWL_STYLE) & 0x0F) == BS_AUTORADIOBUTTON)
+        SendMessage(other, BM_SETCHECK, BST_UNCHECKED, 0);
+    s.check = BST_CHECKED;
+  }
+  Redraw(hwnd);
+  NotifyParent(hwnd, BN_CLICKED);
+}
+
+void SetPushed(HWND hwnd, ButtonState& s, bool pushed) {
+  if (s.pushed == pushed) return;
+  s.pushed = pushed;
+  Redraw(hwnd);
+}
+
+}  // namespace
+
+void ButtonClick(HWND button) {
+  ButtonState* s = buttons.Find(button);
+  if (!s || !IsWindowEnabled(button)) return;
+  // Drawn pressed for a moment, as a click by the keyboard shows.
+  SetPushed(button, *s, true);
+  SetPushed(button, *s, false);
+  Click(button, *s);
+}
+
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  ButtonState* s = buttons.Find(hwnd);
+  if (!s) {
+    if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
+    s = &buttons.Attach(hwnd);
+  }
+  switch (msg) {
+    case WM_NCDESTROY:
+      buttons.Detach(hwnd);
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_PAINT:
+      Paint(hwnd, *s);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // painting covers the whole button
+    case WM_GETDLGCODE: {
+      int kind = Kind(hwnd);
+      if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+      if (kind == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+      if (IsRadioKind(kind)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+      if (kind == BS_GROUPBOX) return DLGC_STATIC;
+      return DLGC_BUTTON;
+    }
+    case WM_NCHITTEST:
+      if (Kind(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_SETFOCUS:
+      s->focus = true;
+      TrackDefaultButton(hwnd);
+      Redraw(hwnd);
+      return 0;
+    case WM_KILLFOCUS:
+      s->focus = false;
+      s->spaceDown = false;
+      if (s->tracking) ReleaseCapture();
+      s->tracking = false;
+      s->pushed = false;
+      Redraw(hwnd);
+      return 0;
+    case WM_ENABLE:
+      Redraw(hwnd);
+      return 0;
+    case WM_SETTEXT: {
+      LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      Redraw(hwnd);
+      return r;
+    }
+    case WM_SETFONT:
+      s->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) Redraw(hwnd);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (!IsWindowEnabled(hwnd) || Kind(hwnd) == BS_GROUPBOX) return 0;
+      SetFocus(hwnd);
+      SetCapture(hwnd);
+      s->tracking = true;
+      SetPushed(hwnd, *s, true);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (s->tracking) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        SetPushed(hwnd, *s, PtInRect(&client, MAKEPOINT(lParam)));
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (s->tracking) {
+        s->tracking = false;
+        ReleaseCapture();
+        RECT client;
+        GetClientRect(hwnd, &client);
+        bool inside = PtInRect(&client, MAKEPOINT(lParam));
+        SetPushed(hwnd, *s, false);
+        if (inside) Click(hwnd, *s);
+      }
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && IsWindowEnabled(hwnd) && Kind(hwnd) != BS_GROUPBOX) {
+        s->spaceDown = true;
+        SetPushed(hwnd, *s, true);
+        return 0;
+      }
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_KEYUP:
+      if (wParam == VK_SPACE && s->spaceDown) {
+        s->spaceDown = false;
+        SetPushed(hwnd, *s, false);
+        Click(hwnd, *s);
+        return 0;
+      }
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case BM_GETCHECK:
+      return s->check;
+    case BM_SETCHECK:
+      if (s->check != static_cast<UINT>(wParam)) {
+        s->check = static_cast<UINT>(wParam) > 2 ? BST_CHECKED : static_cast<UINT>(wParam);
+        Redraw(hwnd);
+      }
+      return 0;
+    case BM_GETSTATE:
+      return s->check | (s->pushed ? 0x04 : 0) | (s->focus ? 0x08 : 0);
+    case BM_SETSTATE:
+      SetPushed(hwnd, *s, wParam != 0);
+      return 0;
+    case BM_SETSTYLE: {
+      LONG style = GetWindowLong(hwnd, GWL_STYLE);
+      SetWindowLong(hwnd, GWL_STYLE, (style & ~0x0FL) | (static_cast<LONG>(wParam) & 0x0F));
+      if (lParam) Redraw(hwnd);
+      return 0;
+    }
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace w16::user

@@ -1,0 +1,243 @@
+// The help viewer: a top-level window with a button bar (Contents, Back), the topic's title in
+// bold, its paragraphs wrapped, the index's links in green and underlined, and a scroll bar.
+#include "user/help/help_viewer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "user/dialog/dialog_controls.h"
+#include "controls/scrollbar_control.h"
+#include "user/dialog/static_text.h"
+
+namespace w16::user {
+namespace {
+
+constexpr int kContents = 1, kBack = 2;
+constexpr int kBarHeight = 32;
+const char kClass[] = "W16HelpViewer";
+
+struct Viewer {
+  HWND hwnd = nullptr;
+  HWND scroll = nullptr;
+  std::string name;
+  HelpFile file;
+  size_t topic = 0;
+  std::vector<size_t> history;
+  int offset = 0;  // pixels scrolled
+  std::vector<std::pair<RECT, size_t>> links;  // client rectangles of the index's links
+};
+
+Viewer& V() {
+  static Viewer viewer;
+  return viewer;
+}
+
+HFONT MakeFont(int height, int weight, bool underline) {
+  return CreateFont(-height, 0, 0, 0, weight, 0, underline, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+}
+
+RECT TextArea(HWND hwnd) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  r.top = kBarHeight;
+  r.right -= GetSystemMetrics(SM_CXVSCROLL);
+  return r;
+}
+
+// Lays out (and when dc draws) the topic; returns the height of its contents.
+int Render(HWND hwnd, HDC dc, bool draw) {
+  Viewer& v = V();
+  RECT area = TextArea(hwnd);
+  int margin = 8;
+  int width = std::max(20, static_cast<int>(area.right - area.left) - 2 * margin);
+  HFONT title = MakeFont(16, FW_BOLD, false), body = MakeFont(13, FW_NORMAL, false),
+        link = MakeFont(13, FW_NORMAL, true);
+  HGDIOBJ old = SelectObject(dc, title);
+  SetBkMode(dc, TRANSPARENT);
+  int y = area.top + margin - v.offset;
+  auto line = [&](const std::string& text, COLORREF colour) {
+    if (draw && !text.empty()) {
+      SetTextColor(dc, colour);
+      TextOut(dc, area.left + margin, y, text.data(), static_cast<int>(text.size()));
+    }
+    y += LineHeight(dc);
+  };
+  const HelpTopic& t = v.file.topics[std::min(v.topic, v.file.topics.size() - 1)];
+  for (const std::string& l : WrapText(dc, t.title, width)) line(l, RGB(0, 0, 0));
+  y += 6;
+  SelectObject(dc, body);
+  for (const std::string& p : t.paragraphs) {
+    for (const std::string& l : WrapText(dc, p, width)) line(l, RGB(0, 0, 0));
+    y += LineHeight(dc) / 2;
+  }
+  v.links.clear();
+  if (v.topic == 0) {
+    SelectObject(dc, link);
+    for (size_t i = 1; i < v.file.topics.size(); ++i) {
+      const std::string& name = v.file.topics[i].title;
+      RECT r{area.left + margin, y, area.left + margin + TextWidth(dc, name), y + LineHeight(dc)};
+      v.links.push_back({r, i});
+      line(name, RGB(0, 128, 0));
+    }
+  }
+  SelectObject(dc, old);
+  DeleteObject(title);
+  DeleteObject(body);
+  DeleteObject(link);
+  return y + v.offset + margin - area.top;
+}
+
+void UpdateScroll(HWND hwnd) {
+  Viewer& v = V();
+  HDC dc = GetDC(hwnd);
+  int content = Render(hwnd, dc, false);
+  ReleaseDC(hwnd, dc);
+  RECT area = TextArea(hwnd);
+  int maxOffset = std::max(0, content - static_cast<int>(area.bottom - area.top));
+  v.offset = std::clamp(v.offset, 0, maxOffset);
+  ScrollBarSetRange(v.scroll, 0, maxOffset, true);
+  ScrollBarSetPos(v.scroll, v.offset, true);
+  EnableWindow(v.scroll, maxOffset > 0);
+}
+
+void Layout(HWND hwnd) {
+  RECT c;
+  GetClientRect(hwnd, &c);
+  int cx = GetSystemMetrics(SM_CXVSCROLL);
+  MoveWindow(V().scroll, c.right - cx, kBarHeight, cx, std::max(0, static_cast<int>(c.bottom) - kBarHeight), TRUE);
+  UpdateScroll(hwnd);
+}
+
+void Show(size_t topic, bool remember) {
+  Viewer& v = V();
+  if (remember && topic != v.topic) v.history.push_back(v.topic);
+  v.topic = std::min(topic, v.file.topics.size() - 1);
+  v.offset = 0;
+  EnableWindow(GetDlgItem(v.hwnd, kBack), !v.history.empty());
+  UpdateScroll(v.hwnd);
+  InvalidateRect(v.hwnd, nullptr, TRUE);
+}
+
+void ScrollBy(HWND hwnd, int delta) {
+  V().offset += delta;
+  UpdateScroll(hwnd);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Viewer& v = V();
+  switch (msg) {
+    case WM_CREATE: {
+      HINSTANCE instance = reinterpret_cast<CREATESTRUCT*>(lParam)->hInstance;
+      CreateWindow("Button", "&Contents", WS_CHILD | WS_VISIBLE, 4, 4, 80, 24, hwnd,
+                   reinterpret_cast<HMENU>(kContents), instance, nullptr);
+      CreateWindow("Button", "&Back", WS_CHILD | WS_VISIBLE | WS_DISABLED, 88, 4, 80, 24, hwnd,
+                   reinterpret_cast<HMENU>(kBack), instance, nullptr);
+      v.scroll = CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, hwnd,
+                              nullptr, instance, nullptr);
+      return 0;
+    }
+    case WM_SIZE:
+      Layout(hwnd);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT c;
+      GetClientRect(hwnd, &c);
+      FillSolid(dc, RECT{0, 0, c.right, kBarHeight - 1}, GetSysColor(COLOR_BTNFACE));
+      FillSolid(dc, RECT{0, kBarHeight - 1, c.right, kBarHeight}, GetSysColor(COLOR_WINDOWFRAME));
+      RECT area = TextArea(hwnd);
+      IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+      Render(hwnd, dc, true);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (wParam == kContents) Show(0, true);
+      if (wParam == kBack && !v.history.empty()) {
+        size_t back = v.history.back();
+        v.history.pop_back();
+        Show(back, false);
+      }
+      return 0;
+    case WM_LBUTTONDOWN: {
+      POINT p = MAKEPOINT(lParam);
+      for (const auto& [rect, topic] : v.links)
+        if (PtInRect(&rect, p)) {
+          Show(topic, true);
+          break;
+        }
+      return 0;
+    }
+    case WM_VSCROLL: {
+      RECT area = TextArea(hwnd);
+      int page = std::max(16, static_cast<int>(area.bottom - area.top) - 16);
+      switch (wParam) {
+        case SB_LINEUP: ScrollBy(hwnd, -16); break;
+        case SB_LINEDOWN: ScrollBy(hwnd, 16); break;
+        case SB_PAGEUP: ScrollBy(hwnd, -page); break;
+        case SB_PAGEDOWN: ScrollBy(hwnd, page); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: ScrollBy(hwnd, static_cast<SHORT>(LOWORD(lParam)) - v.offset); break;
+      }
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_NEXT || wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_UP)
+        SendMessage(hwnd, WM_VSCROLL,
+                    wParam == VK_NEXT ? SB_PAGEDOWN : wParam == VK_PRIOR ? SB_PAGEUP
+                    : wParam == VK_DOWN ? SB_LINEDOWN : SB_LINEUP, 0);
+      return 0;
+    case WM_DESTROY:
+      v.hwnd = nullptr;
+      v.scroll = nullptr;
+      v.name.clear();
+      v.history.clear();
+      return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+const std::string& HelpViewerFile() { return V().name; }
+HWND HelpViewerWindow() { return V().hwnd; }
+
+void CloseHelpViewer() {
+  if (V().hwnd) DestroyWindow(V().hwnd);
+}
+
+void ShowHelpTopic(const std::string& name, HelpFile file, size_t topic) {
+  Viewer& v = V();
+  std::string caption = file.title.empty() ? "Help - " + name : file.title;
+  if (v.hwnd && v.name != name) v.history.clear();
+  v.file = std::move(file);
+  v.name = name;
+  if (!v.hwnd) {
+    static bool registered = false;
+    if (!registered) {
+      WNDCLASS wc{};
+      wc.style = CS_HREDRAW | CS_VREDRAW;
+      wc.lpfnWndProc = ViewerProc;
+      wc.hInstance = W16GetInstance();
+      wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1));
+      wc.lpszClassName = kClass;
+      registered = RegisterClass(&wc) != 0;
+    }
+    v.topic = 0;
+    v.hwnd = CreateWindow(kClass, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                          CW_USEDEFAULT, 480, 400, nullptr, nullptr, W16GetInstance(), nullptr);
+    if (!v.hwnd) return;
+  } else {
+    SetWindowText(v.hwnd, caption.c_str());
+  }
+  Show(topic, false);
+  ShowWindow(v.hwnd, IsIconic(v.hwnd) ? SW_RESTORE : SW_SHOW);
+  BringWindowToTop(v.hwnd);
+  UpdateWindow(v.hwnd);
+}
+
+}  // namespace w16::user

@@ -1,0 +1,212 @@
+// The stock icons of message boxes and windows, as pixel rows in the Windows 3.1 look.
+#include "user/icon/icon_image.h"
+
+namespace w16::user {
+namespace {
+
+// IDI_APPLICATION: a window with a blue caption bar.
+const W16IconTemplate kApplication = {
+    32512,
+    {{16,
+      {
+          "................................",
+          "................................",
+          "................................",
+          ".000000000000000000000000000000.",
+          ".077777444444444444444444444440.",
+          ".077777444444444444444444444440.",
+          ".07FFF7444444444444444444444440.",
+          ".077777444444444444444444444440.",
+          ".077777444444444444444444444440.",
+          ".000000000000000000000000000000.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".0FFFFFFFFFFFFFFFFFFFFFFFFFFFF0.",
+          ".000000000000000000000000000000.",
+          "................................",
+          "................................",
+          "................................",
+      }}}};
+
+// IDI_HAND: the red stop sign.
+const W16IconTemplate kHand = {
+    32513,
+    {{16,
+      {
+          "..........000000000000..........",
+          ".........00000000000000.........",
+          "........0099999999999900........",
+          ".......009999999999999900.......",
+          "......00999999999999999900......",
+          ".....0099999999999999999900.....",
+          "....009999999999999999999900....",
+          "...00999999999999999999999900...",
+          "..0099999999999999999999999900..",
+          ".009999999999999999999999999900.",
+          "00999999999999999999999999999900",
+          "009FFFFFF9FFFFFF9FFFFFF9FFFFFF00",
+          "009FFFFFF9FFFFFF9FFFFFF9FFFFFF00",
+          "009FF9999999FF999FF99FF9FF99FF00",
+          "009FF9999999FF999FF99FF9FF99FF00",
+          "009FFFFFF999FF999FF99FF9FFFFFF00",
+          "009FFFFFF999FF999FF99FF9FFFFFF00",
+          "0099999FF999FF999FF99FF9FF999900",
+          "0099999FF999FF999FF99FF9FF999900",
+          "009FFFFFF999FF999FFFFFF9FF999900",
+          "009FFFFFF999FF999FFFFFF9FF999900",
+          "00999999999999999999999999999900",
+          ".009999999999999999999999999900.",
+          "..0099999999999999999999999900..",
+          "...00999999999999999999999900...",
+          "....009999999999999999999900....",
+          ".....0099999999999999999900.....",
+          "......00999999999999999900......",
+          ".......009999999999999900.......",
+          "........0099999999999900........",
+          ".........00000000000000.........",
+          "..........000000000000..........",
+      }}}};
+
+// IDI_QUESTION: a green disc with a white question mark.
+const W16IconTemplate kQuestion = {
+    32514,
+    {{16,
+      {
+          "................................",
+          "..........0000000000............",
+          "........00AAAAAAAAAA00..........",
+          "......00AAAAAAAAAAAAAA00........",
+          ".....00AAAAAAAAAAAAAAAA00.......",
+          "....0AAAAAAAFFFFFFFFAAAAA0......",
+          "...00AAAAAAAFFFFFFFFAAAAA00.....",
+          "...0AAAAAAFFFFFFFFFFFFAAAA08....",
+          "..0AAAAAAAFFFFFFFFFFFFAAAAA08...",
+          "..0AAAAAFFFFAAAAAAAAFFFFAAA08...",
+          ".0AAAAAAFFFFAAAAAAAAFFFFAAAA08..",
+          ".0AAAAAAAAAAAAAAAAAAFFFFAAAA08..",
+          ".0AAAAAAAAAAAAAAAAAAFFFFAAAA088.",
+          ".0AAAAAAAAAAAAAAAAFFFFAAAAAA088.",
+          ".0AAAAAAAAAAAAAAAAFFFFAAAAAA088.",
+          ".0AAAAAAAAAAAAAAFFFFAAAAAAAA088.",
+          ".0AAAAAAAAAAAAAAFFFFAAAAAAAA088.",
+          ".0AAAAAAAAAAAAFFFFAAAAAAAAAA088.",
+          ".0AAAAAAAAAAAAFFFFAAAAAAAAAA088.",
+          ".0AAAAAAAAAAAAFFFFAAAAAAAAAA088.",
+          "..0AAAAAAAAAAAFFFFAAAAAAAAA0888.",
+          "..0AAAAAAAAAAAAAAAAAAAAAAAA0888.",
+          "...0AAAAAAAAAAAAAAAAAAAAAA0888..",
+          "...00AAAAAAAAAFFFFAAAAAAA00888..",
+          "....0AAAAAAAAAFFFFAAAAAAA0888...",
+          ".....00AAAAAAAFFFFAAAAA008888...",
+          "......00AAAAAAFFFFAAAA008888....",
+          ".......800AAAAAAAAAA0088888.....",
+          "........880000000000888888......",
+          "..........88888888888888........",
+          "............8888888888..........",
+          "................................",
+      }}}};
+
+// IDI_EXCLAMATION: a yellow disc with a black exclamation mark.
+const W16IconTemplate kExclamation = {
+    32515,
+    {{16,
+      {
+          "................................",
+          "..........0000000000............",
+          "........00BBBBBBBBBB00..........",
+          "......00BBBBBBBBBBBBBB00........",
+          ".....00BBBBBBBBBBBBBBBB00.......",
+          "....0BBBBBBBB00000BBBBBBB0......",
+          "...00BBBBBBBB00000BBBBBBB00.....",
+          "...0BBBBBBBBB00000BBBBBBBB08....",
+          "..0BBBBBBBBBB00000BBBBBBBBB08...",
+          "..0BBBBBBBBBB00000BBBBBBBBB08...",
+          ".0BBBBBBBBBBB00000BBBBBBBBBB08..",
+          ".0BBBBBBBBBBB00000BBBBBBBBBB08..",
+          ".0BBBBBBBBBBB00000BBBBBBBBBB088.",
+          ".0BBBBBBBBBBB00000BBBBBBBBBB088.",
+          ".0BBBBBBBBBBB00000BBBBBBBBBB088.",
+          ".0BBBBBBBBBBB00000BBBBBBBBBB088.",
+          ".0BBBBBBBBBBB00000BBBBBBBBBB088.",
+          ".0BBBBBBBBBBB00000BBBBBBBBBB088.",
+          ".0BBBBBBBBBBB00000BBBBBBBBBB088.",
+          ".0BBBBBBBBBBBBBBBBBBBBBBBBBB088.",
+          "..0BBBBBBBBBBBBBBBBBBBBBBBB0888.",
+          "..0BBBBBBBBBB00000BBBBBBBBB0888.",
+          "...0BBBBBBBBB00000BBBBBBBB0888..",
+          "...00BBBBBBBB00000BBBBBBB00888..",
+          "....0BBBBBBBB00000BBBBBBB0888...",
+          ".....00BBBBBBBBBBBBBBBB008888...",
+          "......00BBBBBBBBBBBBBB008888....",
+          ".......800BBBBBBBBBB0088888.....",
+          "........880000000000888888......",
+          "..........88888888888888........",
+          "............8888888888..........",
+          "................................",
+      }}}};
+
+// IDI_ASTERISK: a blue disc with a white letter i.
+const W16IconTemplate kAsterisk = {
+    32516,
+    {{16,
+      {
+          "................................",
+          "..........0000000000............",
+          "........00CCCCCCCCCC00..........",
+          "......00CCCCCCCCCCCCCC00........",
+          ".....00CCCCCCCCCCCCCCCC00.......",
+          "....0CCCCCCCCCCCCCCCCCCCC0......",
+          "...00CCCCCCCCFFFFFCCCCCCC00.....",
+          "...0CCCCCCCCCFFFFFCCCCCCCC08....",
+          "..0CCCCCCCCCCFFFFFCCCCCCCCC08...",
+          "..0CCCCCCCCCCFFFFFCCCCCCCCC08...",
+          ".0CCCCCCCCCCCCCCCCCCCCCCCCCC08..",
+          ".0CCCCCCCCCCCCCCCCCCCCCCCCCC08..",
+          ".0CCCCCCCCCFFFFFFFCCCCCCCCCC088.",
+          ".0CCCCCCCCCFFFFFFFCCCCCCCCCC088.",
+          ".0CCCCCCCCCCCFFFFFCCCCCCCCCC088.",
+          ".0CCCCCCCCCCCFFFFFCCCCCCCCCC088.",
+          ".0CCCCCCCCCCCFFFFFCCCCCCCCCC088.",
+          ".0CCCCCCCCCCCFFFFFCCCCCCCCCC088.",
+          ".0CCCCCCCCCCCFFFFFCCCCCCCCCC088.",
+          ".0CCCCCCCCCCCFFFFFCCCCCCCCCC088.",
+          "..0CCCCCCCCCCFFFFFCCCCCCCCC0888.",
+          "..0CCCCCCCCCCFFFFFCCCCCCCCC0888.",
+          "...0CCCCCCCCCFFFFFCCCCCCCC0888..",
+          "...00CCCCCCFFFFFFFFFCCCCC00888..",
+          "....0CCCCCCFFFFFFFFFCCCCC0888...",
+          ".....00CCCCCCCCCCCCCCCC008888...",
+          "......00CCCCCCCCCCCCCC008888....",
+          ".......800CCCCCCCCCC0088888.....",
+          "........880000000000888888......",
+          "..........88888888888888........",
+          "............8888888888..........",
+          "................................",
+      }}}};
+
+}  // namespace
+
+const W16IconTemplate* StockIconTemplate(LPCSTR name) {
+  static const W16IconTemplate* const all[] = {&kApplication, &kHand, &kQuestion, &kExclamation,
+                                               &kAsterisk};
+  for (const W16IconTemplate* t : all)
+    if (t->id.Matches(name)) return t;
+  return nullptr;
+}
+
+}  // namespace w16::user

@@ -1,0 +1,56 @@
+// Where the host backend delivers what happened: input goes into the program's queue as the
+// messages Windows would post; window events from the host become system commands or moves.
+#include "host/host.h"
+#include "user/user_internal.h"
+
+namespace w16::user {
+void DeliverMouse(const host::HostEvent& e);
+void DeliverKey(const host::HostEvent& e);
+void DeliverChar(const host::HostEvent& e);
+void ForgetMenuKey();
+}  // namespace w16::user
+
+namespace w16::host {
+
+void DeliverEvent(const HostEvent& e) {
+  using namespace w16::user;
+  EnsureStarted();
+  switch (e.kind) {
+    case EventKind::ButtonDown: ForgetMenuKey(); [[fallthrough]];
+    case EventKind::MouseMove:
+    case EventKind::ButtonUp: DeliverMouse(e); break;
+    case EventKind::Wheel: break;  // Windows 3.1 had no wheel
+    case EventKind::KeyDown:
+    case EventKind::KeyUp: DeliverKey(e); break;
+    case EventKind::Char: DeliverChar(e); break;
+    case EventKind::Activate:
+      if (Window* w = Find(e.hwnd)) {
+        HWND target = (w->style & WS_DISABLED) ? LastActivePopup(e.hwnd) : e.hwnd;
+        ActivateWindow(target, WA_ACTIVE);
+      }
+      break;
+    case EventKind::Deactivate: break;  // the layer keeps its own activation among its windows
+    case EventKind::CloseRequest:
+      if (Find(e.hwnd)) PostMessage(e.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case EventKind::Minimized:
+      if (Find(e.hwnd)) PostMessage(e.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      break;
+    case EventKind::Restored:
+      if (Find(e.hwnd)) PostMessage(e.hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+      break;
+    case EventKind::Moved:
+      if (Window* w = Find(e.hwnd); w && !w->minimized)
+        SetWindowPos(e.hwnd, nullptr, e.x, e.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    case EventKind::Resized:
+      if (Window* w = Find(e.hwnd); w && !w->minimized)
+        SetWindowPos(e.hwnd, nullptr, e.x, e.y, e.w, e.h, SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    case EventKind::Expose:
+      if (Window* w = Find(e.hwnd)) w->surfaceDirty = true;
+      break;
+  }
+}
+
+}  // namespace w16::host

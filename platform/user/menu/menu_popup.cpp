@@ -1,0 +1,182 @@
+// Pop-up menu windows: their size and item layout (check mark column, text, the accelerator
+// after a tab, the arrow of a nested pop-up), and their painting with the highlight bar.
+#include <algorithm>
+
+#include "controls/button_face.h"
+#include "user/dialog/dialog_controls.h"
+#include "gdi/surface.h"
+#include "user/menu/menu_model.h"
+#include "user/menu/menu_track.h"
+#include "user/dialog/static_text.h"
+
+namespace w16::user {
+namespace {
+
+struct Metrics {
+  int itemHeight, separatorHeight, checkColumn, rightMargin, gap;
+};
+
+Metrics MetricsOf(HDC dc) {
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  int ave = std::max(4, tm.tmAveCharWidth);
+  return Metrics{tm.tmHeight + 2, 8, 2 * ave, 2 * ave, 2 * ave};
+}
+
+std::string Label(const std::string& text) { return text.substr(0, text.find('\t')); }
+std::string Accelerator(const std::string& text) {
+  size_t tab = text.find('\t');
+  return tab == std::string::npos ? std::string() : text.substr(tab + 1);
+}
+
+struct ScreenFontDC {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, w16::gdi::SystemFont());
+  ~ScreenFontDC() {
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+  }
+};
+
+// Widths of the label and accelerator columns.
+void Columns(HDC dc, const Menu& m, int* label, int* accel) {
+  *label = *accel = 0;
+  for (const MenuItem& item : m.items) {
+    *label = std::max(*label, PrefixTextWidth(dc, Label(item.text).c_str()));
+    *accel = std::max(*accel, TextWidth(dc, Accelerator(item.text)));
+  }
+}
+
+void DrawCheck(HDC dc, int x, int y, int size, COLORREF colour) {
+  // A tick: down to the lower point, then up to the right, two pixels thick.
+  int h = size / 2;
+  for (int t = 0; t < 2; ++t) {
+    DrawLine(dc, x, y + h - 1 + t, x + h / 2 + 1, y + h + h / 2 + t, colour);
+    DrawLine(dc, x + h / 2, y + h + h / 2 + t, x + size, y + t, colour);
+  }
+}
+
+}  // namespace
+
+const char kMenuPopupClass[] = "#32768";
+
+POINT PopupSize(HMENU handle) {
+  Menu* m = AsMenu(handle);
+  ScreenFontDC s;
+  Metrics k = MetricsOf(s.dc);
+  int label = 0, accel = 0, height = 0;
+  if (m) {
+    Columns(s.dc, *m, &label, &accel);
+    for (const MenuItem& item : m->items)
+      height += (item.flags & MF_SEPARATOR) ? k.separatorHeight : k.itemHeight;
+  }
+  int width = k.checkColumn + label + (accel ? k.gap + accel : 0) + k.rightMargin;
+  return POINT{width + 2, height + 2};  // the black border
+}
+
+std::vector<RECT> PopupItemRects(HMENU handle) {
+  std::vector<RECT> rects;
+  Menu* m = AsMenu(handle);
+  if (!m) return rects;
+  ScreenFontDC s;
+  Metrics k = MetricsOf(s.dc);
+  POINT size = PopupSize(handle);
+  int y = 1;
+  for (const MenuItem& item : m->items) {
+    int h = (item.flags & MF_SEPARATOR) ? k.separatorHeight : k.itemHeight;
+    rects.push_back(RECT{1, y, size.x - 1, y + h});
+    y += h;
+  }
+  return rects;
+}
+
+void PaintPopup(HDC dc, HMENU handle, int selected, const RECT& client) {
+  Menu* m = AsMenu(handle);
+  FillSolid(dc, client, GetSysColor(COLOR_MENU));
+  HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
+  FrameRect(dc, &client, frame);
+  DeleteObject(frame);
+  if (!m) return;
+  HGDIOBJ oldFont = SelectObject(dc, w16::gdi::SystemFont());
+  Metrics k = MetricsOf(dc);
+  int label = 0, accel = 0;
+  Columns(dc, *m, &label, &accel);
+  std::vector<RECT> rects = PopupItemRects(handle);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  for (size_t i = 0; i < m->items.size() && i < rects.size(); ++i) {
+    const MenuItem& item = m->items[i];
+    const RECT& r = rects[i];
+    if (item.flags & MF_SEPARATOR) {
+      int y = r.top + (r.bottom - r.top) / 2;
+      DrawLine(dc, r.left, y, r.right, y, GetSysColor(COLOR_MENUTEXT));
+      continue;
+    }
+    bool hilite = static_cast<int>(i) == selected;
+    if (hilite) FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+    COLORREF text = GetSysColor(!ItemEnabled(item) ? COLOR_GRAYTEXT
+                                : hilite           ? COLOR_HIGHLIGHTTEXT
+                                                   : COLOR_MENUTEXT);
+    SetTextColor(dc, text);
+    int y = r.top + (r.bottom - r.top - tm.tmHeight) / 2;
+    if (item.flags & MF_CHECKED) {
+      int size = std::min(k.checkColumn - 4, tm.tmAscent - 2);
+      DrawCheck(dc, r.left + (k.checkColumn - size) / 2, y + (tm.tmHeight - size) / 2, size, text);
+    }
+    DrawPrefixText(dc, r.left + k.checkColumn, y, Label(item.text).c_str());
+    std::string acc = Accelerator(item.text);
+    if (!acc.empty()) {
+      SetBkMode(dc, TRANSPARENT);
+      TextOut(dc, r.left + k.checkColumn + label + k.gap, y, acc.data(), static_cast<int>(acc.size()));
+    }
+    if (item.popup) {
+      RECT arrow{r.right - k.rightMargin, r.top, r.right, r.bottom};
+      DrawArrowGlyph(dc, arrow, 3, text);
+    }
+  }
+  SelectObject(dc, oldFont);
+}
+
+MenuLevel MakePopupLevel(HWND owner, HMENU menu, POINT at) {
+  MenuLevel level;
+  level.menu = menu;
+  POINT size = PopupSize(menu);
+  // Keep it on the screen.
+  int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  at.x = std::max(0, std::min(at.x, sw - size.x));
+  at.y = std::max(0, std::min(at.y, sh - size.y));
+  level.bounds = RECT{at.x, at.y, at.x + size.x, at.y + size.y};
+  for (RECT r : PopupItemRects(menu)) {
+    OffsetRect(&r, at.x, at.y);
+    level.items.push_back(r);
+  }
+  level.window = CreateWindowEx(WS_EX_TOPMOST, kMenuPopupClass, "", WS_POPUP, at.x, at.y, size.x,
+                                size.y, owner, nullptr, GetWindowInstance(owner), nullptr);
+  return level;
+}
+
+LRESULT CALLBACK MenuPopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT client;
+      GetClientRect(hwnd, &client);
+      HMENU menu = nullptr;
+      int selected = -1;
+      if (MenuTracking* t = CurrentTracking())
+        for (const MenuLevel& level : t->levels)
+          if (level.window == hwnd) menu = level.menu, selected = level.selected;
+      PaintPopup(dc, menu, selected, client);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_MOUSEACTIVATE:
+      return 3;  // MA_NOACTIVATE: a menu never takes the activation
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace w16::user

@@ -1,0 +1,142 @@
+// ShowWindow with every SW_ command, and the three states of a top-level window: normal,
+// maximized (the screen, as WM_GETMINMAXINFO says) and minimized (an icon in a slot at the
+// bottom of the screen, its title under it).
+#include "session/session.h"
+#include "user/user_internal.h"
+
+namespace w16::user {
+namespace {
+
+void SendSizeMove(Window* w, WPARAM kind) {
+  HWND hwnd = w->hwnd;
+  w->sentSizeMove = true;
+  SendMessage(hwnd, WM_SIZE, kind,
+              MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+  if (!(w = Find(hwnd))) return;
+  SendMessage(hwnd, WM_MOVE, 0,
+              MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
+}
+
+void Minimize(Window* w) {
+  if (w->minimized || !IsTopLevel(w)) return;
+  w->restoreToMaximized = w->maximized;
+  if (!w->maximized) w->normalRect = w->rect;
+  w->maximized = false;
+  w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+  w->iconSlot = TakeIconSlot();
+  w->minimized = true;
+  HWND focus = GetFocus();
+  if (focus && (focus == w->hwnd || IsChild(w->hwnd, focus))) SetFocus(nullptr);
+  SetGeometry(w, IconRectInSlot(IconSlotRect(w->iconSlot)));
+  InvalidateWindow(w, nullptr, true, true);
+  SendSizeMove(w, SIZE_MINIMIZED);
+}
+
+void Maximize(Window* w) {
+  if (w->maximized || !IsTopLevel(w)) return;
+  if (!w->minimized) w->normalRect = w->rect;
+  w->minimized = false;
+  w->iconSlot = -1;
+  MINMAXINFO info{};
+  FillMinMaxInfo(w, &info);
+  HWND hwnd = w->hwnd;
+  if (!(w = Find(hwnd))) return;
+  w->maximized = true;
+  w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+  SetGeometry(w, {info.ptMaxPosition.x, info.ptMaxPosition.y,
+                  info.ptMaxPosition.x + info.ptMaxSize.x, info.ptMaxPosition.y + info.ptMaxSize.y});
+  if (!(w = Find(hwnd))) return;
+  InvalidateWindow(w, nullptr, true, true);
+  SendSizeMove(w, SIZE_MAXIMIZED);
+}
+
+void Restore(Window* w) {
+  if (w->minimized) {
+    w->minimized = false;
+    w->iconSlot = -1;
+    w->style &= ~WS_MINIMIZE;
+    if (w->restoreToMaximized) {
+      Maximize(w);
+      return;
+    }
+  } else if (w->maximized) {
+    w->maximized = false;
+    w->style &= ~WS_MAXIMIZE;
+  } else {
+    return;
+  }
+  HWND hwnd = w->hwnd;
+  SetGeometry(w, w->normalRect);
+  if (!(w = Find(hwnd))) return;
+  InvalidateWindow(w, nullptr, true, true);
+  SendSizeMove(w, SIZE_RESTORED);
+}
+
+}  // namespace
+
+}  // namespace w16::user
+
+using namespace w16::user;
+
+BOOL ShowWindow(HWND hwnd, int cmd) {
+  Window* w = Find(hwnd);
+  BOOL result = FALSE;
+  if (w == nullptr && w16::session::CallForeign(hwnd, w16::session::WindowOp::Show, cmd, &result)) return result;
+  if (w == nullptr) return FALSE;
+  bool wasVisible = (w->style & WS_VISIBLE) != 0;
+  if (cmd == SW_HIDE) {
+    if (!wasVisible) return FALSE;
+    SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
+    bool wasActive = GetActiveWindow() == hwnd;
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (wasActive && IsWindow(hwnd)) ActivateNext(hwnd);
+    return TRUE;
+  }
+  bool activate = true;
+  switch (cmd) {
+    case SW_SHOWMINIMIZED: Minimize(w); break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      Minimize(w);
+      activate = false;
+      break;
+    case SW_SHOWMAXIMIZED: Maximize(w); break;
+    case SW_SHOWNOACTIVATE:
+      Restore(w);
+      activate = false;
+      break;
+    case SW_SHOWNA: activate = false; break;
+    case SW_SHOW: break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    default: Restore(w); break;
+  }
+  if (!(w = Find(hwnd))) return wasVisible;
+  if (!wasVisible) {
+    SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
+    if (!(w = Find(hwnd))) return FALSE;
+  }
+  UINT flags = SWP_NOSIZE | SWP_NOMOVE | (wasVisible ? 0 : SWP_SHOWWINDOW);
+  if (!activate || !IsTopLevel(w)) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, flags);
+  if (!(w = Find(hwnd))) return wasVisible;
+  if (cmd == SW_MINIMIZE && GetActiveWindow() == hwnd) ActivateNext(hwnd, true);
+  if (!w->sentSizeMove) {
+    WPARAM kind = w->minimized ? SIZE_MINIMIZED : w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    SendSizeMove(w, kind);
+  }
+  return wasVisible;
+}
+
+BOOL IsIconic(HWND hwnd) {
+  Window* w = Find(hwnd);
+  w16::session::ForeignWindow other;
+  if (w == nullptr && w16::session::LookUpForeign(hwnd, &other)) return other.iconic;
+  return w && w->minimized;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w && w->maximized;
+}
