@@ -2,11 +2,14 @@
 // buttons and group boxes, with the mouse, the space bar and BM_ messages as in Windows 3.1.
 #include <w16/user.h>
 
-#include "controls/button_face.h"
+#include "controls/standard_classes.h"
+#include "user/frame/button_face.h"
 #include "user/dialog/dialog_controls.h"
 #include "user/dialog/static_text.h"
 
-namespace w16::user {
+namespace w16::controls {
+using namespace w16::user;
+
 namespace {
 
 struct ButtonState {
@@ -165,15 +168,6 @@ void SetPushed(HWND hwnd, ButtonState& s, bool pushed) {
 
 }  // namespace
 
-void ButtonClick(HWND button) {
-  ButtonState* s = buttons.Find(button);
-  if (!s || !IsWindowEnabled(button)) return;
-  // Drawn pressed for a moment, as a click by the keyboard shows.
-  SetPushed(button, *s, true);
-  SetPushed(button, *s, false);
-  Click(button, *s);
-}
-
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ButtonState* s = buttons.Find(hwnd);
   if (!s) {
@@ -281,6 +275,13 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_SETSTATE:
       SetPushed(hwnd, *s, wParam != 0);
       return 0;
+    case BM_CLICK:
+      if (!IsWindowEnabled(hwnd)) return 0;
+      // Drawn pressed for a moment, as a click by the keyboard shows.
+      SetPushed(hwnd, *s, true);
+      SetPushed(hwnd, *s, false);
+      Click(hwnd, *s);
+      return 0;
     case BM_SETSTYLE: {
       LONG style = GetWindowLong(hwnd, GWL_STYLE);
       SetWindowLong(hwnd, GWL_STYLE, (style & ~0x0FL) | (static_cast<LONG>(wParam) & 0x0F));
@@ -291,4 +292,4 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace w16::user
+}  // namespace w16::controls

@@ -4,10 +4,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "controls/standard_classes.h"
 #include "user/dialog/dialog_controls.h"
 #include "controls/edit_state.h"
 
-namespace w16::user {
+namespace w16::controls {
+using namespace w16::user;
+
 namespace {
 
 WindowData<EditState> edits;
@@ -341,4 +344,4 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace w16::user
+}  // namespace w16::controls

@@ -5,7 +5,9 @@
 #include "user/dialog/dialog_controls.h"
 #include "controls/edit_state.h"
 
-namespace w16::user {
+namespace w16::controls {
+using namespace w16::user;
+
 namespace {
 
 // Measures with the control's font on a DC of the control.
@@ -136,4 +138,4 @@ void EditPaint(HWND hwnd, EditState& s) {
   EndPaint(hwnd, &ps);
 }
 
-}  // namespace w16::user
+}  // namespace w16::controls

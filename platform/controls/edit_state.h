@@ -5,7 +5,7 @@
 
 #include <w16/user.h>
 
-namespace w16::user {
+namespace w16::controls {
 
 struct EditState {
   std::string text;
@@ -36,4 +36,4 @@ void EditScrollToCaret(HWND hwnd, EditState& s);
 bool EditTextFits(HWND hwnd, const EditState& s, const std::string& text);
 void EditPaint(HWND hwnd, EditState& s);
 
-}  // namespace w16::user
+}  // namespace w16::controls

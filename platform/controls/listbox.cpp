@@ -4,11 +4,14 @@
 #include <cstring>
 #include <strings.h>
 
+#include "controls/standard_classes.h"
 #include "user/dialog/dialog_controls.h"
 #include "controls/listbox_state.h"
 #include "controls/scrollbar_control.h"
 
-namespace w16::user {
+namespace w16::controls {
+using namespace w16::user;
+
 namespace {
 
 WindowData<ListBoxState> lists;
@@ -324,4 +327,4 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace w16::user
+}  // namespace w16::controls

@@ -6,7 +6,9 @@
 #include "controls/listbox_state.h"
 #include "controls/scrollbar_control.h"
 
-namespace w16::user {
+namespace w16::controls {
+using namespace w16::user;
+
 
 int ListBoxItemHeight(HWND hwnd, const ListBoxState& s) {
   HDC dc = GetDC(hwnd);
@@ -104,4 +106,4 @@ void ListBoxPaint(HWND hwnd, ListBoxState& s) {
   EndPaint(hwnd, &ps);
 }
 
-}  // namespace w16::user
+}  // namespace w16::controls

@@ -7,7 +7,7 @@
 
 #include <w16/user.h>
 
-namespace w16::user {
+namespace w16::controls {
 
 struct ListBoxItem {
   std::string text;
@@ -36,4 +36,4 @@ int ListBoxVisibleLines(HWND hwnd, const ListBoxState& s);
 void ListBoxLayout(HWND hwnd, ListBoxState& s);
 void ListBoxPaint(HWND hwnd, ListBoxState& s);
 
-}  // namespace w16::user
+}  // namespace w16::controls

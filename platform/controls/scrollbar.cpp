@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <map>
 
-#include "controls/button_face.h"
+#include "controls/standard_classes.h"
+#include "user/frame/button_face.h"
 #include "user/dialog/dialog_controls.h"
 #include "controls/scrollbar_control.h"
 
-namespace w16::user {
+namespace w16::controls {
+using namespace w16::user;
+
 namespace {
 
 enum Part { kNone, kArrowBack, kPageBack, kThumb, kPageForward, kArrowForward };
@@ -236,10 +239,10 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace w16::user
+}  // namespace w16::controls
 
 // ---- The API: SB_CTL reaches the control; a window's own bars keep their numbers here ----
-using namespace w16::user;
+using namespace w16::controls;
 
 namespace {
 struct WindowBars {

@@ -3,11 +3,11 @@
 #pragma once
 #include <w16/user.h>
 
-namespace w16::user {
+namespace w16::controls {
 
 void ScrollBarSetRange(HWND bar, int min, int max, bool redraw);
 void ScrollBarGetRange(HWND bar, int* min, int* max);
 int ScrollBarSetPos(HWND bar, int pos, bool redraw);  // the previous position
 int ScrollBarGetPos(HWND bar);
 
-}  // namespace w16::user
+}  // namespace w16::controls

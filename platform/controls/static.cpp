@@ -2,10 +2,13 @@
 // grey and white rectangles and frames. It takes no input; WM_SETTEXT repaints at once.
 #include <w16/user.h>
 
+#include "controls/standard_classes.h"
 #include "user/dialog/dialog_controls.h"
 #include "user/dialog/static_text.h"
 
-namespace w16::user {
+namespace w16::controls {
+using namespace w16::user;
+
 namespace {
 
 struct StaticState {
@@ -148,4 +151,4 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace w16::user
+}  // namespace w16::controls

@@ -11,6 +11,21 @@ namespace w16::host {
 namespace {
 
 HostBackend* current = nullptr;
+EventSink sink = nullptr;
+
+// The answers of an empty desktop, until USER hands over its own.
+const UserQueries kNoUser{
+    [](const std::string&) -> HWND { return nullptr; },
+    [](const std::string&) -> HWND { return nullptr; },
+    [](HWND, int x, int y) { return POINT{x, y}; },
+    [](HWND, int, POINT*) { return false; },
+    []() -> HWND { return nullptr; },
+    []() -> UINT { return 500; },
+    [](int) -> COLORREF { return 0; },
+    [](HWND) -> DWORD { return 0; },
+    [](HWND) -> HWND { return nullptr; },
+};
+const UserQueries* user = &kNoUser;
 
 bool DisplayPresent() {
   const char* x11 = std::getenv("DISPLAY");
@@ -49,6 +64,14 @@ HostBackend* Choose() {
 }
 
 }  // namespace
+
+void SetEventSink(EventSink s) { sink = s; }
+void SetUserQueries(const UserQueries* queries) { user = queries ? queries : &kNoUser; }
+const UserQueries& User() { return *user; }
+
+void DeliverEvent(const HostEvent& event) {
+  if (sink) sink(event);
+}
 
 HostBackend& Backend() {
   if (current == nullptr) {

@@ -3,6 +3,7 @@
 // Each backend (headless/, sdl/) fills a HostBackend; USER talks to the machine only through it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include <w16/types.h>
 
@@ -41,8 +42,28 @@ struct HostEvent {
   uint32_t timeMs = 0;
 };
 
-// USER's side: where backends deliver events. Defined in user/.
+// Where backends deliver events: to the sink that USER registers at start-up (SetEventSink).
+// Events before that are dropped: nothing could have asked for them.
+using EventSink = void (*)(const HostEvent& event);
+void SetEventSink(EventSink sink);
 void DeliverEvent(const HostEvent& event);
+
+// What the host asks of USER, which hands it over at start-up (SetUserQueries): how the
+// scripted user (W16_SCRIPT and the test driver) finds what it acts on, and a few facts of
+// windows and settings. Before that, every answer is that of an empty desktop.
+struct UserQueries {
+  HWND (*topLevelByCaption)(const std::string& caption);  // exact text; a shown one first
+  HWND (*topLevelByClass)(const std::string& className);  // no case, as Windows compares
+  POINT (*clientPointOnScreen)(HWND hwnd, int x, int y);
+  bool (*controlCentre)(HWND dialog, int id, POINT* screen);  // false: no such control
+  HWND (*activeWindow)();
+  UINT (*doubleClickTime)();
+  COLORREF (*sysColor)(int index);
+  DWORD (*style)(HWND hwnd);
+  HWND (*owner)(HWND hwnd);
+};
+void SetUserQueries(const UserQueries* queries);
+const UserQueries& User();
 
 struct HostBackend {
   const char* name;

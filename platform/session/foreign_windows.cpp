@@ -50,3 +50,15 @@ HINSTANCE PreviousInstance(const char* moduleName) {
 }
 
 }  // namespace w16::session
+
+namespace w16::session {
+
+const user::SessionLink& Link() {
+  static const user::SessionLink link{HandleRange,       ServeIncoming,     InForeignSend,
+                                      LookUpForeign,     ForeignTopLevels,  FindForeignWindow,
+                                      SendToForeign,     PostToForeign,     BroadcastToForeign,
+                                      CallForeign};
+  return link;
+}
+
+}  // namespace w16::session

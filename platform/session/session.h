@@ -1,5 +1,6 @@
-// The per-user session as USER and the program entry see it: other running programs, their
-// top-level windows, messages to them, and whether an instance of this program runs already.
+// The per-user session as USER (through its session link) and the program entry see it: other
+// running programs, their top-level windows, messages to them, and whether an instance of this
+// program runs already.
 // A program joins the session lazily, the first time any of these is used; when the session
 // folder cannot be used the program runs alone and these answer as for an empty session.
 #pragma once
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include <w16/user.h>
+
+#include "user/session_link.h"
 
 namespace w16::session {
 
@@ -25,13 +28,8 @@ void ServeIncoming();
 // True while a window procedure runs for a message sent by another program.
 bool InForeignSend();
 
-// What the session knows of another program's top-level window.
-struct ForeignWindow {
-  HWND hwnd = nullptr;
-  std::string className;
-  std::string title;
-  bool iconic = false, visible = false, enabled = true;
-};
+using user::ForeignWindow;  // what the session knows of another program's top-level window
+
 // False when no other program of the session has this window (info may be null).
 bool LookUpForeign(HWND hwnd, ForeignWindow* info);
 // The other programs' top-level windows, frontmost program first, each in its own z-order.
@@ -50,7 +48,10 @@ void BroadcastToForeign(UINT msg, WPARAM wParam, LPARAM lParam, bool post);
 
 // Window operations carried out by the program that owns the window; false when no program of
 // the session has it, else result holds what the function returned there.
-enum class WindowOp { Show, BringToTop, Enable };
+using user::WindowOp;
 bool CallForeign(HWND hwnd, WindowOp op, int argument, BOOL* result);
+
+// The link through which USER reaches these functions.
+const user::SessionLink& Link();
 
 }  // namespace w16::session

@@ -1,10 +1,10 @@
 // The window manager's own state, shared by the files of USER: window classes, the window
 // records with their tree and z-order, and the helpers that turn a handle into a record.
 //
-// System classes: "Button", "Static", "Edit", "ListBox", "ScrollBar" and the dialog class are
-// registered by RegisterStandardControls() (dialog_controls.h). USER calls it once, lazily, the
-// first time a class name is looked up (CreateWindow, GetClassInfo), so nothing needs to happen
-// at start-up and a program's own RegisterClass never collides with them.
+// System classes: the dialog and menu classes, and "Button", "Static", "Edit", "ListBox",
+// "ScrollBar" through the registrar the controls' room set (room_hooks.h), are registered once,
+// lazily, the first time a class name is looked up (CreateWindow, GetClassInfo), so a program's
+// own RegisterClass never collides with them.
 //
 // Menus: USER keeps each window's HMENU (GetMenu/SetMenu/DrawMenuBar live here); a class menu
 // name is loaded with LoadMenu when a top-level window is created. The frame calls menu_bar.h.
@@ -23,6 +23,8 @@ struct Surface;
 }
 namespace w16::host {
 struct HostWindow;
+struct HostEvent;
+struct UserQueries;
 }
 
 namespace w16::user {
@@ -91,7 +93,9 @@ std::vector<HWND>& TopLevels();  // z-order, topmost first
 bool IsTopLevel(const Window* w);
 Window* TopLevelOf(Window* w);
 std::vector<HWND>& SiblingsOf(Window* w);
-void EnsureStarted();  // screen caps, device namer; done once, lazily
+void EnsureStarted();  // screen caps, device namer, the host's event sink, start hooks; once
+void TakeHostEvent(const host::HostEvent& e);  // the host's event sink
+const host::UserQueries& HostQueries();  // what the host may ask of USER
 
 // ---- Classes -----------------------------------------------------------------------------
 WindowClass* FindClass(LPCSTR name);  // by name or atom; registers the system classes once

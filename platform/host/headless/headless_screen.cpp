@@ -48,7 +48,7 @@ Window* FindByHwnd(HWND hwnd) {
 uint32_t ShownPixel(uint32_t p) { return screenMono ? TwoColourPixel(p) : p & 0xFFFFFF; }
 
 uint32_t DesktopPixel() {
-  COLORREF c = GetSysColor(COLOR_BACKGROUND);  // 0x00BBGGRR
+  COLORREF c = User().sysColor(COLOR_BACKGROUND);  // 0x00BBGGRR
   return ShownPixel(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
 }
 

@@ -109,7 +109,7 @@ void Deliver(HostEvent event) {
       TrackModifier(event);
       [[fallthrough]];
     case EventKind::Char:
-      if (event.hwnd == nullptr) event.hwnd = GetActiveWindow();
+      if (event.hwnd == nullptr) event.hwnd = User().activeWindow();
       break;
     default:
       break;
@@ -121,7 +121,7 @@ void Deliver(HostEvent event) {
 }
 
 
-void BeginAction() { AdvanceClock(GetDoubleClickTime() + 100); }
+void BeginAction() { AdvanceClock(User().doubleClickTime() + 100); }
 
 Events MoveEvents(POINT screen) { return {MouseEvent(EventKind::MouseMove, screen, 0)}; }
 

@@ -1,63 +1,11 @@
-// Finding what the scripted user acts on, through the public API as any program would: top-level
-// windows by caption or class, controls of a dialog by id, and screen points of client points.
-#include <w16/user.h>
-
+// What the scripted user acts on, found through the queries USER handed to the host.
 #include "host/headless/headless.h"
 
 namespace w16::host::headless {
 
-namespace {
-
-struct Search {
-  const std::string* wanted;
-  bool byClass;
-  HWND visible = nullptr;  // the first shown match, in z-order from the top
-  HWND hidden = nullptr;  // else the first hidden one
-};
-
-BOOL CALLBACK Consider(HWND hwnd, LPARAM param) {
-  auto* search = reinterpret_cast<Search*>(param);
-  char text[256] = {};
-  if (search->byClass) {
-    GetClassName(hwnd, text, sizeof text);
-    if (lstrcmpi(text, search->wanted->c_str()) != 0) return TRUE;
-  } else {
-    GetWindowText(hwnd, text, sizeof text);
-    if (*search->wanted != text) return TRUE;
-  }
-  if (IsWindowVisible(hwnd)) {
-    search->visible = hwnd;
-    return FALSE;
-  }
-  if (search->hidden == nullptr) search->hidden = hwnd;
-  return TRUE;
-}
-
-// A shown window is the one a person means; a hidden one with that name is found only when no
-// shown window has it.
-HWND FindTopLevel(const std::string& wanted, bool byClass) {
-  Search search{&wanted, byClass};
-  EnumWindows(Consider, reinterpret_cast<LPARAM>(&search));
-  return search.visible != nullptr ? search.visible : search.hidden;
-}
-
-}  // namespace
-
-HWND FindTopLevelByCaption(const std::string& caption) { return FindTopLevel(caption, false); }
-HWND FindTopLevelByClass(const std::string& className) { return FindTopLevel(className, true); }
-
-POINT ClientPointOnScreen(HWND hwnd, int x, int y) {
-  POINT point = {x, y};
-  ClientToScreen(hwnd, &point);
-  return point;
-}
-
-bool ControlCentre(HWND dialog, int id, POINT* screen) {
-  HWND control = GetDlgItem(dialog, id);
-  RECT rect;
-  if (control == nullptr || !GetWindowRect(control, &rect)) return false;
-  *screen = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-  return true;
-}
+HWND FindTopLevelByCaption(const std::string& caption) { return User().topLevelByCaption(caption); }
+HWND FindTopLevelByClass(const std::string& className) { return User().topLevelByClass(className); }
+POINT ClientPointOnScreen(HWND hwnd, int x, int y) { return User().clientPointOnScreen(hwnd, x, y); }
+bool ControlCentre(HWND dialog, int id, POINT* screen) { return User().controlCentre(dialog, id, screen); }
 
 }  // namespace w16::host::headless

@@ -22,7 +22,7 @@ std::vector<HostWindow*> windows;
 // A pop-up with neither caption nor dialog frame (the calendar's zoom window) must appear exactly
 // where it is put and must not take the focus: the host keeps its window manager off it.
 bool IsPlainPopup(HWND hwnd) {
-  DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  DWORD style = User().style(hwnd);
   return (style & WS_POPUP) != 0 && (style & (WS_DLGFRAME | WS_THICKFRAME | DS_MODALFRAME)) == 0;
 }
 
@@ -35,7 +35,7 @@ HostWindow* RecordOf(HWND hwnd) {
 
 // The host keeps an owned window above its owner (a dialog above the calendar).
 void TieToOwner(HostWindow* w) {
-  HWND owner = GetWindow(w->hwnd, GW_OWNER);
+  HWND owner = User().owner(w->hwnd);
   HostWindow* ownerRecord = owner != nullptr ? RecordOf(owner) : nullptr;
   if (ownerRecord != nullptr && !w->plainPopup) SDL_SetWindowModalFor(w->window, ownerRecord->window);
 }
@@ -83,7 +83,7 @@ void ApplyPendingGeometry() {
 
 HostWindow* CreateHostWindow(HWND hwnd, int x, int y, int width, int height) {
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-  DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  DWORD style = User().style(hwnd);
   if (IsPlainPopup(hwnd)) {
     flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
   } else if ((style & WS_POPUP) != 0) {

@@ -87,6 +87,9 @@ LONG GetDialogBaseUnits();
 #define BM_GETSTATE (WM_USER + 2)
 #define BM_SETSTATE (WM_USER + 3)
 #define BM_SETSTYLE (WM_USER + 4)
+// The layer's own: a click as the keyboard makes it (the dialog manager's access keys and Space);
+// auto check boxes toggle and the parent hears BN_CLICKED.
+#define BM_CLICK (WM_USER + 5)
 #define BN_CLICKED 0
 #define BN_PAINT 1
 #define BN_HILITE 2

@@ -1,10 +1,11 @@
-// Helpers shared by the standard controls, and the registration of their classes.
+// Helpers shared by the standard controls, and the registration of the system classes.
 #include "user/dialog/dialog_controls.h"
 
 #include <w16/gdi.h>
 
 #include "gdi/surface.h"
 #include "user/menu/menu_track.h"
+#include "user/room_hooks.h"
 
 namespace w16::user {
 
@@ -23,7 +24,13 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
   DeleteObject(brush);
 }
 
-void RegisterStandardControls() {
+namespace {
+void (*controlRegistrar)() = nullptr;
+}  // namespace
+
+void SetControlClassRegistrar(void (*registrar)()) { controlRegistrar = registrar; }
+
+void RegisterSystemClasses() {
   static bool done = false;
   if (done) return;
   done = true;
@@ -31,26 +38,21 @@ void RegisterStandardControls() {
     const char* name;
     WNDPROC proc;
     UINT style;
-    LPCSTR cursor;
   };
   const Entry entries[] = {
-      {"Button", ButtonProc, CS_DBLCLKS | CS_PARENTDC, IDC_ARROW},
-      {"Static", StaticProc, CS_PARENTDC, IDC_ARROW},
-      {"Edit", EditProc, CS_DBLCLKS, IDC_IBEAM},
-      {"ListBox", ListBoxProc, CS_DBLCLKS, IDC_ARROW},
-      {"ScrollBar", ScrollBarProc, CS_DBLCLKS, IDC_ARROW},
-      {kDialogClass, DialogClassProc, CS_SAVEBITS, IDC_ARROW},
-      {kMenuPopupClass, MenuPopupProc, CS_SAVEBITS, IDC_ARROW},
+      {kDialogClass, DialogClassProc, CS_SAVEBITS},
+      {kMenuPopupClass, MenuPopupProc, CS_SAVEBITS},
   };
   for (const Entry& e : entries) {
     WNDCLASS wc{};
     wc.style = e.style | CS_GLOBALCLASS;
     wc.lpfnWndProc = e.proc;
-    wc.hCursor = LoadCursor(nullptr, e.cursor);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1));
     wc.lpszClassName = e.name;
     RegisterClass(&wc);
   }
+  if (controlRegistrar) controlRegistrar();
 }
 
 }  // namespace w16::user

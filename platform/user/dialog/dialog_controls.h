@@ -1,6 +1,6 @@
 // What the standard controls and the dialog manager share: per-window state kept beside the
-// window (pointers do not fit the 16-bit window words), notifications to the parent, the
-// control's font and the registration of the system classes.
+// window (pointers do not fit the 16-bit window words), notifications to the parent and the
+// control's font.
 #pragma once
 #include <memory>
 #include <unordered_map>
@@ -33,18 +33,8 @@ void NotifyParent(HWND control, int code);
 HFONT ControlFont(HFONT set);
 // A brush of one colour for one fill.
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
-// A click as the mouse would make it: auto check boxes toggle, the parent hears BN_CLICKED.
-void ButtonClick(HWND button);
 // A control of a dialog got the focus: the default push button follows it (dialog code).
 void TrackDefaultButton(HWND focused);
-// Registers "Button", "Static", "Edit", "ListBox", "ScrollBar" and the dialog class once.
-void RegisterStandardControls();
-
-LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 extern const char kDialogClass[];
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "user/dialog/dialog_controls.h"
+#include "user/room_hooks.h"
 #include "user/dialog/dialog_state.h"
 #include "user/resource_lookup.h"
 
@@ -87,7 +88,7 @@ HWND FirstTabStop(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE
 HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DialogTemplate* t, HWND owner,
                               DLGPROC proc, LPARAM param, ModalRun* modal) {
   if (!t) return nullptr;
-  RegisterStandardControls();
+  RegisterSystemClasses();
   DialogState probe;
   probe.font = CreateDialogFont(t);
   MeasureBaseUnits(probe);

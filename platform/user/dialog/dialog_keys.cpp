@@ -44,7 +44,7 @@ void Command(HWND dialog, int id, HWND control) {
 // Enter: the focused push button, else the default button, else IDOK.
 void PressDefault(HWND dialog, HWND focus) {
   if (focus && (Code(focus) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-    if (IsWindowEnabled(focus)) ButtonClick(focus);
+    if (IsWindowEnabled(focus)) SendMessage(focus, BM_CLICK, 0, 0);
     return;
   }
   LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
@@ -74,7 +74,7 @@ bool AccessKeyPressed(HWND dialog, HWND focus, char key) {
         if (target != c) Focus(target);
       } else if (code & DLGC_BUTTON) {
         if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) SetFocus(c);
-        ButtonClick(c);
+        SendMessage(c, BM_CLICK, 0, 0);
       } else {
         Focus(c);
       }
@@ -89,7 +89,7 @@ void MoveInGroup(HWND dialog, HWND control, bool previous) {
   if (!target || target == control) return;
   SetFocus(target);
   if (Code(target) & DLGC_RADIOBUTTON) {
-    if ((Style(target) & 0x0F) == BS_AUTORADIOBUTTON) ButtonClick(target);
+    if ((Style(target) & 0x0F) == BS_AUTORADIOBUTTON) SendMessage(target, BM_CLICK, 0, 0);
   }
 }
 

@@ -3,7 +3,7 @@
 // WM_KILLFOCUS/WM_SETFOCUS in Windows' order, and enabling windows (a disabled window gets no
 // input; a click on it activates the pop-up that disabled it).
 #include "host/host.h"
-#include "session/session.h"
+#include "user/session_link.h"
 #include "user/user_internal.h"
 
 namespace w16::user {
@@ -168,7 +168,7 @@ void ReleaseCapture() {
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   Window* w = Find(hwnd);
   BOOL result = FALSE;
-  if (w == nullptr && w16::session::CallForeign(hwnd, w16::session::WindowOp::Enable, enable, &result))
+  if (w == nullptr && foreign::CallForeign(hwnd, WindowOp::Enable, enable, &result))
     return result;
   if (w == nullptr) return FALSE;
   BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
@@ -189,7 +189,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 
 BOOL IsWindowEnabled(HWND hwnd) {
   Window* w = Find(hwnd);
-  w16::session::ForeignWindow other;
-  if (w == nullptr && w16::session::LookUpForeign(hwnd, &other)) return other.enabled;
+  ForeignWindow other;
+  if (w == nullptr && foreign::LookUpForeign(hwnd, &other)) return other.enabled;
   return w && !(w->style & WS_DISABLED);
 }

@@ -10,10 +10,10 @@ void DeliverChar(const host::HostEvent& e);
 void ForgetMenuKey();
 }  // namespace w16::user
 
-namespace w16::host {
+namespace w16::user {
 
-void DeliverEvent(const HostEvent& e) {
-  using namespace w16::user;
+void TakeHostEvent(const host::HostEvent& e) {
+  using host::EventKind;
   EnsureStarted();
   switch (e.kind) {
     case EventKind::ButtonDown: ForgetMenuKey(); [[fallthrough]];
@@ -53,4 +53,4 @@ void DeliverEvent(const HostEvent& e) {
   }
 }
 
-}  // namespace w16::host
+}  // namespace w16::user

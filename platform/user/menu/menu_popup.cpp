@@ -2,7 +2,7 @@
 // after a tab, the arrow of a nested pop-up), and their painting with the highlight bar.
 #include <algorithm>
 
-#include "controls/button_face.h"
+#include "user/frame/button_face.h"
 #include "user/dialog/dialog_controls.h"
 #include "gdi/surface.h"
 #include "user/menu/menu_model.h"

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "host/host.h"
-#include "session/session.h"
+#include "user/session_link.h"
 #include "user/user_internal.h"
 
 namespace w16::user {
@@ -79,7 +79,7 @@ bool TakeTimer(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
 
 // One look at everything, in Windows' order; false when nothing matches.
 bool Look(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
-  session::ServeIncoming();  // other programs' messages, as Windows serves them here
+  foreign::ServeIncoming();  // other programs' messages, as Windows serves them here
   Queue& q = Q();
   if (TakeFrom(q.posted, msg, hwnd, first, last, remove)) return true;
   if (q.quit && InRange(WM_QUIT, first, last)) {
@@ -167,10 +167,10 @@ using namespace w16::user;
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
     for (HWND h : TopLevels()) PostMessage(h, msg, wParam, lParam);
-    w16::session::BroadcastToForeign(msg, wParam, lParam, true);
+    foreign::BroadcastToForeign(msg, wParam, lParam, true);
     return TRUE;
   }
-  if (hwnd != nullptr && !Find(hwnd)) return w16::session::PostToForeign(hwnd, msg, wParam, lParam);
+  if (hwnd != nullptr && !Find(hwnd)) return foreign::PostToForeign(hwnd, msg, wParam, lParam);
   POINT pt{};
   GetCursorPos(&pt);
   Q().posted.push_back(Queued{MSG{hwnd, msg, wParam, lParam, Now(), pt}});

@@ -1,6 +1,6 @@
 // Sent messages: a direct, re-entrant call of the window procedure, as within one Windows task;
 // a window of another program and a broadcast go through the session.
-#include "session/session.h"
+#include "user/session_link.h"
 #include "user/user_internal.h"
 
 using namespace w16::user;
@@ -9,13 +9,13 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
     std::vector<HWND> tops = TopLevels();  // a window may come or go meanwhile
     for (HWND h : tops) SendMessage(h, msg, wParam, lParam);
-    w16::session::BroadcastToForeign(msg, wParam, lParam, false);
+    foreign::BroadcastToForeign(msg, wParam, lParam, false);
     return 0;
   }
   Window* w = Find(hwnd);
   if (w == nullptr) {
     LRESULT result = 0;
-    w16::session::SendToForeign(hwnd, msg, wParam, lParam, &result);
+    foreign::SendToForeign(hwnd, msg, wParam, lParam, &result);
     return result;
   }
   if (w->proc == nullptr) return 0;
@@ -28,4 +28,4 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 
 // Messages sent by another program arrive through the session; within one program a sent
 // message is a plain call.
-BOOL InSendMessage() { return w16::session::InForeignSend(); }
+BOOL InSendMessage() { return foreign::InForeignSend(); }

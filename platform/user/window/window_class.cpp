@@ -6,7 +6,8 @@
 #include <list>
 
 #include "user/dialog/dialog_controls.h"
-#include "session/session.h"
+#include "user/session_link.h"
+#include "user/room_hooks.h"
 #include "user/user_internal.h"
 
 namespace w16::user {
@@ -34,7 +35,7 @@ WindowClass* FindClass(LPCSTR name) {
   static bool standardRegistered = false;
   if (!standardRegistered) {
     standardRegistered = true;
-    RegisterStandardControls();
+    RegisterSystemClasses();
   }
   return Lookup(name);
 }
@@ -87,8 +88,8 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
 
 int GetClassName(HWND hwnd, LPSTR buffer, int size) {
   Window* w = Find(hwnd);
-  w16::session::ForeignWindow other;
-  if (w == nullptr && buffer && size > 0 && w16::session::LookUpForeign(hwnd, &other)) {
+  ForeignWindow other;
+  if (w == nullptr && buffer && size > 0 && foreign::LookUpForeign(hwnd, &other)) {
     lstrcpyn(buffer, other.className.c_str(), size);
     return lstrlen(buffer);
   }

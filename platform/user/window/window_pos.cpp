@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host/host.h"
-#include "session/session.h"
+#include "user/session_link.h"
 #include "user/user_internal.h"
 
 namespace w16::user {
@@ -123,7 +123,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 
 BOOL BringWindowToTop(HWND hwnd) {
   BOOL result = FALSE;
-  if (!Find(hwnd) && w16::session::CallForeign(hwnd, w16::session::WindowOp::BringToTop, 0, &result))
+  if (!Find(hwnd) && foreign::CallForeign(hwnd, WindowOp::BringToTop, 0, &result))
     return result;
   return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }

@@ -3,19 +3,19 @@
 // controls keeping their own text answer too).
 #include <vector>
 
-#include "session/session.h"
+#include "user/session_link.h"
 #include "user/user_internal.h"
 
 using namespace w16::user;
 
 BOOL IsWindow(HWND hwnd) {
-  return Find(hwnd) != nullptr || hwnd == DesktopHandle() || w16::session::LookUpForeign(hwnd, nullptr);
+  return Find(hwnd) != nullptr || hwnd == DesktopHandle() || foreign::LookUpForeign(hwnd, nullptr);
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
   Window* w = Find(hwnd);
-  w16::session::ForeignWindow other;
-  if (w == nullptr && w16::session::LookUpForeign(hwnd, &other)) return other.visible;
+  ForeignWindow other;
+  if (w == nullptr && foreign::LookUpForeign(hwnd, &other)) return other.visible;
   if (w == nullptr) return hwnd == DesktopHandle();
   for (; w; w = Find(w->parent))
     if (!(w->style & WS_VISIBLE)) return FALSE;
@@ -84,7 +84,7 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM param) {
   std::vector<HWND> list = TopLevels();  // the callback may create or destroy windows
   for (HWND h : list)
     if (IsWindow(h) && !proc(h, param)) return FALSE;
-  for (HWND h : w16::session::ForeignTopLevels())
+  for (HWND h : foreign::ForeignTopLevels())
     if (!proc(h, param)) return FALSE;
   return TRUE;
 }
@@ -120,8 +120,8 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text) {
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
-  w16::session::ForeignWindow other;
-  if (!Find(hwnd) && buffer && size > 0 && w16::session::LookUpForeign(hwnd, &other)) {
+  ForeignWindow other;
+  if (!Find(hwnd) && buffer && size > 0 && foreign::LookUpForeign(hwnd, &other)) {
     lstrcpyn(buffer, other.title.c_str(), size);
     return lstrlen(buffer);
   }
@@ -132,8 +132,8 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
 }
 
 int GetWindowTextLength(HWND hwnd) {
-  w16::session::ForeignWindow other;
-  if (!Find(hwnd) && w16::session::LookUpForeign(hwnd, &other)) return static_cast<int>(other.title.size());
+  ForeignWindow other;
+  if (!Find(hwnd) && foreign::LookUpForeign(hwnd, &other)) return static_cast<int>(other.title.size());
   if (!Find(hwnd)) return 0;
   return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }

@@ -3,10 +3,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "drivers/printer_drivers.h"
 #include "gdi/surface.h"
 #include "host/host.h"
-#include "session/session.h"
+#include "user/session_link.h"
+#include "user/room_hooks.h"
 #include "user/user_internal.h"
 
 namespace w16::user {
@@ -34,7 +34,7 @@ HWND NewHandle() {
   // 16-bit, from this program's range of the session. When the range is used up, the lowest
   // handle that is no longer alive is taken.
   uintptr_t first, last;
-  w16::session::HandleRange(&first, &last);
+  foreign::HandleRange(&first, &last);
   if (r.nextHandle < first || r.nextHandle > last) r.nextHandle = first;
   for (uintptr_t tries = 0; tries <= (last - first) / 2; ++tries) {
     uintptr_t h = r.nextHandle;
@@ -101,7 +101,22 @@ void EnsureStarted() {
     Window* top = TopLevelOf(Find(hwnd));
     return top ? top->title : std::string();
   });
-  drivers::SetUpPrinters();
+  host::SetEventSink(TakeHostEvent);
+  host::SetUserQueries(&HostQueries());
+  RunStartHooks();
+}
+
+namespace {
+std::vector<void (*)()>& StartHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+}  // namespace
+
+void AddStartHook(void (*hook)()) { StartHooks().push_back(hook); }
+
+void RunStartHooks() {
+  for (auto hook : StartHooks()) hook();
 }
 
 }  // namespace w16::user

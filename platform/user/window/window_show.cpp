@@ -1,7 +1,7 @@
 // ShowWindow with every SW_ command, and the three states of a top-level window: normal,
 // maximized (the screen, as WM_GETMINMAXINFO says) and minimized (an icon in a slot at the
 // bottom of the screen, its title under it).
-#include "session/session.h"
+#include "user/session_link.h"
 #include "user/user_internal.h"
 
 namespace w16::user {
@@ -81,7 +81,7 @@ using namespace w16::user;
 BOOL ShowWindow(HWND hwnd, int cmd) {
   Window* w = Find(hwnd);
   BOOL result = FALSE;
-  if (w == nullptr && w16::session::CallForeign(hwnd, w16::session::WindowOp::Show, cmd, &result)) return result;
+  if (w == nullptr && foreign::CallForeign(hwnd, WindowOp::Show, cmd, &result)) return result;
   if (w == nullptr) return FALSE;
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   if (cmd == SW_HIDE) {
@@ -131,8 +131,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
 
 BOOL IsIconic(HWND hwnd) {
   Window* w = Find(hwnd);
-  w16::session::ForeignWindow other;
-  if (w == nullptr && w16::session::LookUpForeign(hwnd, &other)) return other.iconic;
+  ForeignWindow other;
+  if (w == nullptr && foreign::LookUpForeign(hwnd, &other)) return other.iconic;
   return w && w->minimized;
 }
 

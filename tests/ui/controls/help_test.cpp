@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "user/help/help_file.h"
+#include "help/help_file.h"
 
 namespace demo {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using HelpTest = DemoTest;
 
 TEST(HelpFileFormat, TopicsParagraphsTitleAndComments) {
-  w16::user::HelpFile f = w16::user::ParseHelpFile(
+  w16::help::HelpFile f = w16::help::ParseHelpFile(
       "; a comment\r\n#title Demo Help\r\nBefore any topic.\r\n#topic Contents\r\nFirst line\r\n"
       "joined.\r\n\r\nSecond paragraph.\r\n#topic Printing\nHow to print.");
   EXPECT_EQ(f.title, "Demo Help");
@@ -20,7 +20,7 @@ TEST(HelpFileFormat, TopicsParagraphsTitleAndComments) {
   EXPECT_EQ(f.topics[0].paragraphs, (std::vector<std::string>{"Before any topic."}));
   EXPECT_EQ(f.topics[1].paragraphs, (std::vector<std::string>{"First line joined.", "Second paragraph."}));
   EXPECT_EQ(f.topics[2].title, "Printing");
-  EXPECT_EQ(w16::user::ParseHelpFile("").topics.size(), 1u) << "an empty file still has an index";
+  EXPECT_EQ(w16::help::ParseHelpFile("").topics.size(), 1u) << "an empty file still has an index";
 }
 
 TEST_F(HelpTest, IndexLinksAndQuit) {

@@ -1,15 +1,15 @@
 // The help viewer: a top-level window with a button bar (Contents, Back), the topic's title in
 // bold, its paragraphs wrapped, the index's links in green and underlined, and a scroll bar.
-#include "user/help/help_viewer.h"
+#include "help/help_viewer.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "user/dialog/dialog_controls.h"
-#include "controls/scrollbar_control.h"
 #include "user/dialog/static_text.h"
 
-namespace w16::user {
+namespace w16::help {
+using namespace w16::user;
 namespace {
 
 constexpr int kContents = 1, kBack = 2;
@@ -96,8 +96,8 @@ void UpdateScroll(HWND hwnd) {
   RECT area = TextArea(hwnd);
   int maxOffset = std::max(0, content - static_cast<int>(area.bottom - area.top));
   v.offset = std::clamp(v.offset, 0, maxOffset);
-  ScrollBarSetRange(v.scroll, 0, maxOffset, true);
-  ScrollBarSetPos(v.scroll, v.offset, true);
+  SetScrollRange(v.scroll, SB_CTL, 0, maxOffset, TRUE);
+  SetScrollPos(v.scroll, SB_CTL, v.offset, TRUE);
   EnableWindow(v.scroll, maxOffset > 0);
 }
 
@@ -240,4 +240,4 @@ void ShowHelpTopic(const std::string& name, HelpFile file, size_t topic) {
   UpdateWindow(v.hwnd);
 }
 
-}  // namespace w16::user
+}  // namespace w16::help

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace w16::user {
+namespace w16::help {
 
 struct HelpTopic {
   std::string title;
@@ -19,4 +19,4 @@ struct HelpFile {
 // Parses the text; a file with no topic gets an index topic holding its paragraphs.
 HelpFile ParseHelpFile(const std::string& text);
 
-}  // namespace w16::user
+}  // namespace w16::help

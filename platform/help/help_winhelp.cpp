@@ -5,9 +5,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "user/help/help_viewer.h"
+#include "help/help_viewer.h"
 
-namespace w16::user {
+namespace w16::help {
 namespace {
 
 bool ReadHelpFile(const char* name, std::string* text, std::string* shownName) {
@@ -40,9 +40,9 @@ size_t TopicFor(const HelpFile& file, UINT command, DWORD data) {
 }
 
 }  // namespace
-}  // namespace w16::user
+}  // namespace w16::help
 
-using namespace w16::user;
+using namespace w16::help;
 
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
   if (command == HELP_QUIT) {

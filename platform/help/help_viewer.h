@@ -5,9 +5,9 @@
 
 #include <w16/user.h>
 
-#include "user/help/help_file.h"
+#include "help/help_file.h"
 
-namespace w16::user {
+namespace w16::help {
 
 // Shows topic (an index into file.topics) of the file named name, opening the viewer or
 // reusing it; the viewer keeps the file.
@@ -17,4 +17,4 @@ const std::string& HelpViewerFile();
 HWND HelpViewerWindow();
 void CloseHelpViewer();
 
-}  // namespace w16::user
+}  // namespace w16::help

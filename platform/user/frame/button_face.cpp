@@ -1,5 +1,5 @@
 // Bevels and outlines in the Windows 3.1 look, drawn with pens of the system colours.
-#include "controls/button_face.h"
+#include "user/frame/button_face.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 // other topic's title below the index text as a link. HELP_CONTEXT n shows topic n (the index is
 // 0), HELP_KEY shows the first topic whose title begins with the key, without case. Text before
 // the first "#topic" belongs to an index topic titled "Contents". Lines end with LF or CR LF.
-#include "user/help/help_file.h"
+#include "help/help_file.h"
 
-namespace w16::user {
+namespace w16::help {
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -69,4 +69,4 @@ HelpFile ParseHelpFile(const std::string& text) {
   return file;
 }
 
-}  // namespace w16::user
+}  // namespace w16::help
