@@ -27,7 +27,14 @@ struct Block {
 };
 
 std::mutex mutex;
-std::vector<Block> blocks(1);  // slot 0 stands for the null handle
+// The program's blocks go with it, as Windows freed a task's memory when the task ended.
+struct Blocks : std::vector<Block> {
+  using std::vector<Block>::vector;
+  ~Blocks() {
+    for (Block& b : *this) std::free(b.data);
+  }
+};
+Blocks blocks(1);  // slot 0 stands for the null handle
 size_t nextSlot = 1;
 // The global blocks by address, so that GlobalHandle finds the block holding a pointer without
 // passing over every slot.

@@ -71,7 +71,8 @@ typedef void* HGDIOBJ;
 template <class H> inline uintptr_t HandleValue(H h) { return reinterpret_cast<uintptr_t>(h); }
 template <class H> inline H HandleFromValue(uintptr_t v) { return reinterpret_cast<H>(v); }
 
-typedef intptr_t(CALLBACK* FARPROC)();
+// Returning nothing, as GCC takes void (*)() for "any function" and warns on other casts.
+typedef void(CALLBACK* FARPROC)();
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 

@@ -6,8 +6,15 @@
 namespace w16::user {
 namespace {
 
+// The menus still alive when the program ends go with it.
+struct Menus : std::set<Menu*> {
+  ~Menus() {
+    for (Menu* m : *this) delete m;
+  }
+};
+
 std::set<Menu*>& LiveMenus() {
-  static std::set<Menu*> menus;
+  static Menus menus;
   return menus;
 }
 

@@ -19,6 +19,11 @@ struct Registry {
   uintptr_t nextHandle = 0x0100;
   Window desktop;
   bool started = false;
+  // The windows still alive when the program ends take their pixels with them.
+  ~Registry() {
+    for (auto& [handle, w] : windows)
+      if (w->surface) gdi::DestroySurface(w->surface);
+  }
 };
 
 Registry& R() {

@@ -151,7 +151,8 @@ TEST_F(MemoryTest, AtomsAreCountedAndMatchedWithoutCase) {
   EXPECT_EQ(GlobalAddAtom(""), 0);
   EXPECT_EQ(GlobalAddAtom(std::string(256, 'x').c_str()), 0) << "255 characters at most";
   EXPECT_NE(GlobalAddAtom(std::string(255, 'x').c_str()), 0);
-  EXPECT_EQ(GlobalAddAtom("\xC9T\xC9"), GlobalFindAtom("\xE9t\xE9")) << "accents fold too";
+  ATOM accented = GlobalAddAtom("\xC9T\xC9");  // added before it is looked up
+  EXPECT_EQ(GlobalFindAtom("\xE9t\xE9"), accented) << "accents fold too";
 }
 
 TEST_F(MemoryTest, ProcInstancesAndSegmentLocksAreCounted) {

@@ -59,7 +59,7 @@ TEST_F(SystemTest, LoadStringAndModuleOfTheProgram) {
 intptr_t CALLBACK DeviceMode() { return 42; }
 
 TEST_F(SystemTest, BuiltinModulesLoadByFileNameWithCounts) {
-  static const W16ModuleExport exports[] = {{"DEVICEMODE", &DeviceMode}};
+  static const W16ModuleExport exports[] = {{"DEVICEMODE", reinterpret_cast<FARPROC>(&DeviceMode)}};
   static const W16BuiltinModule driver{"DRV1.DRV", exports, 1};
   W16RegisterBuiltinModule(&driver);
   EXPECT_EQ(HandleValue(LoadLibrary("NONE.DRV")), 2u) << "file not found";
@@ -69,7 +69,7 @@ TEST_F(SystemTest, BuiltinModulesLoadByFileNameWithCounts) {
   EXPECT_EQ(GetModuleHandle("DRV1"), lib);
   FARPROC proc = GetProcAddress(lib, "DeviceMode");
   ASSERT_NE(proc, nullptr);
-  EXPECT_EQ(proc(), 42);
+  EXPECT_EQ(reinterpret_cast<intptr_t(CALLBACK*)()>(proc)(), 42);
   EXPECT_EQ(GetProcAddress(lib, "EXTDEVICEMODE"), nullptr);
   FreeLibrary(lib);
   EXPECT_NE(GetProcAddress(lib, "DEVICEMODE"), nullptr) << "still loaded once";
