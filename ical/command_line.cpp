@@ -93,14 +93,14 @@ int IcalMain(int argc, char** argv) {
   size_t files = command == "import" && !haveVdir ? 2 : 1;  // import's FILE.ics, then CALFILE
   if (operands.size() > files || (files == 2 && operands.empty()))
     return UsageError(operands.empty() ? "import needs a FILE.ics" : "too many files given");
-  std::string calendar = FromStart(operands.size() == files ? operands.back() : "");
+  std::string calendar = operands.size() == files ? operands.back() : "";  // entered first, as typed
   if (haveVdir && vdir.empty()) return UsageError("--vdir needs a folder");
   if (haveVdir) {
     vdir = FromStart(vdir);
     return command == "export" ? ExportVdir(vdir, calendar) : ImportVdir(vdir, calendar);
   }
   if (command == "export") return ExportFile(calendar, haveOutput ? FromStart(output) : "-");
-  return ImportFile(FromStart(operands.front()), calendar);
+  return ImportFile(operands.front(), calendar);  // read before the calendar's folder is entered
 }
 
 }  // namespace ical

@@ -162,6 +162,34 @@ std::vector<ItemRecord> OneWeekdayEach(const std::vector<ItemRecord>& records) {
 
 bool Masked(Date date) { return date.year >= kFirstMaskedYear && date.year <= kLastMaskedYear; }
 
+bool Contains(const std::vector<int>& days, int day) { return std::find(days.begin(), days.end(), day) != days.end(); }
+
+// Hides the excluded dates and, the calendar repeating an item in every year, the days before
+// the start, where the masked years can; false when that hid more than those days.
+bool HideExactly(std::vector<ItemRecord>* records, const std::vector<Date>& hide, Date start) {
+  auto hidden = [&](Date date) { return date < start || std::find(hide.begin(), hide.end(), date) != hide.end(); };
+  std::set<std::pair<int, int>> months;  // where a hidden and a shown day may share a bit
+  for (Date date : hide) months.insert({date.year, date.month});
+  if (Masked(start)) months.insert({start.year, start.month});
+  bool exact = true;
+  for (ItemRecord& record : *records) {
+    const ItemRecord whole = record;
+    for (Date date : hide)
+      if (Contains(DaysShown(whole, date.year, date.month), date.day)) HideOn(&record, date);
+    for (int year = kFirstMaskedYear; year <= kLastMaskedYear && year <= start.year; ++year)
+      for (int month = 1; month <= 12; ++month)
+        for (int day : DaysShown(whole, year, month))
+          if (Date{year, month, day} < start) HideOn(&record, {year, month, day});
+    for (auto [year, month] : months) {
+      std::vector<int> expected;
+      for (int day : DaysShown(whole, year, month))
+        if (!hidden({year, month, day})) expected.push_back(day);
+      exact = exact && DaysShown(record, year, month) == expected;
+    }
+  }
+  return exact;
+}
+
 // The repeating records of an event whose rule has a Veltamo form; empty otherwise.
 std::vector<ItemRecord> MappedRecords(icalcomponent* master, icaltimetype start, const Exclusions& excluded,
                                       Builder* builder, EventItems* out) {
@@ -178,20 +206,13 @@ std::vector<ItemRecord> MappedRecords(icalcomponent* master, icaltimetype start,
     if (Masked(date)) hide.push_back(date);
     else ++outside;
   }
-  if (!hide.empty()) records = OneWeekdayEach(records);
   std::string text = builder->Text((first.timed ? Builder::TimePrefix(first) : "") + Summary(master));
-  for (ItemRecord& record : records) {
-    lstrcpyn(record.text, text.c_str(), ITEM_TEXT_SIZE);
-    for (Date date : hide) {
-      std::vector<int> days = DaysShown(record, date.year, date.month);
-      if (std::find(days.begin(), days.end(), date.day) != days.end()) HideOn(&record, date);
-    }
-    // The calendar repeats an item in every year: what comes before the start stays hidden
-    // where it can, in the masked years.
-    for (int year = kFirstMaskedYear; year <= kLastMaskedYear && year <= first.date.year; ++year)
-      for (int month = 1; month <= 12; ++month)
-        for (int day : DaysShown(record, year, month))
-          if (Date{year, month, day} < first.date) HideOn(&record, {year, month, day});
+  for (ItemRecord& record : records) lstrcpyn(record.text, text.c_str(), ITEM_TEXT_SIZE);
+  const std::vector<ItemRecord> plain = records;
+  if (!HideExactly(&records, hide, first.date)) {
+    // The weekdays of one record share their occurrences' bits: one record per weekday then.
+    records = OneWeekdayEach(plain);
+    HideExactly(&records, hide, first.date);
   }
   if (outside > 0)
     out->notes.push_back(std::to_string(outside) + " excluded date" + (outside > 1 ? "s" : "") +
