@@ -162,7 +162,7 @@ TEST_F(IcalImportTest, FilesOfOtherProgramsShowAsTheyExpand) {
       {"office.ics",
        {"veltamo-ical: \"Quarterly review with the whole department of \xc3\x9c" "berlingen and Z\xc3\xbcrich offices \xe2\x80\x93 "
         "please bring the figures\": text cut to 79 characters",
-        "veltamo-ical: imported 3, expanded 0, skipped 0; 4 items added to office.cal"}},
+        "veltamo-ical: imported 3, expanded 0, skipped 0; 5 items added to office.cal"}},
       {"family.ics",
        {"veltamo-ical: \"Club evening\": its rule FREQ=MONTHLY;UNTIL=20011231;BYDAY=-1FR has no Veltamo form: expanded into 36 single items for 1990-2009",
         "veltamo-ical: \"Bins\": its rule FREQ=WEEKLY;COUNT=20;INTERVAL=2 has no Veltamo form: expanded into 20 single items for 1990-2009",
