@@ -51,8 +51,7 @@ BOOL LoadMonthItems(HWND window) {
   UINT got = _lread(file, header, DATA_HEADER_SIZE);
   if (got == static_cast<UINT>(HFILE_ERROR) || !IsDataFileHeader(header, got)) {
     _lclose(file);
-    MessageBeep(0);
-    MessageBox(window, "This is not a Veltamo datafile.", "File Error", MB_OK | MB_ICONEXCLAMATION);
+    StoreFailure(window, "This is not a Veltamo datafile.", "File Error", MB_ICONEXCLAMATION);
     return FALSE;
   }
   PlaceEveryRecord(window, file);
@@ -110,9 +109,8 @@ BOOL AppendDayItem(HWND window, SHORT day, LPCSTR text, LONG offset) {
   DayItem* items = block ? static_cast<DayItem*>(GlobalLock(block)) : nullptr;
   if (block) list = block;  // a resized block may have a new handle, even when the lock failed
   if (items == nullptr) {
-    MessageBeep(0);
-    MessageBox(window, "Unable to allocate enough memory to add item. Try closing some applications and try again.",
-               "", MB_OK | MB_ICONSTOP);
+    StoreFailure(window, "Unable to allocate enough memory to add item. Try closing some applications and try again.",
+                 "", MB_ICONSTOP);
     return FALSE;
   }
   ++count;

@@ -8,8 +8,7 @@
 namespace {
 
 void FileError(HWND owner, LPCSTR text) {
-  MessageBeep(0);
-  MessageBox(owner, text, "File Error", MB_OK | MB_ICONSTOP);
+  StoreFailure(owner, text, "File Error", MB_ICONSTOP);
 }
 
 BOOL Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) != 0; }

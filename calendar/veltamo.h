@@ -82,7 +82,7 @@ SHORT WeekdayOrdinal(SHORT column);
 // ---- item_store_format.cpp: veltamo.cal, its header and its records, byte by byte -----------
 // The file: a 49-byte header, then 349-byte records back to back, little-endian. A record is
 // addressed by its byte offset, 49 + 349 x i.
-#define DATA_FILE_NAME "veltamo.cal"
+#define DATA_FILE_NAME DataFileName  // "veltamo.cal" unless another program names its file (item_store_hooks.cpp)
 #define DATA_HEADER_SIZE 49
 #define ITEM_RECORD_SIZE 349
 #define ITEM_TEXT_SIZE 81  // 80 characters and the terminator
@@ -124,6 +124,15 @@ BOOL WriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, LONG* writ
 // Writes record over the one at offset; when that write fails, previous (may be null) is put back,
 // so that a failed replacement leaves the old record whole rather than half of each.
 BOOL RewriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, const ItemRecord* previous);
+
+// ---- item_store_hooks.cpp: what a program other than the calendar sets in the store ---------
+// The data file the store opens: the bare "veltamo.cal" of the calendar, or another program's.
+extern LPCSTR DataFileName;
+// Where the store's failure messages go: null for the beep and a message box owned by owner, as
+// the calendar tells its user; a program without windows prints them instead.
+typedef void (*STOREMESSAGESINK)(LPCSTR text, LPCSTR caption);
+extern STOREMESSAGESINK StoreMessageSink;
+void StoreFailure(HWND owner, LPCSTR text, LPCSTR caption, UINT icon);
 
 // ---- item_store_load.cpp: the shown month's items, read from veltamo.cal -------------------
 // Reads the whole file and sorts the items of the shown month into DayItemTable. 1 when the file

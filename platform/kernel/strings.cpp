@@ -80,3 +80,26 @@ BOOL IsCharLower(char c) { return AnsiIsLower(static_cast<unsigned char>(c)); }
 
 unsigned W16AnsiToUnicode(BYTE c) { return AnsiToUnicode(c); }
 BYTE W16UnicodeToAnsi(unsigned codePoint) { return UnicodeToAnsi(codePoint); }
+
+namespace {
+
+int CopyWhole(const std::string& text, LPSTR out, int size, bool utf8) {
+  if (!out || size <= 0) return 0;
+  size_t n = text.size() < static_cast<size_t>(size - 1) ? text.size() : static_cast<size_t>(size - 1);
+  // A cut UTF-8 text ends before a character's continuation bytes, not inside them.
+  if (utf8 && n < text.size())
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+int W16AnsiToUtf8(LPCSTR ansi, LPSTR out, int size) {
+  return CopyWhole(AnsiToUtf8(ansi ? ansi : ""), out, size, true);
+}
+
+int W16Utf8ToAnsi(LPCSTR utf8, LPSTR out, int size) {
+  return CopyWhole(Utf8ToAnsiLossy(utf8 ? utf8 : "", true), out, size, false);
+}

@@ -223,6 +223,12 @@ BOOL IsCharLower(char c);
 // the code point of a byte, and the byte of a code point (0 when the code page has none).
 unsigned W16AnsiToUnicode(BYTE c);
 BYTE W16UnicodeToAnsi(unsigned codePoint);
+// Whole texts for programs that meet UTF-8 themselves (files of other programs): Windows-1252 as
+// UTF-8, and UTF-8 as Windows-1252 with '?' for a character the code page lacks (a byte that is
+// no UTF-8 is taken as the Windows-1252 character it is). Each writes at most size bytes with the
+// terminator, never half a character, and returns the length written.
+int W16AnsiToUtf8(LPCSTR ansi, LPSTR out, int size);
+int W16Utf8ToAnsi(LPCSTR utf8, LPSTR out, int size);
 
 // ---- Modules and resources ---------------------------------------------------------------
 // A program's resources are linked in as tables; LoadString and the USER loaders find them here.

@@ -68,4 +68,18 @@ TEST(AnsiStrings, UnicodeAtTheEdges) {
   EXPECT_FALSE(w16::kernel::Utf8ToAnsi("\xE4\xB8\xAD", &ansi));
 }
 
+TEST(AnsiStrings, WholeTextsForOtherProgramsFiles) {
+  char out[16];
+  EXPECT_EQ(W16AnsiToUtf8("caf\xE9 \x80", out, sizeof out), 9);
+  EXPECT_STREQ(out, "caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(W16AnsiToUtf8("caf\xE9 \x80", out, 8), 6) << "the euro does not fit whole";
+  EXPECT_STREQ(out, "caf\xC3\xA9 ");
+  EXPECT_EQ(W16AnsiToUtf8("\xE9", out, 2), 0) << "no half character";
+  // A character the code page lacks is one '?'; a byte that is no UTF-8 is taken as it stands.
+  EXPECT_EQ(W16Utf8ToAnsi("\xCE\x95\xF0\x9F\x8E\x82 \xE2\x82\xAC caf\xE9", out, sizeof out), 9);
+  EXPECT_STREQ(out, "?? \x80 caf\xE9");
+  EXPECT_EQ(W16Utf8ToAnsi("abcdef", out, 4), 3);
+  EXPECT_STREQ(out, "abc");
+}
+
 }  // namespace

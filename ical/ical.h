@@ -1,0 +1,130 @@
+// veltamo-ical, the bridge between veltamo.cal and iCalendar: the calendar's items as all-day
+// events and back, on the calendar's own item store, with libical for the iCalendar side. The
+// functions of each file are listed under one heading per file.
+#pragma once
+#include <libical/ical.h>
+
+#include <string>
+#include <vector>
+
+#include "veltamo.h"
+
+namespace ical {
+
+struct Date {
+  int year = 0, month = 0, day = 0;
+  auto operator<=>(const Date&) const = default;
+};
+Date NextDay(Date date);  // the calendar's month lengths
+int Weekday(Date date);  // 0 = Sunday
+std::string DateText(Date date);  // 1993-03-15, for reports
+
+// The years for which a record keeps hidden occurrences; outside them every occurrence shows.
+constexpr int kFirstMaskedYear = HIDDEN_FIRST_YEAR;
+constexpr int kLastMaskedYear = HIDDEN_FIRST_YEAR + HIDDEN_YEARS - 1;
+
+// ---- report.cpp: what the tool tells its user, on standard error ----------------------------
+void Say(const std::string& message);  // "veltamo-ical: message"
+// The store's failure messages, printed rather than shown in a box.
+void PrintStoreMessage(LPCSTR text, LPCSTR caption);
+
+// ---- data_file.cpp: the calendar file, reached through the layer as the calendar reaches it --
+// The file the store works on: path, or the calendar folder's veltamo.cal when path is empty.
+// Enters its folder (creating the calendar folder when create is set); false after a message.
+bool SelectCalendarFile(const std::string& path, bool create);
+const std::string& CalendarFileName();  // as given, for messages
+enum class DataFileState { Read, Missing, Failed };
+// Every record of the file in order; Failed after a message (a file the calendar rejects gets
+// the calendar's own).
+DataFileState ReadRecords(std::vector<ItemRecord>* records);
+// Appends a record as the Items dialog saves one; false after the store's message.
+bool AppendRecord(const ItemRecord& record);
+// Removes the record at index i (0 = the first) with the calendar's own deletion; false when the
+// file was left as it was.
+bool RemoveRecordAt(size_t index);
+
+// ---- record_days.cpp: where the calendar shows a record, by the month loading's placement ---
+std::vector<int> DaysShown(const ItemRecord& record, int year, int month);
+// The dates of the masked years on which the record's occurrence is hidden.
+std::vector<Date> HiddenDates(const ItemRecord& record);
+// Hides the record's occurrence on date (a masked year) as the today-only deletion does.
+void HideOn(ItemRecord* record, Date date);
+
+// ---- item_uid.cpp: stable identifiers of records --------------------------------------------
+// What identifies a record: its kind, rule, date and text as the month loading reads them, not
+// its hidden occurrences, so that hiding one keeps the item's identity.
+std::string IdentityKey(const ItemRecord& record);
+// The identity and the hidden occurrences: equal for records the calendar shows alike.
+std::string ContentKey(const ItemRecord& record);
+std::string KeyHash(const std::string& key);  // 16 hex digits
+// The UIDs of a file's records in order: the identity's hash, with a counter ("-2", "-3", ...)
+// only among records of the same hash.
+std::vector<std::string> RecordUids(const std::vector<ItemRecord>& records);
+
+// ---- text.cpp: item texts between Windows-1252 and UTF-8 ------------------------------------
+std::string AnsiToUtf8Text(const char* ansi);
+// A text as a record holds it: Windows-1252 ("?" for what the code page lacks), controls as
+// blanks, at most 79 characters as the Items dialog saves; *cut tells whether it was cut.
+std::string RecordText(const std::string& utf8, bool* cut);
+
+// ---- record_events.cpp: a record as an all-day VEVENT ---------------------------------------
+// The event of a record, stamped with stamp; null with *why when the calendar shows it on no day.
+icalcomponent* RecordEvent(const ItemRecord& record, const std::string& uid, icaltimetype stamp, std::string* why);
+icalcomponent* NewCalendar();  // a VCALENDAR with VERSION and PRODID
+icaltimetype StampNow();  // SOURCE_DATE_EPOCH when set, for reproducible files
+
+// ---- event_records.cpp: an event as the records the calendar can hold -----------------------
+enum class Outcome { Imported, Expanded, Skipped };
+struct EventItems {
+  Outcome outcome = Outcome::Skipped;
+  std::vector<ItemRecord> records;
+  std::vector<std::string> notes;  // what the user is told: cuts, expansions, the reason of a skip
+  std::string title;  // the event's summary, for the notes
+};
+// master: a VEVENT without RECURRENCE-ID; overrides: the ones of its UID with one.
+EventItems EventRecords(icalcomponent* master, const std::vector<icalcomponent*>& overrides);
+
+// ---- event_rules.cpp: recurrence rules that have a Veltamo form ----------------------------
+// The repeating records (text empty, nothing hidden) that show exactly the days of rule started
+// on start; empty when the rule has no such form.
+std::vector<ItemRecord> RuleRecords(const icalrecurrencetype& rule, Date start);
+
+// ---- ics_file.cpp: iCalendar files ----------------------------------------------------------
+// The VCALENDAR of a file ("-": standard input); null after a message when it is none.
+icalcomponent* ReadCalendarFile(const std::string& path);
+// Every event of a calendar, grouped by UID: the master first, then its overrides.
+struct EventGroup {
+  std::string uid;
+  icalcomponent* master = nullptr;
+  std::vector<icalcomponent*> overrides;
+};
+std::vector<EventGroup> EventGroups(icalcomponent* calendar);
+// Writes text to path ("-": standard output) whole or not at all; false after a message.
+bool WriteTextFile(const std::string& path, const std::string& text);
+
+// ---- convert.cpp: export to and import from one iCalendar file, and their common steps -------
+// Each command returns the exit code: 0 done, 1 failed (after a message).
+int ExportFile(const std::string& calendarFile, const std::string& output);
+int ImportFile(const std::string& input, const std::string& calendarFile);
+// Selects and reads the calendar file; a missing one is empty when create is set (the first
+// save creates it). False after a message.
+bool LoadCalendar(const std::string& file, bool create, std::vector<ItemRecord>* records);
+// The event of a record, or null after telling why it has none.
+icalcomponent* ExportedEvent(const ItemRecord& record, const std::string& uid, icaltimetype stamp);
+void TellNotes(const EventItems& items);
+struct ImportCounts {
+  size_t imported = 0, expanded = 0, skipped = 0, written = 0;
+  void Count(Outcome outcome);
+};
+// Appends the records in order, counting them in *written; false after the store's message.
+bool AppendImported(const std::vector<ItemRecord>& records, size_t* written);
+void TellImportSummary(const ImportCounts& counts);
+
+// ---- vdir.cpp: one .ics file per item, as vdirsyncer and khal keep calendars ---------------
+int ExportVdir(const std::string& dir, const std::string& calendarFile);
+int ImportVdir(const std::string& dir, const std::string& calendarFile);
+
+// ---- command_line.cpp: the tool's entry -----------------------------------------------------
+int IcalMain(int argc, char** argv);
+
+}  // namespace ical

@@ -1,0 +1,76 @@
+// Where the calendar shows a record: the month loading's own placement, run on the one record
+// for the month in question, so that the export follows the calendar's rules rather than a second
+// reading of them. Also the dates and the arithmetic of days the tool needs.
+#include <algorithm>
+#include <cstdio>
+
+#include "ical.h"
+
+namespace ical {
+
+Date NextDay(Date date) {
+  if (++date.day > MonthLength(static_cast<SHORT>(date.month), static_cast<SHORT>(date.year))) {
+    date.day = 1;
+    if (++date.month > 12) {
+      date.month = 1;
+      ++date.year;
+    }
+  }
+  return date;
+}
+
+int Weekday(Date date) {
+  return DayOfWeek(static_cast<SHORT>(date.month), static_cast<SHORT>(date.day), static_cast<SHORT>(date.year));
+}
+
+std::string DateText(Date date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+std::vector<int> DaysShown(const ItemRecord& record, int year, int month) {
+  shownYear = static_cast<SHORT>(year);
+  shownMonth = static_cast<SHORT>(month);
+  BuildMonthGrid();
+  FreeDayItems();
+  // As the month loading sorts each record it reads.
+  if (record.repeating == 0)
+    PlaceSingleItem(nullptr, &record, DATA_HEADER_SIZE);
+  else
+    PlaceRepeatingItem(nullptr, &record, DATA_HEADER_SIZE);
+  std::vector<int> days;
+  for (int d = 1; d <= 31; ++d)
+    if (DayItemTable.dayCounts[d - 1] > 0) days.push_back(d);
+  FreeDayItems();
+  return days;
+}
+
+std::vector<Date> HiddenDates(const ItemRecord& record) {
+  std::vector<Date> dates;
+  if (record.repeating == 0) return dates;  // single items' masks are never read
+  for (int year = kFirstMaskedYear; year <= kLastMaskedYear; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      int index = HiddenDaysIndex(static_cast<SHORT>(year), static_cast<SHORT>(month));
+      if (record.months[month - 1] == 0 || (record.hiddenDays[index] & ALL_OCCURRENCES) == ALL_OCCURRENCES) continue;
+      ItemRecord whole = record;
+      whole.hiddenDays[index] = ALL_OCCURRENCES;
+      std::vector<int> shown = DaysShown(record, year, month);
+      for (int day : DaysShown(whole, year, month))
+        if (std::find(shown.begin(), shown.end(), day) == shown.end()) dates.push_back({year, month, day});
+    }
+  }
+  return dates;
+}
+
+void HideOn(ItemRecord* record, Date date) {
+  SHORT kept = selectedDay;
+  shownYear = static_cast<SHORT>(date.year);
+  shownMonth = static_cast<SHORT>(date.month);
+  selectedDay = static_cast<SHORT>(date.day);
+  BuildMonthGrid();  // the occurrence of the day is counted in the month's grid
+  HideOccurrenceOfSelectedDay(record);
+  selectedDay = kept;
+}
+
+}  // namespace ical
