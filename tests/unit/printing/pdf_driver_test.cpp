@@ -110,7 +110,9 @@ TEST_F(PdfDriverTest, AJobThatCannotStartOrEndSaysWhyAndLeavesNothing) {
 TEST_F(PdfDriverTest, TheFolderSettingTakesHostAndDosPathsAndAnyName) {
   std::string home = folder_ + "/home";
   std::string cyrillic = folder_ + "/Документы";  // no Windows-1252 form
-  for (const std::string& f : {home + "/pdf", cyrillic, folder_ + "/with space"})
+  std::string deep = folder_;  // a setting longer than 260 bytes, read whole
+  for (int i = 0; i < 12; ++i) deep += "/" + std::string(30, 'a' + i);
+  for (const std::string& f : {home + "/pdf", cyrillic, folder_ + "/with space", deep})
     std::filesystem::create_directories(f);
   std::string uri = w16::drivers::FolderText(cyrillic);
   EXPECT_EQ(uri, "file://" + folder_ + "/%D0%94%D0%BE%D0%BA%D1%83%D0%BC%D0%B5%D0%BD%D1%82%D1%8B");
@@ -125,6 +127,7 @@ TEST_F(PdfDriverTest, TheFolderSettingTakesHostAndDosPathsAndAnyName) {
       {uri, cyrillic},
       {"file://localhost" + uri.substr(7), cyrillic},
       {"  " + folder_ + "/with space ", folder_ + "/with space"},
+      {deep, deep},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(w16::drivers::HostFolder(c.setting), c.folder) << c.setting;
