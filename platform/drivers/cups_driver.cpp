@@ -5,6 +5,7 @@
 #include <errno.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "cups_queues.h"

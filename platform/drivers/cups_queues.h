@@ -1,7 +1,6 @@
 // The CUPS driver's dealings with the host's CUPS: which queue a printer prints to and on what
 // paper, the lp command that sends a document, and the queues lpstat knows.
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
