@@ -91,7 +91,9 @@ TEST_F(PrintFailureTest, EveryFailedJobEndsWithAStopMessageNamingTheReason) {
     EXPECT_EQ(StopMessage(), "");
     EXPECT_TRUE(driver.Enabled(main));
     EXPECT_TRUE(fs::is_empty(folder_ + "/run")) << "a spool stayed behind";
-    if (fs::exists(pdf)) EXPECT_TRUE(fs::is_empty(pdf));
+    if (fs::exists(pdf)) {
+      EXPECT_TRUE(fs::is_empty(pdf));
+    }
   }
   EXPECT_EQ(w16test::LiveProcInstances(), 0);
   // A job that works says nothing.

@@ -35,7 +35,9 @@ class PrintingTest : public CalendarTest {
   void Print(int command, bool toTheEnd = true) {
     driver.ClearDrawLog();
     ASSERT_TRUE(Command(command));
-    if (toTheEnd) ASSERT_TRUE(driver.IdleUntil([] { return AbortDialogWindow == NULL; }));
+    if (toTheEnd) {
+      ASSERT_TRUE(driver.IdleUntil([] { return AbortDialogWindow == NULL; }));
+    }
   }
 
   std::vector<DrawOp> Printed() { return OpsOf(ParseDrawLog(driver.DrawLog()), "printer", ""); }

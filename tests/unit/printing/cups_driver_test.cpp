@@ -133,7 +133,9 @@ TEST_F(CupsDriverTest, AFailedSendSaysWhyAndLeavesNoSpool) {
     DeleteDC(dc);
     setenv("PATH", path.c_str(), 1);
     EXPECT_TRUE(FilesIn(Spool()).empty()) << c.reason;
-    if (!*c.port) EXPECT_FALSE(std::filesystem::exists(Out() + "/args"));  // lp was not even asked
+    if (!*c.port) {
+      EXPECT_FALSE(std::filesystem::exists(Out() + "/args"));  // lp was not even asked
+    }
   }
 }
 

@@ -39,8 +39,9 @@ TEST_F(PrinterTest, TheDocumentsFolderIsTheXdgOneElseDocumentsInTheHome) {
     EXPECT_EQ(w16::drivers::DefaultDocumentsFolder(), expected) << (c.userDirs ? c.userDirs : c.environment);
     std::string said;
     if (c.expected != "Documents" && c.expected != "." &&
-        w16::drivers::RunHostCommand({"xdg-user-dir", "DOCUMENTS"}, &said) == 0)
+        w16::drivers::RunHostCommand({"xdg-user-dir", "DOCUMENTS"}, &said) == 0) {
       EXPECT_EQ(said, expected + "\n") << "xdg-user-dir disagrees";
+    }
     unsetenv("XDG_DOCUMENTS_DIR");
   }
   // XDG_CONFIG_HOME moves the file.
