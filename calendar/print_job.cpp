@@ -159,8 +159,10 @@ BOOL RunPrintJob(HWND window, SHORT kind, LPCSTR documentName, const PRINTSTEP* 
     SetCursor(kept);
     PRINTERENTRY entry;
     if (ReadDeviceEntry(&entry) == DEVICE_TOO_LONG) {
-      FailJobBecause(window, "Cannot print this month",
-                     "The printer entry (Device) of WIN.INI is longer than 79 characters.");
+      char reason[80];
+      wsprintf(reason, "The printer entry (Device) of WIN.INI is longer than %d characters.",
+               (int)sizeof entry.buffer - 1);
+      FailJobBecause(window, "Cannot print this month", reason);
     } else {
       FailJob(window, "Cannot print this month");
     }

@@ -1,7 +1,7 @@
 // Printing as a user meets it, with the built calendar: the month sent to a real CUPS queue of a
 // private scheduler arrives as a PDF on the queue's paper; a queue that rejects jobs, or one that
 // is not there, ends in the stop message naming the reason; and, as root, a PDF folder on a full
-// or read-only tmpfs does the same and leaves nothing behind.
+// or read-only tmpfs does the same, at the end or at a page break, and leaves nothing behind.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -17,6 +17,7 @@
 
 #include "cups_server.h"
 #include "draw_log.h"
+#include "veltamo.h"
 
 namespace fs = std::filesystem;
 
@@ -42,15 +43,14 @@ class PrintingE2eTest : public testing::Test {
     fs::remove_all(folder, ignored);
   }
 
-  // Runs the calendar with this printer: it prints the month (File, Print, Month) and, when
-  // the job shows a message, waits for it; then the screen is pictured and the program ends.
-  // The drawing log of the run is returned.
-  std::string PrintMonth(const std::string& device, const std::string& more = "",
-                         const std::vector<std::string>& settings = {}) {
+  // Runs the calendar with this printer: it prints the month (File, Print, Month, or Items
+  // with command 'I') and, when the job shows a message, waits for it; then the screen is
+  // pictured and the program ends. The drawing log of the run is returned.
+  std::string Print(const std::string& device, const std::string& more = "", char command = 'M') {
     std::ofstream(folder + "/root/drive_c/WINDOWS/WIN.INI")
         << "[windows]\r\nDevice=" << device << "\r\n" << more;
     std::string script = folder + "/print.txt";
-    std::ofstream(script) << "wait Veltamo\nkey ALT+F P M\n";
+    std::ofstream(script) << "wait Veltamo\nkey ALT+F P " << command << "\n";
     std::string log = folder + "/draw.jsonl";
     fs::remove(log);
     pid_t child = fork();
@@ -67,7 +67,6 @@ class PrintingE2eTest : public testing::Test {
       setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
       setenv("PAPERSIZE", "letter", 1);
       if (cups) setenv("CUPS_SERVER", cups->Address().c_str(), 1);
-      for (const std::string& s : settings) putenv(strdup(s.c_str()));
       execl(VELTAMO, VELTAMO, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -123,6 +122,21 @@ class PrintingE2eTest : public testing::Test {
     return true;
   }
 
+  // A calendar file with these many single items in March 1993, for a list of some pages.
+  void WriteItems(int count) {
+    DataFileHeader header;
+    NewDataFileHeader(&header);
+    std::ofstream file(folder + "/work/veltamo.cal", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(&header), sizeof header);
+    for (int i = 0; i < count; ++i) {
+      ItemRecord record;
+      MakeSingleRecord(&record, (SHORT)(1 + i % 31), 3, 1993, ("Item " + std::to_string(i)).c_str(), 0);
+      BYTE bytes[ITEM_RECORD_SIZE];
+      EncodeItemRecord(&record, bytes);
+      file.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+  }
+
   std::string folder;
   std::unique_ptr<CupsServer> cups;
   std::vector<std::string> mounts;
@@ -136,7 +150,7 @@ TEST_F(PrintingE2eTest, TheMonthArrivesAtACupsQueueOnThePaperItWasLaidOutFor) {
   ASSERT_TRUE(cups->AddQueue("veltamo_raw", jobs)) << cups->Why();
 
   // The queue's default paper is A4: the page is laid out on A4 and sent as A4.
-  std::string log = PrintMonth("Office,CUPS,veltamo_a4");
+  std::string log = Print("Office,CUPS,veltamo_a4");
   EXPECT_EQ(StopMessage(log), "");
   EXPECT_EQ(Job(log), "startdoc:1 newframe:1 enddoc:1");
   std::string pdf = WaitForJob("job1.pdf");
@@ -147,7 +161,7 @@ TEST_F(PrintingE2eTest, TheMonthArrivesAtACupsQueueOnThePaperItWasLaidOutFor) {
   EXPECT_EQ(ReadFile(jobs + "/job1.title"), "Print Calendar\n");
 
   // A queue without a paper of its own: the system's, here Letter.
-  log = PrintMonth("Office,CUPS,veltamo_raw");
+  log = Print("Office,CUPS,veltamo_raw");
   EXPECT_EQ(StopMessage(log), "");
   pdf = WaitForJob("job2.pdf");
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
@@ -168,7 +182,7 @@ TEST_F(PrintingE2eTest, AQueueThatRejectsJobsOrIsNotThereEndsInAStopMessage) {
       {"veltamo_nosuch", "did not take the printout: The printer or class does not exist."},
   };
   for (const Case& c : cases) {
-    std::string log = PrintMonth(std::string("Office,CUPS,") + c.queue);
+    std::string log = Print(std::string("Office,CUPS,") + c.queue);
     std::string message = StopMessage(log);
     EXPECT_EQ(message.rfind("Unable to finish print job", 0), 0u) << message;
     EXPECT_NE(message.find(std::string("The CUPS queue ") + c.queue + " " + c.reason), std::string::npos)
@@ -187,7 +201,7 @@ TEST_F(PrintingE2eTest, AFullOrReadOnlyPdfFolderEndsInAStopMessageAndLeavesNothi
   ASSERT_EQ(statvfs(full.c_str(), &space), 0);
   std::ofstream(full + "/filler", std::ios::binary)
       << std::string(space.f_bavail * space.f_bsize - 8192, 'x');
-  std::string log = PrintMonth("PDF Printer,PDF,FILE:", "[PDF Printer,FILE:]\r\nFolder=" + full + "\r\n");
+  std::string log = Print("PDF Printer,PDF,FILE:", "[PDF Printer,FILE:]\r\nFolder=" + full + "\r\n");
   std::string message = StopMessage(log);
   EXPECT_EQ(message, "Unable to finish print job The printout cannot be written in " + full +
                          ": No space left on device.")
@@ -196,9 +210,23 @@ TEST_F(PrintingE2eTest, AFullOrReadOnlyPdfFolderEndsInAStopMessageAndLeavesNothi
   for (const auto& entry : fs::directory_iterator(full)) names.push_back(entry.path().filename());
   EXPECT_EQ(names, (std::vector<std::string>{"filler"})) << "a torn PDF stayed behind";
 
+  // The item list on a disk with no room at all: it stops at the page break that fails.
+  fs::remove(full + "/filler");
+  ASSERT_EQ(statvfs(full.c_str(), &space), 0);
+  std::ofstream(full + "/filler", std::ios::binary) << std::string(space.f_bavail * space.f_bsize, 'x');
+  WriteItems(400);
+  log = Print("PDF Printer,PDF,FILE:", "[PDF Printer,FILE:]\r\nFolder=" + full + "\r\n", 'I');
+  EXPECT_EQ(StopMessage(log), "Unable to finish print job The printout cannot be written in " + full +
+                                  ": No space left on device.");
+  std::string job = Job(log);
+  EXPECT_NE(job.find("newframe:-4"), std::string::npos) << job;
+  EXPECT_EQ(job.find("enddoc"), std::string::npos) << job;
+  EXPECT_EQ(fs::file_size(full + "/filler"), space.f_bavail * space.f_bsize);
+  EXPECT_EQ(std::distance(fs::directory_iterator(full), fs::directory_iterator()), 1);
+
   ASSERT_TRUE(MountTmpfs("readonly", "size=64k,ro"));
   std::string readonly = folder + "/readonly";
-  log = PrintMonth("PDF Printer,PDF,FILE:", "[PDF Printer,FILE:]\r\nFolder=" + readonly + "\r\n");
+  log = Print("PDF Printer,PDF,FILE:", "[PDF Printer,FILE:]\r\nFolder=" + readonly + "\r\n");
   EXPECT_EQ(StopMessage(log), "Unable to start print job The printout cannot be written in " + readonly +
                                   ": Read-only file system.");
   EXPECT_EQ(Job(log), "startdoc:-1");
