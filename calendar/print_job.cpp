@@ -29,26 +29,36 @@ BOOL SplitDeviceEntry(LPSTR buffer, LPSTR* device, LPSTR* driver, LPSTR* port) {
   return TRUE;
 }
 
-BOOL ReadDeviceEntry(PRINTERENTRY* entry) {
-  if (GetProfileString("windows", "Device", "", entry->buffer, sizeof entry->buffer) == 0) {
-    entry->device = entry->driver = entry->port = NULL;
-    return FALSE;
+SHORT ReadDeviceEntry(PRINTERENTRY* entry) {
+  entry->device = entry->driver = entry->port = NULL;
+  int length = GetProfileString("windows", "Device", "", entry->buffer, sizeof entry->buffer);
+  if (length == 0) return DEVICE_MISSING;
+  // A full buffer may hold a cut entry, whose port or driver would name another printer: read
+  // once more into a larger buffer to tell.
+  if (length == (int)sizeof entry->buffer - 1) {
+    char probe[sizeof entry->buffer + 1];
+    if (GetProfileString("windows", "Device", "", probe, sizeof probe) > length) return DEVICE_TOO_LONG;
   }
-  return SplitDeviceEntry(entry->buffer, &entry->device, &entry->driver, &entry->port);
+  SplitDeviceEntry(entry->buffer, &entry->device, &entry->driver, &entry->port);
+  return DEVICE_READ;
 }
 
 HDC CreatePrinterContext() {
   PRINTERENTRY entry;
-  if (!ReadDeviceEntry(&entry)) return NULL;
+  if (ReadDeviceEntry(&entry) != DEVICE_READ) return NULL;
   return CreateDC(entry.driver, entry.device, entry.port, NULL);
 }
 
-// The driver module's file name, "DRV1.DRV"; FALSE when the driver field is missing or too long
-// for the 16-character name, so that no other module is loaded in its place.
+// The driver module's file name, "DRV1.DRV" (a driver field that names the file already stays
+// as it is); FALSE when the field is missing or too long for the 16-character name, so that no
+// other module is loaded in its place.
 static BOOL DriverFileName(LPCSTR driver, char name[16]) {
-  if (driver == NULL || driver[0] == 0 || lstrlen(driver) > 15 - 4) return FALSE;
+  if (driver == NULL || driver[0] == 0) return FALSE;
+  int length = lstrlen(driver);
+  BOOL named = length > 4 && lstrcmpi(driver + length - 4, ".DRV") == 0;
+  if (length > (named ? 15 : 15 - 4)) return FALSE;
   lstrcpy(name, driver);
-  lstrcat(name, ".DRV");
+  if (!named) lstrcat(name, ".DRV");
   return TRUE;
 }
 
@@ -59,9 +69,10 @@ static void CannotSetUp(HWND window) {
 
 BOOL PrinterSetup(HWND window) {
   PRINTERENTRY entry;
-  if (!ReadDeviceEntry(&entry)) return FALSE;
+  SHORT read = ReadDeviceEntry(&entry);
+  if (read == DEVICE_MISSING) return FALSE;
   char fileName[16];
-  if (!DriverFileName(entry.driver, fileName)) {
+  if (read == DEVICE_TOO_LONG || !DriverFileName(entry.driver, fileName)) {
     CannotSetUp(window);
     return FALSE;
   }
@@ -120,6 +131,24 @@ static void FailJob(HWND window, LPCSTR text) {
   MessageBox(window, text, NULL, MB_ICONHAND);
 }
 
+// Why the printer failed: its driver's own sentence when it keeps one, else the words for the
+// escape's result.
+static void PrinterFailure(HDC printer, int code, LPSTR reason, int size) {
+  if (Escape(printer, W16_GETPRINTERROR, size, NULL, reason) > 0) return;
+  lstrcpyn(reason,
+           code == SP_OUTOFDISK     ? "There is not enough disk space for the printout."
+           : code == SP_OUTOFMEMORY ? "There is not enough memory for the printout."
+                                    : "The printer reported an error.",
+           size);
+}
+
+// A message of the frame followed, after an empty line, by the reason.
+static void FailJobBecause(HWND window, LPCSTR text, LPCSTR reason) {
+  char message[400];
+  wsprintf(message, "%s\n\n%s", text, reason);
+  FailJob(window, message);
+}
+
 BOOL RunPrintJob(HWND window, SHORT kind, LPCSTR documentName, const PRINTSTEP* step) {
   PrintJobKind = kind;
   PrintCancelled = 0;
@@ -128,7 +157,15 @@ BOOL RunPrintJob(HWND window, SHORT kind, LPCSTR documentName, const PRINTSTEP* 
   HDC printer = CreatePrinterContext();
   if (printer == NULL) {
     SetCursor(kept);
-    FailJob(window, "Cannot print this month");
+    PRINTERENTRY entry;
+    if (ReadDeviceEntry(&entry) == DEVICE_TOO_LONG) {
+      char reason[80];
+      wsprintf(reason, "The printer entry (Device) of WIN.INI is longer than %d characters.",
+               (int)sizeof entry.buffer - 1);
+      FailJobBecause(window, "Cannot print this month", reason);
+    } else {
+      FailJob(window, "Cannot print this month");
+    }
     return FALSE;
   }
 
@@ -136,9 +173,12 @@ BOOL RunPrintJob(HWND window, SHORT kind, LPCSTR documentName, const PRINTSTEP* 
   FARPROC abortProc = MakeProcInstance((FARPROC)ABORTPROC, instance);
   Escape(printer, SETABORTPROC, 0, (const void*)abortProc, NULL);
 
-  if (Escape(printer, STARTDOC, 4, documentName, NULL) < 0) {
+  int started = Escape(printer, STARTDOC, 4, documentName, NULL);
+  if (started < 0) {
     SetCursor(kept);
-    FailJob(window, "Unable to start print job");
+    char reason[256];
+    PrinterFailure(printer, started, reason, sizeof reason);
+    FailJobBecause(window, "Unable to start print job", reason);
     FreeProcInstance(dialogProc);
     FreeProcInstance(abortProc);
     DeleteDC(printer);
@@ -163,11 +203,18 @@ BOOL RunPrintJob(HWND window, SHORT kind, LPCSTR documentName, const PRINTSTEP* 
   SetCursor(kept);
 
   BOOL finish = step->draw(printer);
-  // A cancel inside the last page's NEWFRAME has ended the job already: no ENDDOC after it.
-  if (PrintCancelled == 0 && finish && Escape(printer, NEWFRAME, 0, NULL, NULL) >= 0 &&
-      PrintCancelled == 0) {
-    Escape(printer, ENDDOC, 0, NULL, NULL);
+  int ended = 1;
+  if (PrintCancelled == 0 && finish) {
+    ended = Escape(printer, NEWFRAME, 0, NULL, NULL);
+    // A cancel inside the last page's NEWFRAME has ended the job already: no ENDDOC after it.
+    if (ended >= 0 && PrintCancelled == 0) ended = Escape(printer, ENDDOC, 0, NULL, NULL);
+  } else if (PrintCancelled == 0) {
+    ended = SP_ERROR;  // a page break of the printout failed
   }
+  // Only the user's cancel ends a job quietly: a printout that did not arrive is told.
+  BOOL failed = ended < 0 && PrintCancelled == 0 && ended != SP_APPABORT && ended != SP_USERABORT;
+  char reason[256];
+  if (failed) PrinterFailure(printer, ended, reason, sizeof reason);
 
   EnableWindow(window, TRUE);
   DestroyWindow(AbortDialogWindow);
@@ -176,5 +223,6 @@ BOOL RunPrintJob(HWND window, SHORT kind, LPCSTR documentName, const PRINTSTEP* 
   FreeProcInstance(abortProc);
   if (step->release) step->release(printer);
   DeleteDC(printer);
+  if (failed) FailJobBecause(window, "Unable to finish print job", reason);
   return TRUE;
 }

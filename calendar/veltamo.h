@@ -256,7 +256,10 @@ struct PRINTERENTRY {
 // Splits buffer at its first two commas, skipping the blanks after each; the port keeps any
 // further commas. FALSE for an empty buffer.
 BOOL SplitDeviceEntry(LPSTR buffer, LPSTR* device, LPSTR* driver, LPSTR* port);
-BOOL ReadDeviceEntry(PRINTERENTRY* entry);  // FALSE when there is no entry or an empty one
+#define DEVICE_MISSING 0  // no Device entry, or an empty one
+#define DEVICE_READ 1
+#define DEVICE_TOO_LONG (-1)  // longer than the buffer: refused, never cut into another printer
+SHORT ReadDeviceEntry(PRINTERENTRY* entry);
 HDC CreatePrinterContext();  // NULL without a printer; the caller deletes it
 
 // A printout's part of a job: draw is run once the cancel dialog shows and returns whether the
@@ -266,7 +269,7 @@ struct PRINTSTEP {
   void (*release)(HDC printer);
 };
 // 1 when the job ran to its end (printed, cancelled or stopped at a failed page), 0 when it
-// did not start (after a message).
+// did not start (after a message). A job that fails at a page or at its end says why.
 BOOL RunPrintJob(HWND window, SHORT kind, LPCSTR documentName, const PRINTSTEP* step);
 BOOL CALLBACK ABORTPROC(HDC printer, int code);
 BOOL CALLBACK ABORTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

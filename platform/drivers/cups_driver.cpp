@@ -1,15 +1,55 @@
-// CUPS.DRV: each document, as PDF, goes to a CUPS queue with "lp -d QUEUE -t NAME", titled
-// with the document's name. The queue is the one chosen in its setup dialog (from "lpstat -e"),
-// else the port. Without a queue, or without CUPS, ENDDOC fails with SP_ERROR.
+// CUPS.DRV: each document, as PDF, goes to a CUPS queue with "lp -d QUEUE -t NAME -o media=PAPER",
+// titled with the document's name, on the paper its pages were laid out for (the queue's default
+// unless the setup chose one). The queue is the one chosen in its setup dialog (from "lpstat -e"),
+// else the port. The spool is private to the user and has no name, so nothing of it can stay.
+#include <errno.h>
+
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "cups_queues.h"
+#include "host_command.h"
+#include "host_desktop.h"
 #include "pdf_document.h"
 #include "printer_drivers.h"
 #include "setup_dialog.h"
 
 namespace w16::drivers {
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// lp's last word on stderr, less its "lp: " and "Error - ".
+std::string LpComplaint(const std::string& errors, int exitCode) {
+  std::vector<std::string> lines = Lines(errors);
+  if (lines.empty()) return "lp ended with code " + std::to_string(exitCode) + ".";
+  std::string said = lines.back();
+  for (const char* prefix : {"lp: ", "Error - "})
+    if (said.rfind(prefix, 0) == 0) said.erase(0, std::char_traits<char>::length(prefix));
+  return FromHost(said);
+}
+
+// Where jobs are spooled: the user's runtime folder, else the temporary one.
+std::string SpoolFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && IsFolder(runtime)) return runtime;
+  std::error_code error;
+  std::string folder = std::filesystem::temp_directory_path(error).string();
+  return error ? std::string("/tmp") : folder;
+}
+
+}  // namespace
 
 std::string CupsQueue(const PrinterSettings& settings, LPCSTR port) {
   std::string queue = settings.Get("Queue");
@@ -18,26 +58,47 @@ std::string CupsQueue(const PrinterSettings& settings, LPCSTR port) {
   return queue;
 }
 
-std::vector<std::string> LpCommand(const std::string& queue, const std::string& title,
-                                   const std::string& file) {
-  return {"lp", "-d", ToHost(queue), "-t", ToHost(title), file};
+Paper QueuePaper(const std::string& queue) {
+  std::string output;
+  // lpoptions says nothing on stdout for a queue without a PPD, and for a CUPS that is not there.
+  if (!queue.empty() && RunHostCommand({"lpoptions", "-p", ToHost(queue), "-l"}, &output) == 0) {
+    for (const std::string& line : Lines(output)) {
+      if (line.rfind("PageSize/", 0) != 0 && line.rfind("PageSize:", 0) != 0) continue;
+      std::istringstream choices(line.substr(line.find(':') + 1));
+      std::string choice;
+      while (choices >> choice)
+        if (choice[0] == '*') {
+          if (std::optional<Paper> paper = PaperNamed(choice.substr(1))) return *paper;
+        }
+    }
+  }
+  return SystemPaper();
 }
 
-int SendToQueue(const std::string& queue, const std::string& title, const std::string& file) {
-  if (queue.empty()) return SP_ERROR;
-  return RunHostCommand(LpCommand(queue, title, file)) == 0 ? 1 : SP_ERROR;
+std::vector<std::string> LpCommand(const std::string& queue, const std::string& title, Paper paper) {
+  return {"lp", "-d", ToHost(queue), "-t", ToHost(title), "-o",
+          paper == Paper::A4 ? "media=A4" : "media=Letter"};
+}
+
+int SendToQueue(const std::string& queue, const std::string& title, Paper paper, int document,
+                std::string* failure) {
+  std::string errors;
+  int code = RunHostCommand(LpCommand(queue, title, paper), nullptr, &errors, document);
+  if (code == 0) return 1;
+  if (code < 0 || code == 127) {
+    *failure = "The command lp, which hands printouts to CUPS, cannot be run: the CUPS client "
+               "programs are not installed.";
+  } else {
+    *failure = "The CUPS queue " + queue + " did not take the printout: " + LpComplaint(errors, code);
+  }
+  return SP_ERROR;
 }
 
 std::vector<std::string> ListQueues() {
   std::string output;
   std::vector<std::string> queues;
   if (RunHostCommand({"lpstat", "-e"}, &output) != 0) return queues;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty()) queues.push_back(FromHost(line));
-  }
+  for (const std::string& line : Lines(output)) queues.push_back(FromHost(line));
   return queues;
 }
 
@@ -48,28 +109,41 @@ namespace {
 
 class CupsPrinter : public gdi::PrinterDevice {
  public:
-  CupsPrinter(HINSTANCE module, const PrinterSettings& settings, LPCSTR port, bool information)
-      : PrinterDevice(module, GeometryOf(PaperOf(settings)), information),
-        queue_(CupsQueue(settings, port)) {}
+  CupsPrinter(HINSTANCE module, const std::string& queue, Paper paper, bool information)
+      : PrinterDevice(module, GeometryOf(paper), information), queue_(queue), paper_(paper) {}
 
  protected:
-  std::unique_ptr<gdi::PrinterOutput> StartOutput(const std::string& name) override {
-    std::error_code error;
-    std::string folder = std::filesystem::temp_directory_path(error).string();
-    if (error) folder = "/tmp";
+  std::unique_ptr<gdi::PrinterOutput> StartOutput(const std::string& name, std::string* failure) override {
+    if (queue_.empty()) {
+      *failure = "No CUPS queue is chosen for this printer; choose one in Printer Setup.";
+      return nullptr;
+    }
+    std::string folder = SpoolFolder();
+    std::unique_ptr<SpoolFile> spool = SpoolFile::Create(folder, SpoolFile::Use::Send);
+    if (!spool) {
+      *failure = CannotWrite(FromHost(folder), errno);
+      return nullptr;
+    }
     std::string queue = queue_;
-    return PdfDocument::Create(folder, name, Page(), [queue, name](const std::string& file) {
-      return SendToQueue(queue, name, file);
-    });
+    Paper paper = paper_;
+    auto send = [queue, name, paper](SpoolFile& file, std::string* why) {
+      return SendToQueue(queue, name, paper, file.Fd(), why);
+    };
+    return PdfDocument::Create(std::move(spool), FromHost(folder), name, Page(), send, failure);
   }
 
  private:
   std::string queue_;
+  Paper paper_;
 };
 
 gdi::PrinterDevice* CALLBACK Enable(HINSTANCE module, LPCSTR device, LPCSTR port, const void*,
                                     BOOL information) {
-  return new CupsPrinter(module, PrinterSettings(device, port), port, information != 0);
+  PrinterSettings settings(device, port);
+  std::string queue = CupsQueue(settings, port);
+  // The queue is asked for its paper only when the setup chose none.
+  std::optional<Paper> chosen = PaperNamed(settings.Get("Paper"));
+  return new CupsPrinter(module, queue, chosen ? *chosen : QueuePaper(queue), information != 0);
 }
 
 const W16DialogTemplate kSetup = {
@@ -92,7 +166,9 @@ const W16DialogTemplate kSetup = {
 
 class CupsSetup : public SetupDialog {
  public:
-  CupsSetup(LPCSTR device, LPCSTR port) : SetupDialog(device, port), port_(port ? port : "") {}
+  CupsSetup(LPCSTR device, LPCSTR port)
+      : SetupDialog(device, port, QueuePaper(CupsQueue(PrinterSettings(device, port), port))),
+        port_(port ? port : "") {}
 
  protected:
   void Fill(HWND dialog) override {

@@ -1,6 +1,6 @@
-// One print job as a PDF file: cairo writes the pages into a hidden temporary file, and at the
-// end of the document the driver's delivery takes the finished file (into a folder, to a queue).
-// Whatever happens, the temporary file is gone afterwards.
+// One print job as a PDF file: cairo writes the pages into the job's spool file, and at the end
+// of the document the driver's delivery takes the finished file (into a folder, to a queue).
+// A failure is kept as a sentence for the user, naming the reason.
 #pragma once
 #include <cstdio>
 #include <functional>
@@ -8,18 +8,20 @@
 #include <string>
 
 #include "gdi/printer_device.h"
+#include "spool_file.h"
 
 namespace w16::drivers {
 
 class PdfDocument : public gdi::PrinterOutput {
  public:
-  // Delivers the complete file at tempPath; 1, or an SP_ error.
-  using Delivery = std::function<int(const std::string& tempPath)>;
+  // Delivers the complete file; 1, or an SP_ error with *failure saying why.
+  using Delivery = std::function<int(SpoolFile& file, std::string* failure)>;
 
-  // A document of pages of the given sheet, written in folder (a host path); nullptr when no
-  // file can be made there.
-  static std::unique_ptr<PdfDocument> Create(const std::string& folder, const std::string& title,
-                                             const gdi::PageGeometry& page, Delivery deliver);
+  // A document of pages of the given sheet, written into spool; where names the spool's folder
+  // in messages. nullptr, with *failure, when cairo cannot start it.
+  static std::unique_ptr<PdfDocument> Create(std::unique_ptr<SpoolFile> spool, const std::string& where,
+                                             const std::string& title, const gdi::PageGeometry& page,
+                                             Delivery deliver, std::string* failure);
   ~PdfDocument() override;
   cairo_surface_t* Surface() override { return surface_; }
   int Finish() override;
@@ -28,21 +30,27 @@ class PdfDocument : public gdi::PrinterOutput {
  private:
   PdfDocument() = default;
   static cairo_status_t Write(void* self, const unsigned char* data, unsigned int length);
-  void Close();  // finishes cairo's output and the file
+  void Close();  // finishes cairo's output and the file's
+  void WriteFailed(int error);
 
-  std::string tempPath_;
-  std::FILE* file_ = nullptr;
-  bool writeFailed_ = false;
+  std::unique_ptr<SpoolFile> spool_;
+  std::string where_;
+  std::FILE* file_ = nullptr;  // buffers cairo's many small writes into the spool
+  int writeError_ = 0;
   cairo_surface_t* surface_ = nullptr;
   Delivery deliver_;
 };
 
-// The first free name in folder for a document: "Print Calendar.pdf", then
-// "Print Calendar (2).pdf" and so on. Characters a file name cannot hold become '_'.
+// The document's file name: "Print Calendar.pdf", then "Print Calendar (2).pdf" and so on.
+// Characters a file name cannot hold become '_'.
 std::string DocumentFileName(const std::string& title, int attempt);
 
-// Moves the finished file into folder under the document's first free name, never over an
-// existing file; 1, or SP_ERROR.
-int PlaceInFolder(const std::string& tempPath, const std::string& folder, const std::string& title);
+// Names the finished file in folder with the document's first free name, never over an existing
+// file; 1, or SP_ERROR with *failure.
+int PlaceInFolder(SpoolFile& file, const std::string& folder, const std::string& where,
+                  const std::string& title, std::string* failure);
+
+// "The printout cannot be written in WHERE: REASON." for a system error.
+std::string CannotWrite(const std::string& where, int error);
 
 }  // namespace w16::drivers

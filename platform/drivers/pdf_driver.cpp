@@ -1,8 +1,12 @@
 // PDF.DRV: each document becomes a PDF file, named after the document, in the folder its setup
-// dialog sets (the documents folder by default), on Letter or A4 paper.
-#include <cstdlib>
+// dialog sets (the documents folder by default), on Letter or A4 paper (the system's by default).
+#include <errno.h>
 
+#include <vector>
+
+#include "host_desktop.h"
 #include "pdf_document.h"
+#include "pdf_folder.h"
 #include "printer_drivers.h"
 #include "setup_dialog.h"
 
@@ -11,31 +15,29 @@ namespace {
 
 #define IDC_PDF_FOLDER 101
 
-// The folder setting as the host sees it: "~/" stands for the home folder, and an empty
-// setting for the documents folder.
-std::string HostFolder(const std::string& setting) {
-  std::string folder = ToHost(setting);
-  while (!folder.empty() && folder.back() == ' ') folder.pop_back();
-  while (!folder.empty() && folder.front() == ' ') folder.erase(0, 1);
-  if (folder == "~" || folder.rfind("~/", 0) == 0) {
-    const char* home = std::getenv("HOME");
-    folder = std::string(home ? home : "") + folder.substr(1);
-  }
-  return folder.empty() ? DefaultDocumentsFolder() : folder;
-}
-
 class PdfPrinter : public gdi::PrinterDevice {
  public:
   PdfPrinter(HINSTANCE module, const PrinterSettings& settings, bool information)
-      : PrinterDevice(module, GeometryOf(PaperOf(settings)), information), settings_(settings) {}
+      : PrinterDevice(module, GeometryOf(PaperOf(settings, SystemPaper())), information),
+        settings_(settings) {}
 
  protected:
-  std::unique_ptr<gdi::PrinterOutput> StartOutput(const std::string& name) override {
+  std::unique_ptr<gdi::PrinterOutput> StartOutput(const std::string& name, std::string* failure) override {
     std::string folder = HostFolder(settings_.Get("Folder"));
-    if (!IsFolder(folder)) return nullptr;
-    return PdfDocument::Create(folder, name, Page(), [folder, name](const std::string& file) {
-      return PlaceInFolder(file, folder, name);
-    });
+    std::string where = FolderText(folder);
+    if (!IsFolder(folder)) {
+      *failure = "The folder " + (folder.empty() ? settings_.Get("Folder") : where) + " does not exist.";
+      return nullptr;
+    }
+    std::unique_ptr<SpoolFile> spool = SpoolFile::Create(folder, SpoolFile::Use::Keep);
+    if (!spool) {
+      *failure = CannotWrite(where, errno);
+      return nullptr;
+    }
+    auto place = [folder, where, name](SpoolFile& file, std::string* why) {
+      return PlaceInFolder(file, folder, where, name, why);
+    };
+    return PdfDocument::Create(std::move(spool), where, name, Page(), place, failure);
   }
 
  private:
@@ -66,26 +68,38 @@ const W16DialogTemplate kSetup = {
 
 class PdfSetup : public SetupDialog {
  public:
-  using SetupDialog::SetupDialog;
+  PdfSetup(LPCSTR device, LPCSTR port) : SetupDialog(device, port, SystemPaper()) {}
 
  protected:
   void Fill(HWND dialog) override {
-    SetDlgItemText(dialog, IDC_PDF_FOLDER, FromHost(HostFolder(settings_.Get("Folder"))).c_str());
+    std::string setting = settings_.Get("Folder");
+    shown_ = setting.empty() ? FolderText(HostFolder("")) : setting;
+    SetDlgItemText(dialog, IDC_PDF_FOLDER, shown_.c_str());
   }
   bool Take(HWND dialog) override {
-    char text[260];
-    GetDlgItemText(dialog, IDC_PDF_FOLDER, text, sizeof text);
-    std::string folder = HostFolder(text);
-    if (!IsFolder(folder)) {
-      std::string message = "The folder " + FromHost(folder) + " does not exist.";
+    std::vector<char> text(GetWindowTextLength(GetDlgItem(dialog, IDC_PDF_FOLDER)) + 1);
+    GetDlgItemText(dialog, IDC_PDF_FOLDER, text.data(), (int)text.size());
+    std::string typed = text.data();
+    if (!IsFolder(HostFolder(typed))) {
+      std::string message = "The folder " + typed + " does not exist.";
       MessageBeep(0);
       MessageBox(dialog, message.c_str(), caption_.c_str(), MB_OK | MB_ICONEXCLAMATION);
       SetFocus(GetDlgItem(dialog, IDC_PDF_FOLDER));
       return false;
     }
-    settings_.Set("Folder", FromHost(folder));
+    // The documents folder shown and left as it was stays the default, following the desktop.
+    if (typed == shown_ && settings_.Get("Folder").empty()) return true;
+    std::string kept = KeptFolderText(typed);
+    if (kept.empty()) {
+      settings_.Remove("Folder");
+    } else {
+      settings_.Set("Folder", kept);
+    }
     return true;
   }
+
+ private:
+  std::string shown_;
 };
 
 void CALLBACK DeviceMode(HWND parent, HINSTANCE module, LPSTR device, LPSTR port) {

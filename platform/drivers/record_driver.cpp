@@ -1,5 +1,6 @@
 // RECORD.DRV: a printer that keeps each page's drawing in the drawing log only and writes
-// nothing, so that tests can check printouts page by page.
+// nothing, so that tests can check printouts page by page. Its paper is Letter unless set, on
+// every machine alike.
 #include <w16/resources.h>
 
 #include "printer_drivers.h"
@@ -27,10 +28,10 @@ class RecordOutput : public gdi::PrinterOutput {
 class RecordPrinter : public gdi::PrinterDevice {
  public:
   RecordPrinter(HINSTANCE module, const PrinterSettings& settings, bool information)
-      : PrinterDevice(module, GeometryOf(PaperOf(settings)), information) {}
+      : PrinterDevice(module, GeometryOf(PaperOf(settings, Paper::Letter)), information) {}
 
  protected:
-  std::unique_ptr<gdi::PrinterOutput> StartOutput(const std::string&) override {
+  std::unique_ptr<gdi::PrinterOutput> StartOutput(const std::string&, std::string*) override {
     return std::make_unique<RecordOutput>(Page());
   }
 };

@@ -20,12 +20,15 @@ BOOL CALLBACK SetupDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       SetWindowText(dialog, running->caption_.c_str());
       running->Fill(dialog);
       CheckRadioButton(dialog, IDC_PAPER_LETTER, IDC_PAPER_A4,
-                       PaperOf(running->settings_) == Paper::A4 ? IDC_PAPER_A4 : IDC_PAPER_LETTER);
+                       PaperOf(running->settings_, running->defaultPaper_) == Paper::A4
+                           ? IDC_PAPER_A4
+                           : IDC_PAPER_LETTER);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
         if (!running->Take(dialog)) return TRUE;
-        SetPaper(running->settings_, IsDlgButtonChecked(dialog, IDC_PAPER_A4) ? Paper::A4 : Paper::Letter);
+        SetPaper(running->settings_, IsDlgButtonChecked(dialog, IDC_PAPER_A4) ? Paper::A4 : Paper::Letter,
+                 running->defaultPaper_);
         EndDialog(dialog, IDOK);
         return TRUE;
       }

@@ -29,11 +29,13 @@ inline constexpr W16DialogControl A4Button(int x, int y) {
 
 std::string SetupCaption(LPCSTR device, LPCSTR port);  // "PDF Printer on FILE:"
 
-// A driver's setup dialog. The shared run shows the caption and the paper; OK stores the
-// paper once the driver has taken its own controls, Cancel stores nothing.
+// A driver's setup dialog. The shared run shows the caption and the paper (the driver's
+// default one unless another was chosen); OK stores the paper once the driver has taken its own
+// controls, Cancel stores nothing.
 class SetupDialog {
  public:
-  SetupDialog(LPCSTR device, LPCSTR port) : settings_(device, port), caption_(SetupCaption(device, port)) {}
+  SetupDialog(LPCSTR device, LPCSTR port, Paper defaultPaper)
+      : settings_(device, port), caption_(SetupCaption(device, port)), defaultPaper_(defaultPaper) {}
   virtual ~SetupDialog() = default;
   void Run(HWND parent, HINSTANCE module, const W16DialogTemplate& dialogTemplate);
 
@@ -46,6 +48,7 @@ class SetupDialog {
   std::string caption_;
 
  private:
+  Paper defaultPaper_;
   static BOOL CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 };
 

@@ -2,6 +2,7 @@
 // a printer, and CreateDC's search for the driver module of a printer.
 #include "printer_device.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <w16/kernel.h>
@@ -97,6 +98,11 @@ std::string PrinterDevice::LogFields(HWND) const {
   return "\"dev\":\"printer\",\"page\":" + std::to_string(pageNumber_);
 }
 
+int PrinterDevice::Failed(int code, const std::string& why) {
+  failure_ = why;
+  return code;
+}
+
 bool PrinterDevice::AbortProcSaysGoOn(HDC dc) { return !abortProc_ || abortProc_(dc, 0) != 0; }
 
 void PrinterDevice::Abandon() {
@@ -107,9 +113,11 @@ void PrinterDevice::Abandon() {
 }
 
 int PrinterDevice::StartDoc(const std::string& name) {
+  failure_.clear();
   if (output_ || information_) return SP_ERROR;
-  output_ = StartOutput(name.empty() ? std::string("Document") : name);
-  if (!output_) return SP_ERROR;
+  std::string why;
+  output_ = StartOutput(name.empty() ? std::string("Document") : name, &why);
+  if (!output_) return Failed(SP_ERROR, why);
   cairo_surface_t* surface = output_->Surface();
   cairo_surface_set_device_scale(surface, 72.0 / page_.dpi, 72.0 / page_.dpi);
   UseSurface(surface);
@@ -127,8 +135,9 @@ int PrinterDevice::NewFrame(HDC dc) {
   cairo_show_page(cr_);
   if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS ||
       cairo_surface_status(output_->Surface()) != CAIRO_STATUS_SUCCESS) {
+    std::string why = output_->Failure();
     Abandon();
-    return SP_OUTOFDISK;
+    return Failed(SP_OUTOFDISK, why);
   }
   return 1;
 }
@@ -142,8 +151,9 @@ int PrinterDevice::EndDoc(HDC dc) {
   if (!output_) return SP_ERROR;
   UseSurface(scratch_);
   int result = output_->Finish();
+  std::string why = output_->Failure();
   output_.reset();
-  return result > 0 ? 1 : result;
+  return result > 0 ? 1 : Failed(result, why);
 }
 
 int PrinterDevice::Escape(HDC dc, int escape, int count, const void* inData, void* outData) {
@@ -153,7 +163,14 @@ int PrinterDevice::Escape(HDC dc, int escape, int count, const void* inData, voi
       int asked = *static_cast<const int*>(inData);
       return asked == QUERYESCSUPPORT || asked == SETABORTPROC || asked == STARTDOC ||
              asked == NEWFRAME || asked == ENDDOC || asked == ABORTDOC ||
-             asked == GETPHYSPAGESIZE || asked == GETPRINTINGOFFSET;
+             asked == GETPHYSPAGESIZE || asked == GETPRINTINGOFFSET || asked == W16_GETPRINTERROR;
+    }
+    case W16_GETPRINTERROR: {
+      if (!outData || count <= 0) return 0;
+      size_t length = std::min(failure_.size(), static_cast<size_t>(count - 1));
+      std::memcpy(outData, failure_.data(), length);
+      static_cast<char*>(outData)[length] = 0;
+      return static_cast<int>(length);
     }
     case SETABORTPROC:
       abortProc_ = reinterpret_cast<LPABORTPROC>(const_cast<void*>(inData));

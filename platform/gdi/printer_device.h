@@ -26,6 +26,11 @@ class PrinterOutput {
   virtual int Finish() = 0;
   // The job is given up: nothing of it may remain.
   virtual void Discard() = 0;
+  // Why a page or the document failed, as a sentence for the user; empty when it did not.
+  const std::string& Failure() const { return failure_; }
+
+ protected:
+  std::string failure_;
 };
 
 class PrinterDevice : public Device {
@@ -41,8 +46,9 @@ class PrinterDevice : public Device {
   const PageGeometry& Page() const { return page_; }
 
  protected:
-  // The output of a new document (its name is never empty), or nullptr when it cannot start.
-  virtual std::unique_ptr<PrinterOutput> StartOutput(const std::string& name) = 0;
+  // The output of a new document (its name is never empty), or nullptr, with *failure saying
+  // why, when it cannot start.
+  virtual std::unique_ptr<PrinterOutput> StartOutput(const std::string& name, std::string* failure) = 0;
 
  private:
   int StartDoc(const std::string& name);
@@ -51,6 +57,7 @@ class PrinterDevice : public Device {
   bool AbortProcSaysGoOn(HDC dc);
   void Abandon();  // discards the open document
   void UseSurface(cairo_surface_t* surface);
+  int Failed(int code, const std::string& why);  // keeps why for W16_GETPRINTERROR
 
   HINSTANCE module_;
   PageGeometry page_;
@@ -58,6 +65,7 @@ class PrinterDevice : public Device {
   int pageNumber_ = 1;
   LPABORTPROC abortProc_ = nullptr;
   std::unique_ptr<PrinterOutput> output_;
+  std::string failure_;  // of the last escape that failed
   cairo_surface_t* scratch_ = nullptr;  // drawing outside a document lands here, unseen
   cairo_t* cr_ = nullptr;
 };

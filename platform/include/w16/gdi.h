@@ -238,6 +238,10 @@ BOOL EqualRect(const RECT* a, const RECT* b);
 #define ENDDOC 11
 #define GETPHYSPAGESIZE 12
 #define GETPRINTINGOFFSET 13
+// The layer's own escape: after a STARTDOC, NEWFRAME or ENDDOC that failed, copies the driver's
+// reason (a sentence for the user) into outData, at most count bytes with the terminating zero;
+// returns its length, 0 when the driver gave none.
+#define W16_GETPRINTERROR 0x5701
 #define SP_NOTREPORTED 0x4000
 #define SP_ERROR (-1)
 #define SP_APPABORT (-2)

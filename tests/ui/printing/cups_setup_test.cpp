@@ -1,5 +1,6 @@
 // The CUPS printer's setup as a user meets it: the queues a stand-in lpstat lists, the queue and
-// paper chosen kept in WIN.INI on OK, and nothing kept on Cancel.
+// paper chosen kept in WIN.INI on OK, nothing kept on Cancel, and the queue's own paper shown
+// when none was chosen.
 #include <optional>
 
 #include "printing_fixture.h"
@@ -10,8 +11,10 @@ class CupsSetupTest : public PrintingTest {
   void SetUp() override {
     PrintingTest::SetUp();
     commands_.emplace(folder_);
+    QueueOptions("");
   }
   void Lpstat(const std::string& body) { commands_->Add("lpstat", body); }
+  void QueueOptions(const std::string& lines) { commands_->Add("lpoptions", "printf '" + lines + "'"); }
   HWND OpenSetup() {
     EXPECT_TRUE(Command(IDM_PRINTSETUP));
     HWND setup = driver.FindByCaption("Office on office_laser:");
@@ -66,4 +69,17 @@ TEST_F(CupsSetupTest, WithoutQueuesItSaysSoAndOkKeepsThePaper) {
   std::string winIni = WinIni();
   EXPECT_NE(winIni.find("Paper=A4"), std::string::npos) << winIni;
   EXPECT_EQ(winIni.find("Queue="), std::string::npos) << winIni;
+}
+
+TEST_F(CupsSetupTest, TheQueuesPaperIsTheDefaultAndIsNotPinned) {
+  Lpstat("printf 'office_laser\\n'");
+  QueueOptions("PageSize/Media Size: Letter *A4\\n");
+  StartWithPrinter("Office,CUPS,office_laser:");
+  HWND setup = OpenSetup();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(driver.CheckState(driver.Control(setup, 111)), 1);  // A4, the queue's
+  ASSERT_TRUE(driver.ClickControl(setup, IDOK));
+  EXPECT_EQ(WinIni().find("Paper="), std::string::npos) << WinIni();
+  // The printout is laid out on the queue's A4: 2480 less a quarter inch at each side.
+  EXPECT_EQ(Measure(10, 0).horz, 2480 - 150);
 }

@@ -1,5 +1,6 @@
 // The PDF printer as a user meets it: a printout becomes a real PDF file in the folder of its
-// settings, and Printer Setup opens the driver's dialog, which changes that folder and the paper.
+// settings, and Printer Setup opens the driver's dialog, which changes that folder (of any name,
+// or a DOS path) and the paper.
 #include <filesystem>
 
 #include "printing_fixture.h"
@@ -92,4 +93,42 @@ TEST_F(PdfPrinterTest, PrinterSetupChangesTheFolderAndThePaper) {
   typeFolder(first_);
   ASSERT_TRUE(driver.ClickControl(setup, IDCANCEL));
   EXPECT_EQ(ReadFile(folder_ + "/c/WINDOWS/WIN.INI"), winIni);
+}
+
+TEST_F(PrintingTest, PdfSetupTakesAFolderOfAnyNameAndADosPath) {
+  // The desktop's documents folder has a name Windows-1252 cannot show, and its paper is A4.
+  std::string documents = folder_ + "/home/Документы";
+  std::filesystem::create_directories(documents);
+  std::filesystem::create_directories(folder_ + "/home/.config");
+  WriteFile(folder_ + "/home/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n");
+  setenv("PAPERSIZE", "a4", 1);
+  StartWithPrinter("PDF Printer,PDF,FILE:");
+  std::string winIni = ReadFile(folder_ + "/c/WINDOWS/WIN.INI");
+
+  ASSERT_TRUE(Command(IDM_PRINTSETUP));
+  HWND setup = driver.FindByCaption("PDF Printer on FILE:");
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(driver.Text(driver.Control(setup, 101)),
+            "file://" + folder_ + "/home/%D0%94%D0%BE%D0%BA%D1%83%D0%BC%D0%B5%D0%BD%D1%82%D1%8B");
+  EXPECT_EQ(driver.CheckState(driver.Control(setup, 111)), 1);  // A4, the system's
+  ASSERT_TRUE(driver.ClickControl(setup, IDOK));
+  EXPECT_FALSE(driver.Exists(setup)) << "the folder shown was refused";
+  // Defaults taken as they were stay defaults, following the desktop.
+  EXPECT_EQ(ReadFile(folder_ + "/c/WINDOWS/WIN.INI"), winIni);
+  Print(IDM_PRINTMONTH);
+  EXPECT_NE(ReadFile(documents + "/Print Calendar.pdf").find("/MediaBox [ 0 0 595.2 841.92 ]"),
+            std::string::npos);
+
+  // A DOS path is a folder too, kept as written.
+  ASSERT_TRUE(Command(IDM_PRINTSETUP));
+  setup = driver.FindByCaption("PDF Printer on FILE:");
+  ASSERT_NE(setup, nullptr);
+  driver.Call([&] { SetDlgItemText(setup, 101, ""); });
+  ASSERT_TRUE(driver.ClickControl(setup, 101));
+  ASSERT_TRUE(driver.Type("C:\\WINDOWS"));
+  ASSERT_TRUE(driver.ClickControl(setup, IDOK));
+  EXPECT_FALSE(driver.Exists(setup)) << "C:\\WINDOWS was refused";
+  EXPECT_NE(ReadFile(folder_ + "/c/WINDOWS/WIN.INI").find("Folder=C:\\WINDOWS\r\n"), std::string::npos);
+  Print(IDM_PRINTMONTH);
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/c/WINDOWS/Print Calendar.pdf"));
 }

@@ -47,6 +47,7 @@ TEST_P(CancelTest, TheCancelDialogEndsTheJobWithNothingMoreSent) {
   EXPECT_EQ((int)Page(1).size(), drawn);
   EXPECT_TRUE(Page(2).empty());
   EXPECT_EQ(w16test::LiveProcInstances(), 0);
+  EXPECT_EQ(StopMessage(), "") << "a cancel is no failure";
   // The next job starts afresh.
   Print(IDM_PRINTMONTH);
   EXPECT_EQ(Job(), "startdoc:1 newframe:1 enddoc:1");

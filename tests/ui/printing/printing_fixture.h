@@ -1,10 +1,23 @@
 // The calendar with a printer named in its WIN.INI (the recording one unless a test says
-// otherwise), and readers of the printer's pages and print jobs in the drawing log.
+// otherwise), on a desktop of the test's own (home, runtime folder, Letter paper), and readers of
+// the printer's pages, print jobs and stop messages.
 #pragma once
+#include <stdlib.h>
+
 #include "calendar_fixture.h"
 
 class PrintingTest : public CalendarTest {
  protected:
+  void SetUp() override {
+    CalendarTest::SetUp();
+    std::filesystem::create_directories(folder_ + "/home");
+    std::filesystem::create_directories(folder_ + "/run");
+    setenv("HOME", (folder_ + "/home").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (folder_ + "/run").c_str(), 1);
+    setenv("PAPERSIZE", "letter", 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "PAPERCONF"}) unsetenv(name);
+  }
+
   void StartWithPrinter(const std::string& device = "Test Printer,RECORD,LPT1:",
                         const std::string& more = "") {
     WriteFile(folder_ + "/c/WINDOWS/WIN.INI", "[windows]\r\nDevice=" + device + "\r\n" + more);
@@ -22,7 +35,9 @@ class PrintingTest : public CalendarTest {
   void Print(int command, bool toTheEnd = true) {
     driver.ClearDrawLog();
     ASSERT_TRUE(Command(command));
-    if (toTheEnd) ASSERT_TRUE(driver.IdleUntil([] { return AbortDialogWindow == NULL; }));
+    if (toTheEnd) {
+      ASSERT_TRUE(driver.IdleUntil([] { return AbortDialogWindow == NULL; }));
+    }
   }
 
   std::vector<DrawOp> Printed() { return OpsOf(ParseDrawLog(driver.DrawLog()), "printer", ""); }
@@ -46,6 +61,20 @@ class PrintingTest : public CalendarTest {
       }
     }
     return job;
+  }
+
+  // The text of the message box the program shows now, "" when there is none; it must show
+  // the stop icon.
+  std::string StopMessage() {
+    HWND box = driver.FindByCaption("Error");
+    if (!box) return "";
+    HICON shown = nullptr, stop = nullptr;
+    driver.Call([&] {
+      shown = reinterpret_cast<HICON>(SendMessage(GetDlgItem(box, 20), STM_GETICON, 0, 0));
+      stop = LoadIcon(NULL, IDI_HAND);
+    });
+    EXPECT_EQ(shown, stop) << "not the stop icon";
+    return driver.Text(driver.Control(box, 0xFFFF));
   }
 
   // Font measures on a printer DC like the job's, taken on the program's thread.

@@ -1,5 +1,6 @@
-// The CUPS driver's command line, against stand-ins for lp and lpstat on PATH that record how
-// they were called: the queue, the title, the PDF handed over, and the failures.
+// The CUPS driver's command line, against stand-ins for lp, lpoptions and lpstat on PATH that
+// record how they were called: the queue, the title, the paper, the private spool handed over on
+// standard input, and each failure with the reason the driver keeps for it.
 #include <optional>
 
 #include "drivers/cups_queues.h"
@@ -11,13 +12,21 @@ class CupsDriverTest : public PrinterTest {
   void SetUp() override {
     PrinterTest::SetUp();
     commands_.emplace(folder_);
+    QueueOptions("");
   }
   void Command(const std::string& name, const std::string& body) { commands_->Add(name, body); }
-  // lp that writes each argument on a line and keeps a copy of the file it was given.
-  void RecordingLp(int exitCode = 0) {
+  // lp that writes each argument on a line, the mode of its standard input, and keeps a copy of
+  // the document it read there; then says what it is given and ends with exitCode.
+  void RecordingLp(int exitCode = 0, const std::string& complaint = "") {
     Command("lp", "for a in \"$@\"; do echo \"$a\"; done > " + Out() + "/args\n"
-                  "for a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" " + Out() + "/sent.pdf\nexit " +
-                      std::to_string(exitCode));
+                  "stat -L -c %a /proc/$$/fd/0 > " + Out() + "/mode\n"
+                  "cat > " + Out() + "/sent.pdf\n"
+                  "printf '%s' '" + complaint + "' >&2\n"
+                  "exit " + std::to_string(exitCode));
+  }
+  // lpoptions that answers "-p QUEUE -l" with these lines (a queue's PPD options) and notes it.
+  void QueueOptions(const std::string& lines) {
+    Command("lpoptions", "echo \"$@\" > " + Out() + "/asked\nprintf '" + lines + "'");
   }
   std::optional<StandInCommands> commands_;
 };
@@ -28,12 +37,10 @@ TEST_F(CupsDriverTest, ADocumentGoesToTheQueueOfThePortTitledWithItsName) {
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(PrintPages(dc, "Print Monthly Items", 2), 1);
   DeleteDC(dc);
-  std::string args = ReadFile(Out() + "/args");
-  std::string head = "-d\noffice_laser\n-t\nPrint Monthly Items\n";
-  ASSERT_EQ(args.rfind(head, 0), 0u) << args;
-  std::string file = args.substr(head.size());
-  file.pop_back();  // the newline
-  EXPECT_FALSE(std::filesystem::exists(file)) << "the spooled file stays behind: " << file;
+  // The document comes on standard input, from a spool only the user can read.
+  EXPECT_EQ(ReadFile(Out() + "/args"), "-d\noffice_laser\n-t\nPrint Monthly Items\n-o\nmedia=Letter\n");
+  EXPECT_EQ(ReadFile(Out() + "/mode"), "600\n");
+  EXPECT_TRUE(FilesIn(Spool()).empty());
   std::string pdf = ReadFile(Out() + "/sent.pdf");
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   EXPECT_EQ(PdfPages(pdf), 2);
@@ -57,24 +64,91 @@ TEST_F(CupsDriverTest, TheQueueChosenInSetupWinsOverThePort) {
   }
 }
 
-TEST_F(CupsDriverTest, EndDocFailsWithoutAQueueOrWhenLpRefuses) {
-  RecordingLp(1);
-  HDC dc = CreateDC("CUPS", "Office", "nosuch", nullptr);
-  ASSERT_NE(dc, nullptr);
-  EXPECT_EQ(PrintPages(dc, "Refused", 1), SP_ERROR);
-  DeleteDC(dc);
+TEST_F(CupsDriverTest, ThePaperIsTheChosenOneElseTheQueuesElseTheSystems) {
+  RecordingLp();
+  struct Case {
+    const char* setting;  // Paper= of the printer
+    const char* options;  // what lpoptions says of the queue
+    const char* system;   // $PAPERSIZE
+    const char* media;
+    const char* mediaBox;
+    bool queueAsked;
+  } cases[] = {
+      {"", "PageSize/Media Size: Letter *A4\\n", "letter", "media=A4", "0 0 595.2 841.92", true},
+      {"", "PageSize/Media Size: *Letter A4 Legal\\n", "a4", "media=Letter", "0 0 612 792", true},
+      {"", "PageSize/Page Size: *iso_a4_210x297mm\\n", "letter", "media=A4", "0 0 595.2 841.92", true},
+      {"", "", "a4", "media=A4", "0 0 595.2 841.92", true},  // a queue without a PPD
+      {"", "PageSize/Media Size: Letter *Legal\\n", "a4", "media=A4", "0 0 595.2 841.92", true},
+      {"Letter", "PageSize/Media Size: Letter *A4\\n", "a4", "media=Letter", "0 0 612 792", false},
+  };
+  for (const Case& c : cases) {
+    QueueOptions(c.options);
+    setenv("PAPERSIZE", c.system, 1);
+    WriteProfileString("Office,office", "Paper", c.setting);
+    std::filesystem::remove(Out() + "/asked");
+    HDC dc = CreateDC("CUPS", "Office", "office", nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(PrintPages(dc, "Paper", 1), 1);
+    DeleteDC(dc);
+    std::string args = ReadFile(Out() + "/args");
+    EXPECT_NE(args.find(std::string("\n-o\n") + c.media + "\n"), std::string::npos) << c.options << args;
+    EXPECT_NE(ReadFile(Out() + "/sent.pdf").find(std::string("/MediaBox [ ") + c.mediaBox + " ]"),
+              std::string::npos) << c.options;
+    EXPECT_EQ(ReadFile(Out() + "/asked"), c.queueAsked ? "-p office -l\n" : "") << c.options;
+  }
+}
 
-  RecordingLp(0);
-  dc = CreateDC("CUPS", "Office", "", nullptr);  // no queue at all: lp is not even asked
-  ASSERT_NE(dc, nullptr);
-  std::filesystem::remove(Out() + "/args");
-  EXPECT_EQ(PrintPages(dc, "No queue", 1), SP_ERROR);
-  EXPECT_FALSE(std::filesystem::exists(Out() + "/args"));
-  DeleteDC(dc);
+TEST_F(CupsDriverTest, AFailedSendSaysWhyAndLeavesNoSpool) {
+  struct Case {
+    const char* port;
+    int lpExit;  // -1: no lp anywhere
+    const char* complaint;
+    int startDoc, endDoc;
+    std::string reason;
+  } cases[] = {
+      {"office", 1, "lp: Destination \"office\" is not accepting jobs.\n", 1, SP_ERROR,
+       "The CUPS queue office did not take the printout: Destination \"office\" is not accepting jobs."},
+      {"nosuch", 1, "lp: Error - The printer or class does not exist.\n", 1, SP_ERROR,
+       "The CUPS queue nosuch did not take the printout: The printer or class does not exist."},
+      {"office", 3, "", 1, SP_ERROR, "The CUPS queue office did not take the printout: lp ended with code 3."},
+      {"office", -1, "", 1, SP_ERROR,
+       "The command lp, which hands printouts to CUPS, cannot be run: the CUPS client programs are "
+       "not installed."},
+      {"", 0, "", SP_ERROR, SP_ERROR, "No CUPS queue is chosen for this printer; choose one in Printer Setup."},
+  };
+  std::string path = getenv("PATH");
+  for (const Case& c : cases) {
+    RecordingLp(c.lpExit, c.complaint);
+    std::filesystem::remove(Out() + "/args");
+    if (c.lpExit < 0) setenv("PATH", folder_.c_str(), 1);
+    HDC dc = CreateDC("CUPS", "Office", c.port, nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(Escape(dc, STARTDOC, 4, "Refused", nullptr), c.startDoc) << c.reason;
+    if (c.startDoc > 0) {
+      TextOut(dc, 10, 10, "page", 4);
+      EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 1);
+      EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), c.endDoc);
+    }
+    EXPECT_EQ(Failure(dc), c.reason);
+    DeleteDC(dc);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(FilesIn(Spool()).empty()) << c.reason;
+    if (!*c.port) {
+      EXPECT_FALSE(std::filesystem::exists(Out() + "/args"));  // lp was not even asked
+    }
+  }
+}
 
-  setenv("PATH", folder_.c_str(), 1);  // no lp anywhere
-  dc = CreateDC("CUPS", "Office", "office", nullptr);
-  EXPECT_EQ(PrintPages(dc, "No CUPS", 1), SP_ERROR);
+TEST_F(CupsDriverTest, TheReasonFitsTheBufferItIsAskedInto) {
+  HDC dc = CreateDC("CUPS", "Office", "", nullptr);
+  ASSERT_NE(dc, nullptr);
+  char text[8] = "xxxxxxx";
+  EXPECT_EQ(Escape(dc, W16_GETPRINTERROR, sizeof text, nullptr, text), 0);  // nothing failed yet
+  int query = W16_GETPRINTERROR;
+  EXPECT_EQ(Escape(dc, QUERYESCSUPPORT, 0, &query, nullptr), 1);
+  EXPECT_EQ(Escape(dc, STARTDOC, 4, "No queue", nullptr), SP_ERROR);
+  EXPECT_EQ(Escape(dc, W16_GETPRINTERROR, sizeof text, nullptr, text), 7);
+  EXPECT_STREQ(text, "No CUPS");
   DeleteDC(dc);
 }
 

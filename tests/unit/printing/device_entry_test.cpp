@@ -39,7 +39,9 @@ TEST(DeviceEntry, SplitsAtTheFirstTwoCommas) {
     if (c.port) EXPECT_STREQ(port, c.port) << c.entry;
     else EXPECT_EQ(port, nullptr) << c.entry;
     // The fields lie in the buffer itself.
-    if (driver) EXPECT_TRUE(driver > buffer && driver < buffer + sizeof buffer) << c.entry;
+    if (driver) {
+      EXPECT_TRUE(driver > buffer && driver < buffer + sizeof buffer) << c.entry;
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 // The PDF driver: one file per document, named after it and numbered beside an existing one,
-// in the folder of its settings or the documents folder; nothing left of a cancelled job.
+// in the folder of its settings (in any of its forms) or the documents folder; nothing left of
+// a cancelled job, and the reason kept when a job fails.
+#include "drivers/pdf_folder.h"
 #include "printer_fixture.h"
 
 namespace {
@@ -63,20 +65,78 @@ TEST_F(PdfDriverTest, PaperAndFolderComeFromTheSettings) {
   DeleteDC(dc);
   EXPECT_NE(ReadFile(Out() + "/A4.pdf").find("/MediaBox [ 0 0 595.2 841.92 ]"), std::string::npos);
 
-  // A folder that is not there: the document cannot start, and nothing is made.
-  WriteProfileString("PDF Printer,FILE:", "Folder", (folder_ + "/gone").c_str());
-  dc = CreateDC("PDF", "PDF Printer", "FILE:", nullptr);
-  ASSERT_NE(dc, nullptr);
-  EXPECT_EQ(Escape(dc, STARTDOC, 4, "Nowhere", nullptr), SP_ERROR);
-  DeleteDC(dc);
-  EXPECT_FALSE(std::filesystem::exists(folder_ + "/gone"));
-
-  // Without a folder setting the documents folder takes the file.
+  // Without a paper setting the system's paper; without a folder setting the documents folder.
+  WriteProfileString("PDF Printer,FILE:", "Paper", nullptr);
   WriteProfileString("PDF Printer,FILE:", "Folder", nullptr);
-  setenv("XDG_DOCUMENTS_DIR", Out().c_str(), 1);
+  setenv("PAPERSIZE", "a4", 1);
+  std::filesystem::create_directories(folder_ + "/home/Documents");
   dc = CreateDC("PDF", "PDF Printer", "FILE:", nullptr);
   EXPECT_EQ(PrintPages(dc, "Documents", 1), 1);
   DeleteDC(dc);
-  unsetenv("XDG_DOCUMENTS_DIR");
-  EXPECT_TRUE(std::filesystem::exists(Out() + "/Documents.pdf"));
+  EXPECT_NE(ReadFile(folder_ + "/home/Documents/Documents.pdf").find("/MediaBox [ 0 0 595.2 841.92 ]"),
+            std::string::npos);
+}
+
+TEST_F(PdfDriverTest, AJobThatCannotStartOrEndSaysWhyAndLeavesNothing) {
+  // A folder that is not there: the document cannot start.
+  WriteProfileString("PDF Printer,FILE:", "Folder", (folder_ + "/gone").c_str());
+  HDC dc = CreateDC("PDF", "PDF Printer", "FILE:", nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(Escape(dc, STARTDOC, 4, "Nowhere", nullptr), SP_ERROR);
+  EXPECT_EQ(Failure(dc), "The folder " + folder_ + "/gone does not exist.");
+  DeleteDC(dc);
+
+  // The folder goes while the job runs: the end fails, naming the folder and the reason.
+  std::string doomed = folder_ + "/doomed";
+  std::filesystem::create_directories(doomed);
+  WriteProfileString("PDF Printer,FILE:", "Folder", doomed.c_str());
+  dc = CreateDC("PDF", "PDF Printer", "FILE:", nullptr);
+  ASSERT_EQ(Escape(dc, STARTDOC, 4, "Doomed", nullptr), 1);
+  TextOut(dc, 0, 0, "x", 1);
+  EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 1);
+  ASSERT_TRUE(std::filesystem::remove(doomed));  // empty: the job's file has no name yet
+  EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), SP_ERROR);
+  EXPECT_EQ(Failure(dc), "The printout cannot be written in " + doomed + ": No such file or directory.");
+  // The next document starts afresh, without the old reason.
+  WriteProfileString("PDF Printer,FILE:", "Folder", Out().c_str());
+  DeleteDC(dc);
+  dc = CreateDC("PDF", "PDF Printer", "FILE:", nullptr);
+  EXPECT_EQ(PrintPages(dc, "Fine", 1), 1);
+  EXPECT_EQ(Failure(dc), "");
+  DeleteDC(dc);
+  EXPECT_EQ(FilesIn(Out()), (std::vector<std::string>{"Fine.pdf"}));
+}
+
+TEST_F(PdfDriverTest, TheFolderSettingTakesHostAndDosPathsAndAnyName) {
+  std::string home = folder_ + "/home";
+  std::string cyrillic = folder_ + "/Документы";  // no Windows-1252 form
+  std::string deep = folder_;  // a setting longer than 260 bytes, read whole
+  for (int i = 0; i < 12; ++i) deep += "/" + std::string(30, 'a' + i);
+  for (const std::string& f : {home + "/pdf", cyrillic, folder_ + "/with space", deep})
+    std::filesystem::create_directories(f);
+  std::string uri = w16::drivers::FolderText(cyrillic);
+  EXPECT_EQ(uri, "file://" + folder_ + "/%D0%94%D0%BE%D0%BA%D1%83%D0%BC%D0%B5%D0%BD%D1%82%D1%8B");
+  EXPECT_EQ(w16::drivers::FolderText(folder_ + "/with space"), folder_ + "/with space");
+  struct Case {
+    std::string setting;
+    std::string folder;
+  } cases[] = {
+      {"C:\\WINDOWS", folder_ + "/c/WINDOWS"},
+      {"c:\\windows\\", folder_ + "/c/WINDOWS"},
+      {"~/pdf", home + "/pdf"},
+      {uri, cyrillic},
+      {"file://localhost" + uri.substr(7), cyrillic},
+      {"  " + folder_ + "/with space ", folder_ + "/with space"},
+      {deep, deep},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(w16::drivers::HostFolder(c.setting), c.folder) << c.setting;
+    WriteProfileString("PDF Printer,FILE:", "Folder", c.setting.c_str());
+    HDC dc = CreateDC("PDF", "PDF Printer", "FILE:", nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(PrintPages(dc, "Here", 1), 1) << c.setting << ": " << Failure(dc);
+    DeleteDC(dc);
+    EXPECT_TRUE(std::filesystem::exists(c.folder + "/Here.pdf")) << c.setting;
+    std::filesystem::remove(c.folder + "/Here.pdf");
+  }
 }

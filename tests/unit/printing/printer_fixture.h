@@ -1,5 +1,6 @@
 // A fresh layer in a temporary folder (drive C: with its WIN.INI) and the built-in printer
-// drivers registered, for tests that make printer DCs without running a program.
+// drivers registered, for tests that make printer DCs without running a program. The desktop
+// around it is the folder's too: home, runtime folder (the CUPS spool) and Letter paper.
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -21,6 +22,12 @@ class PrinterTest : public ::testing::Test {
     folder_ = pattern;
     std::filesystem::create_directories(folder_ + "/c/WINDOWS");
     std::filesystem::create_directories(folder_ + "/out");
+    std::filesystem::create_directories(folder_ + "/home");
+    std::filesystem::create_directories(folder_ + "/run");
+    setenv("HOME", (folder_ + "/home").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (folder_ + "/run").c_str(), 1);
+    setenv("PAPERSIZE", "letter", 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "PAPERCONF"}) unsetenv(name);
     setenv("W16_ROOT", folder_.c_str(), 1);
     setenv("W16_DRIVE_C", (folder_ + "/c").c_str(), 1);
     w16test::ResetKernel();
@@ -32,6 +39,13 @@ class PrinterTest : public ::testing::Test {
   }
 
   std::string Out() const { return folder_ + "/out"; }
+  std::string Spool() const { return folder_ + "/run"; }
+  // The reason the printer keeps for its last failed escape.
+  static std::string Failure(HDC dc) {
+    char text[512] = "";
+    Escape(dc, W16_GETPRINTERROR, sizeof text, nullptr, text);
+    return text;
+  }
   std::vector<std::string> FilesIn(const std::string& folder) const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
