@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calendar_fixture.h"
+#include "common/overlapping_controls.h"
 
 namespace {
 
@@ -273,5 +274,18 @@ TEST_F(ItemsDialogTest, OccurrenceBoxOfThe28thAndThe30th) {
       EXPECT_FALSE(driver.Enabled(Item(IDC_WEEK_FIRST + k)));
     }
     ASSERT_TRUE(driver.Keys("ESC"));
+  }
+}
+
+// The template places the date line one unit into "Items for:" and each row of months three
+// units into the one above: every control reads whole, with the repeat controls off and on.
+TEST_F(ItemsDialogTest, OverlappingLinesReadWhole) {
+  Start();
+  Open(2, 1);
+  ExpectBothReadWhole(driver, items, IDC_ITEMSLABEL, IDC_DATELINE);
+  for (bool repeating : {false, true}) {
+    if (repeating) ASSERT_TRUE(driver.ClickControl(items, IDC_REPEATING));
+    for (int month = 0; month < 6; ++month)
+      ExpectBothReadWhole(driver, items, IDC_MONTH_FIRST + month, IDC_MONTH_FIRST + 6 + month);
   }
 }
