@@ -284,7 +284,9 @@ TEST_F(ItemsDialogTest, OverlappingLinesReadWhole) {
   Open(2, 1);
   ExpectBothReadWhole(driver, items, IDC_ITEMSLABEL, IDC_DATELINE);
   for (bool repeating : {false, true}) {
-    if (repeating) ASSERT_TRUE(driver.ClickControl(items, IDC_REPEATING));
+    if (repeating) {
+      ASSERT_TRUE(driver.ClickControl(items, IDC_REPEATING));
+    }
     for (int month = 0; month < 6; ++month)
       ExpectBothReadWhole(driver, items, IDC_MONTH_FIRST + month, IDC_MONTH_FIRST + 6 + month);
   }

@@ -116,7 +116,7 @@ TEST(ScriptLanguage, AWaitMayNameAControl) {
     EXPECT_EQ(actions[0].kind, Kind::Wait);
     EXPECT_EQ(actions[0].caption, c.caption);
     EXPECT_EQ(actions[0].byControl, c.byControl);
-    if (c.byControl) EXPECT_EQ(actions[0].x, c.id);
+    EXPECT_EQ(actions[0].x, c.id);
   }
 }
 
