@@ -53,6 +53,7 @@ void DeliverEvent(const HostEvent& event);
 // windows and settings. Before that, every answer is that of an empty desktop.
 struct UserQueries {
   HWND (*topLevelByCaption)(const std::string& caption);  // exact text; a shown one first
+  HWND (*topLevelHolding)(const std::string& caption, int controlId);  // ... with that control
   HWND (*topLevelByClass)(const std::string& className);  // no case, as Windows compares
   POINT (*clientPointOnScreen)(HWND hwnd, int x, int y);
   bool (*controlCentre)(HWND dialog, int id, POINT* screen);  // false: no such control

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calendar_fixture.h"
+#include "common/overlapping_controls.h"
 
 namespace {
 
@@ -274,4 +275,38 @@ TEST_F(ItemsDialogTest, OccurrenceBoxOfThe28thAndThe30th) {
     }
     ASSERT_TRUE(driver.Keys("ESC"));
   }
+}
+
+// The template places the date line one unit into "Items for:" and each row of months three
+// units into the one above: every control reads whole, with the repeat controls off and on.
+TEST_F(ItemsDialogTest, OverlappingLinesReadWhole) {
+  Start();
+  Open(2, 1);
+  ExpectBothReadWhole(driver, items, IDC_ITEMSLABEL, IDC_DATELINE);
+  for (bool repeating : {false, true}) {
+    if (repeating) {
+      ASSERT_TRUE(driver.ClickControl(items, IDC_REPEATING));
+    }
+    for (int month = 0; month < 6; ++month)
+      ExpectBothReadWhole(driver, items, IDC_MONTH_FIRST + month, IDC_MONTH_FIRST + 6 + month);
+  }
+}
+
+// Opened from a calendar window near the bottom right of the screen, the dialog that its
+// template would put partly off the screen is moved onto it, and its buttons work.
+TEST_F(ItemsDialogTest, NearTheScreensCornerTheDialogIsMovedOntoTheScreen) {
+  Start();
+  ASSERT_TRUE(driver.Call([&] { SetWindowPos(main, NULL, 620, 480, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }));
+  Open(0, 3);  // Wednesday 3 March, still on the screen
+  RECT r = driver.WindowRect(items);
+  EXPECT_GE(r.left, 0);
+  EXPECT_GE(r.top, 0);
+  EXPECT_LE(r.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(driver.Text(Item(IDC_DATELINE)), "Wednesday, March 3, 1993");
+  TypeItem("Corner");
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ADD));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Corner"});
+  ASSERT_TRUE(driver.ClickControl(items, IDOK));
+  EXPECT_FALSE(driver.Exists(items));
 }

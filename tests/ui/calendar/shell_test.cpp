@@ -159,3 +159,35 @@ TEST_F(CalendarTest, ExitCommandClosesAndEndsWithZero) {
   EXPECT_EQ(driver.ExitCode(), 0);
   EXPECT_NE(ReadIni().find("WinWidth=504"), std::string::npos);
 }
+
+// A menu opened from the keyboard shows its first item that can be chosen highlighted, and Enter
+// chooses it: Using Veltamo in the Help menu; Move in the system menu, where Restore is greyed.
+TEST_F(CalendarTest, AMenuOpenedByKeyHighlightsItsFirstEnabledItemAndEnterChoosesIt) {
+  Start();
+  auto highlighted = [&] {
+    char colour[8];
+    COLORREF c = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    snprintf(colour, sizeof colour, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+    std::string text;
+    for (const DrawOp& op : OpsOf(ParseDrawLog(driver.DrawLog()), "", "text"))
+      if (op.Get("dev").empty() && op.Get("fg") == colour) text = op.Get("text");
+    driver.ClearDrawLog();
+    return text;
+  };
+  driver.ClearDrawLog();
+  ASSERT_TRUE(driver.Keys("ALT+H"));
+  EXPECT_EQ(highlighted(), "Using Veltamo...");
+  ASSERT_TRUE(driver.Keys("ENTER"));
+  HWND box = driver.FindByCaption("Help");  // no help file here: the viewer says so
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(driver.Keys("ENTER"));
+  EXPECT_FALSE(driver.Exists(box));
+
+  RECT before = driver.WindowRect(main);
+  ASSERT_TRUE(driver.Keys("ALT+SPACE"));
+  EXPECT_EQ(highlighted(), "Move");
+  ASSERT_TRUE(driver.Keys("ENTER RIGHT ENTER"));
+  RECT after = driver.WindowRect(main);
+  EXPECT_EQ(after.left, before.left + 8);
+  EXPECT_EQ(after.top, before.top);
+}

@@ -1,5 +1,6 @@
 // Copying from two disks: the progress dialog, the insert-disk dialog, the File Copy Error
 // dialog and leaving with F3.
+#include "common/overlapping_controls.h"
 #include "install_fixture.h"
 
 // The top-level window that is active: the dialog that a copy question just opened.
@@ -81,6 +82,35 @@ TEST_F(InstallTest, AMissingFileAsksForItsDiskAndTheNewDirectoryIsUsed) {
   std::string elsewhere = DosPath(Work("ELSEWHERE"));
   ASSERT_TRUE(driver.Call([&] { SetDlgItemText(prompt, IDC_DISKDIR, elsewhere.c_str()); }));
   ASSERT_TRUE(driver.ClickControl(prompt, IDOK));
+  Finish(1);
+  EXPECT_EQ(ReadFile(Installed("NOTES.TXT")), "notes of disk two");
+  EXPECT_EQ(std::string(SourceDir), elsewhere);
+}
+
+// The disk's label stands a few units into the line above it; both lines read whole.
+TEST_F(InstallTest, TheDiskPromptShowsItsTwoLinesWhole) {
+  std::filesystem::remove(Work("DISK2/NOTES.TXT"));
+  Start();
+  Continue();
+  ASSERT_TRUE(driver.IdleUntil([&] { return GetDlgItem(GetActiveWindow(), IDC_DISKDIR) != 0; }));
+  HWND prompt = AskingDialog(driver, IDC_DISKDIR);
+  ASSERT_EQ(driver.Text(driver.Control(prompt, IDC_DISKLABEL)), "Veltamo Disk 2");
+  ExpectBothReadWhole(driver, prompt, 110, IDC_DISKLABEL);
+}
+
+// The directory field has the first focus with its whole text selected: what the user types
+// replaces the proposed directory.
+TEST_F(InstallTest, TypingInTheDiskPromptReplacesTheProposedDirectory) {
+  std::filesystem::create_directories(Work("ELSEWHERE"));
+  std::filesystem::rename(Work("DISK2/NOTES.TXT"), Work("ELSEWHERE/NOTES.TXT"));
+  Start();
+  Continue();
+  ASSERT_TRUE(driver.IdleUntil([&] { return GetDlgItem(GetActiveWindow(), IDC_DISKDIR) != 0; }));
+  HWND prompt = AskingDialog(driver, IDC_DISKDIR);
+  HWND field = driver.Control(prompt, IDC_DISKDIR);
+  EXPECT_EQ(driver.Focus(), field);
+  std::string elsewhere = DosPath(Work("ELSEWHERE"));
+  ASSERT_TRUE(driver.Type(elsewhere + "\n"));
   Finish(1);
   EXPECT_EQ(ReadFile(Installed("NOTES.TXT")), "notes of disk two");
   EXPECT_EQ(std::string(SourceDir), elsewhere);
