@@ -15,7 +15,6 @@ namespace sdl {
 uint32_t wakeEventType = 0;
 bool screenMono = false;
 bool Monochrome() { return screenMono; }
-}
 
 namespace {
 
@@ -40,6 +39,7 @@ bool Announced(const char* variable) {
 
 bool Init() {
   if (initialized) return true;
+  if (!LoadSdl()) return false;
   // The layer handles Ctrl+C and closing itself; SDL must not turn them into SDL_QUIT.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -76,7 +76,7 @@ bool Init() {
 
 void Shutdown() {
   if (!initialized) return;
-  sdl::CloseBeep();
+  CloseBeep();
   for (SDL_Cursor*& cursor : cursors) {
     if (cursor != nullptr) SDL_FreeCursor(cursor);
     cursor = nullptr;
@@ -113,22 +113,23 @@ void SetCursor(int cursorId) {
 
 uint32_t Now() { return SDL_GetTicks(); }
 
-void Beep() {
-  if (initialized) sdl::Beep();
+void BeepIfOpen() {
+  if (initialized) Beep();
 }
 
 HostBackend sdlBackend = {
     "sdl",           Init,           Shutdown,
-    ScreenSize,      Dpi,            sdl::Monochrome,
-    sdl::CreateHostWindow, sdl::DestroyHostWindow, sdl::SetGeometry,
-    sdl::Show,       sdl::Raise,     sdl::Minimize,
-    sdl::SetTitle,   sdl::Present,   sdl::Wait,
-    Wake,            SetCursor,      Beep,
-    sdl::CaptureMouse, Now,
+    ScreenSize,      Dpi,            Monochrome,
+    CreateHostWindow, DestroyHostWindow, SetGeometry,
+    Show,            Raise,          Minimize,
+    SetTitle,        Present,        Wait,
+    Wake,            SetCursor,      BeepIfOpen,
+    CaptureMouse,    Now,
 };
 
 }  // namespace
+}  // namespace sdl
 
-HostBackend* SdlBackend() { return &sdlBackend; }
+HostBackend* SdlBackend() { return &sdl::sdlBackend; }
 
 }  // namespace w16::host

@@ -1,11 +1,11 @@
 // Internal to the SDL2 backend: the host window record and the pieces the backend's files share
 // (window lookup, event translation, key conversion, the beep).
 #pragma once
-#include <SDL.h>
 
 #include <cstdint>
 
 #include "host/host.h"
+#include "host/sdl/sdl_api.h"
 
 namespace w16::host {
 
