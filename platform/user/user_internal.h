@@ -59,6 +59,7 @@ struct Window {
   bool minimized = false;
   bool maximized = false;
   bool restoreToMaximized = false;  // minimized from the maximized state
+  bool hostIconic = false;  // minimized by the host's window manager: keeps its place, no icon
   int iconSlot = -1;
 
   // Painting.
@@ -109,6 +110,9 @@ void RecalcClient(Window* w);  // WM_NCCALCSIZE from the window rect
 void SetGeometry(Window* w, const RECT& rect);  // moves/sizes the record and the host surface
 void FillMinMaxInfo(Window* w, MINMAXINFO* info);  // defaults, then WM_GETMINMAXINFO
 RECT IconSlotRect(int slot);  // the host rectangle of a minimized window's slot
+RECT WorkArea();  // the screen less the desktop's panels: what a maximized window fills
+// Tells the host within which sizes it may size the window (its size hints).
+void UpdateSizeLimits(Window* w);
 RECT IconRectInSlot(const RECT& slot);
 int TakeIconSlot();
 
@@ -117,6 +121,7 @@ void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool withFr
 bool FindWindowToPaint(HWND filter, HWND* found);
 void PresentSurfaces();
 void PaintIconic(Window* w);  // the icon and its title, for a minimized top-level window
+void GiveHostIcon(Window* w);  // the class icon as the host window's icon
 void DefaultPaint(HWND hwnd);  // BeginPaint/EndPaint, for DefWindowProc's WM_PAINT
 BOOL EraseBackground(Window* w, HDC dc);  // with the class brush; FALSE when it has none
 // Gives the DCs handed out for the windows of a top-level window the clip of its new size.

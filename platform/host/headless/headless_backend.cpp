@@ -64,6 +64,15 @@ void SetTitle(HostWindow*, const char*) {}  // nothing shows a title off screen
 void SetCursor(int) {}
 void Beep() {}  // USER counts the beeps; the screen has no speaker
 void CaptureMouse(bool) {}  // every pointer event reaches the layer anyway
+// No desktop around the screen: no panels, no window manager, no taskbar.
+void WorkArea(HostRect* area) {
+  *area = HostRect{};
+  ScreenSize(&area->width, &area->height);
+}
+bool Iconifies() { return false; }
+void SetMaximized(HostWindow*, bool) {}
+void SetSizeLimits(HostWindow*, int, int, int, int) {}
+void SetIcon(HostWindow*, const uint32_t*, int, int) {}
 
 HostBackend backend = {
     .name = "headless",
@@ -86,6 +95,11 @@ HostBackend backend = {
     .beep = Beep,
     .captureMouse = CaptureMouse,
     .now = Now,
+    .workArea = WorkArea,
+    .iconifies = Iconifies,
+    .setMaximized = SetMaximized,
+    .setSizeLimits = SetSizeLimits,
+    .setIcon = SetIcon,
 };
 
 }  // namespace

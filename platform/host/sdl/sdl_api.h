@@ -23,7 +23,7 @@ struct SDL_SysWMinfo;
   F(SDL_PushEvent) F(SDL_QueueAudio) F(SDL_Quit) F(SDL_QuitSubSystem) F(SDL_RaiseWindow)           \
   F(SDL_RegisterEvents) F(SDL_RestoreWindow) F(SDL_SetCursor) F(SDL_SetHint) F(SDL_SetWindowData)  \
   F(SDL_SetWindowIcon) F(SDL_SetWindowInputFocus) F(SDL_SetWindowMaximumSize)                      \
-  F(SDL_SetWindowMinimumSize) F(SDL_SetWindowModalFor) F(SDL_SetWindowPosition)                    \
+  F(SDL_SetWindowMinimumSize) F(SDL_SetWindowModalFor) F(SDL_SetWindowPosition) F(SDL_SetWindowResizable)                    \
   F(SDL_SetWindowSize) F(SDL_SetWindowTitle) F(SDL_ShowWindow) F(SDL_StartTextInput)               \
   F(SDL_UnlockSurface) F(SDL_UpdateWindowSurface) F(SDL_UpdateWindowSurfaceRects)                  \
   F(SDL_WaitEvent) F(SDL_WaitEventTimeout)

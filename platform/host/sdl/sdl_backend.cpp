@@ -67,7 +67,9 @@ bool Init() {
   }
   sdl::wakeEventType = SDL_RegisterEvents(1);
   ScreenSettings settings = ReadScreenSettings(false);  // the display has its own size
-  screenDpi = settings.dpi;
+  // W16_DPI, else the desktop's resolution at the nearest of Windows' steps.
+  int desktop = settings.dpiSet ? 0 : DesktopDpi();
+  screenDpi = desktop > 0 ? WindowsDpiStep(desktop) : settings.dpi;
   sdl::screenMono = settings.monochrome;
   SDL_StartTextInput();
   initialized = true;
@@ -118,13 +120,31 @@ void BeepIfOpen() {
 }
 
 HostBackend sdlBackend = {
-    "sdl",           Init,           Shutdown,
-    ScreenSize,      Dpi,            Monochrome,
-    CreateHostWindow, DestroyHostWindow, SetGeometry,
-    Show,            Raise,          Minimize,
-    SetTitle,        Present,        Wait,
-    Wake,            SetCursor,      BeepIfOpen,
-    CaptureMouse,    Now,
+    .name = "sdl",
+    .init = Init,
+    .shutdown = Shutdown,
+    .screenSize = ScreenSize,
+    .dpi = Dpi,
+    .monochrome = Monochrome,
+    .createWindow = CreateHostWindow,
+    .destroyWindow = DestroyHostWindow,
+    .setGeometry = SetGeometry,
+    .show = Show,
+    .raise = Raise,
+    .minimize = Minimize,
+    .setTitle = SetTitle,
+    .present = Present,
+    .wait = Wait,
+    .wake = Wake,
+    .setCursor = SetCursor,
+    .beep = BeepIfOpen,
+    .captureMouse = CaptureMouse,
+    .now = Now,
+    .workArea = WorkArea,
+    .iconifies = Iconifies,
+    .setMaximized = SetMaximized,
+    .setSizeLimits = SetSizeLimits,
+    .setIcon = SetIcon,
 };
 
 }  // namespace

@@ -18,6 +18,7 @@ struct HostWindow {
   bool sizePending = false;  // a new size waits for pixels of that size, so sizing does not flicker
   bool visible = false;
   bool minimized = false;  // iconified, by us or by the host
+  bool maximized = false;  // the window manager was told so
   bool presented = false;  // pixels of the current size have been drawn
   bool plainPopup = false;  // placed exactly, never focused by the host (the zoom window)
   unsigned moves = 0;  // counts the moves we made, so that a press knows whether a drag moved it
@@ -38,10 +39,18 @@ void Show(HostWindow* w, bool visible);
 void Raise(HostWindow* w);
 void Minimize(HostWindow* w);
 void SetTitle(HostWindow* w, const char* title);
-void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int stride);
+void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int stride,
+             const HostRect* changed, int count);
 // The one wait and the mouse capture (sdl_events.cpp).
 void Wait(int timeoutMs);
 void CaptureMouse(bool on);
+
+// The desktop around the windows (sdl_desktop.cpp).
+void WorkArea(HostRect* area);
+bool Iconifies();
+void SetMaximized(HostWindow* w, bool maximized);
+void SetSizeLimits(HostWindow* w, int minWidth, int minHeight, int maxWidth, int maxHeight);
+void SetIcon(HostWindow* w, const uint32_t* pixels, int width, int height);
 
 // The record of an SDL window id, or nullptr when it is not one of ours (or already destroyed).
 HostWindow* FindWindow(uint32_t windowId);
@@ -74,6 +83,10 @@ bool Monochrome();
 // leaves the keyboard focus where it is. False when SDL_ShowWindow is right here.
 bool ShowWithoutFocus(SDL_Window* window);
 bool RingBell();  // the X bell; false without X
+// Whether a window manager runs on the X display (asked once); false without X.
+bool WindowManagerRuns();
+// The desktop's resolution in dots per inch: Xft.dpi, else the screen's size; 0 without X.
+int DesktopDpi();
 void CloseXlib();
 
 void Beep();

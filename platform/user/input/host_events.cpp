@@ -1,5 +1,6 @@
 // Where the host backend delivers what happened: input goes into the program's queue as the
 // messages Windows would post; window events from the host become system commands or moves.
+#include "gdi/surface.h"
 #include "host/host.h"
 #include "user/user_internal.h"
 
@@ -48,7 +49,10 @@ void DeliverEvent(const HostEvent& e) {
         SetWindowPos(e.hwnd, nullptr, e.x, e.y, e.w, e.h, SWP_NOZORDER | SWP_NOACTIVATE);
       break;
     case EventKind::Expose:
-      if (Window* w = Find(e.hwnd)) w->surfaceDirty = true;
+      if (Window* w = Find(e.hwnd)) {
+        w->surfaceDirty = true;
+        gdi::NoteChanged(w->surface, {0, 0, w->hostRect.right - w->hostRect.left, w->hostRect.bottom - w->hostRect.top});
+      }
       break;
   }
 }
