@@ -83,11 +83,13 @@ struct HostBackend {
   // The desktop around the windows.
   // The part of the screen that a maximized window fills: the screen less the desktop's panels.
   void (*workArea)(HostRect* area);
-  // Whether the host iconifies windows itself (a window manager runs, with its taskbar); else
-  // the layer shows a minimized window as its icon at the bottom of the screen.
-  bool (*iconifies)();
+  // Whether a window manager runs: it iconifies windows itself (into its taskbar) and may size
+  // them. Else the layer shows a minimized window as its icon at the bottom of the screen.
+  bool (*managed)();
   // Tells the host that the window is maximized (or restored), so the desktop shows it so.
   void (*setMaximized)(HostWindow* w, bool maximized);
+  // Undoes minimize: the window manager shows the window again (raise leaves an iconified one).
+  void (*restore)(HostWindow* w);
   // The sizes within which the host may size the window; equal sizes: it keeps its size.
   void (*setSizeLimits)(HostWindow* w, int minWidth, int minHeight, int maxWidth, int maxHeight);
   // The window's icon for the desktop (its taskbar entry): 0xAARRGGBB pixels, rows of width.

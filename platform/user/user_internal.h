@@ -111,7 +111,7 @@ void SetGeometry(Window* w, const RECT& rect);  // moves/sizes the record and th
 void FillMinMaxInfo(Window* w, MINMAXINFO* info);  // defaults, then WM_GETMINMAXINFO
 RECT IconSlotRect(int slot);  // the host rectangle of a minimized window's slot
 RECT WorkArea();  // the screen less the desktop's panels: what a maximized window fills
-// Tells the host within which sizes it may size the window (its size hints).
+// Tells the host's window manager within which sizes it may size the window (its size hints).
 void UpdateSizeLimits(Window* w);
 RECT IconRectInSlot(const RECT& slot);
 int TakeIconSlot();

@@ -69,8 +69,9 @@ void WorkArea(HostRect* area) {
   *area = HostRect{};
   ScreenSize(&area->width, &area->height);
 }
-bool Iconifies() { return false; }
+bool Managed() { return false; }
 void SetMaximized(HostWindow*, bool) {}
+void Restore(HostWindow*) {}
 void SetSizeLimits(HostWindow*, int, int, int, int) {}
 void SetIcon(HostWindow*, const uint32_t*, int, int) {}
 
@@ -96,8 +97,9 @@ HostBackend backend = {
     .captureMouse = CaptureMouse,
     .now = Now,
     .workArea = WorkArea,
-    .iconifies = Iconifies,
+    .managed = Managed,
     .setMaximized = SetMaximized,
+    .restore = Restore,
     .setSizeLimits = SetSizeLimits,
     .setIcon = SetIcon,
 };

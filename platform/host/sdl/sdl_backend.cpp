@@ -141,8 +141,9 @@ HostBackend sdlBackend = {
     .captureMouse = CaptureMouse,
     .now = Now,
     .workArea = WorkArea,
-    .iconifies = Iconifies,
+    .managed = Managed,
     .setMaximized = SetMaximized,
+    .restore = Restore,
     .setSizeLimits = SetSizeLimits,
     .setIcon = SetIcon,
 };

@@ -15,7 +15,7 @@ void WorkArea(HostRect* area) {
   *area = HostRect{r.x, r.y, r.w, r.h};
 }
 
-bool Iconifies() { return WindowManagerRuns(); }
+bool Managed() { return WindowManagerRuns(); }
 
 void SetMaximized(HostWindow* w, bool maximized) {
   if (w == nullptr || w->maximized == maximized) return;

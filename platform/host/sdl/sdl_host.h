@@ -38,6 +38,7 @@ void SetGeometry(HostWindow* w, int x, int y, int width, int height);
 void Show(HostWindow* w, bool visible);
 void Raise(HostWindow* w);
 void Minimize(HostWindow* w);
+void Restore(HostWindow* w);
 void SetTitle(HostWindow* w, const char* title);
 void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int stride,
              const HostRect* changed, int count);
@@ -47,7 +48,7 @@ void CaptureMouse(bool on);
 
 // The desktop around the windows (sdl_desktop.cpp).
 void WorkArea(HostRect* area);
-bool Iconifies();
+bool Managed();
 void SetMaximized(HostWindow* w, bool maximized);
 void SetSizeLimits(HostWindow* w, int minWidth, int minHeight, int maxWidth, int maxHeight);
 void SetIcon(HostWindow* w, const uint32_t* pixels, int width, int height);

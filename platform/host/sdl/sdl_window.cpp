@@ -159,12 +159,8 @@ void Show(HostWindow* w, bool visible) {
 }
 
 void Raise(HostWindow* w) {
-  if (w == nullptr) return;
-  if (w->minimized) {
-    w->minimized = false;
-    SDL_RestoreWindow(w->window);
-  }
-  if (!w->visible) return;
+  // An iconified window stays in the taskbar: raising it would have the window manager map it.
+  if (w == nullptr || !w->visible || w->minimized) return;
   SDL_RaiseWindow(w->window);
   // Without a window manager nobody else moves the keyboard focus.
   if (!w->plainPopup) SDL_SetWindowInputFocus(w->window);
@@ -174,6 +170,12 @@ void Minimize(HostWindow* w) {
   if (w == nullptr || w->minimized) return;
   w->minimized = true;
   SDL_MinimizeWindow(w->window);
+}
+
+void Restore(HostWindow* w) {
+  if (w == nullptr || !w->minimized) return;
+  w->minimized = false;
+  SDL_RestoreWindow(w->window);
 }
 
 void SetTitle(HostWindow* w, const char* title) {

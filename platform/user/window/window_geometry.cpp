@@ -141,7 +141,8 @@ RECT WorkArea() {
 }
 
 void UpdateSizeLimits(Window* w) {
-  if (!w->host || !IsTopLevel(w)) return;
+  // Only a window manager sizes windows; without one the program sees no extra WM_GETMINMAXINFO.
+  if (!w->host || !IsTopLevel(w) || !host::Backend().managed()) return;
   int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
   if (!(w->style & WS_THICKFRAME) || w->minimized || w->maximized) {
     host::Backend().setSizeLimits(w->host, width, height, width, height);

@@ -28,7 +28,7 @@ void Minimize(Window* w) {
   if (focus && (focus == w->hwnd || IsChild(w->hwnd, focus))) SetFocus(nullptr);
   // With a window manager, its taskbar holds the minimized window: the host iconifies it where
   // it stands. Without one, the layer shows its icon at the bottom of the screen.
-  if (w->host && host::Backend().iconifies()) {
+  if (w->host && host::Backend().managed()) {
     w->minimized = w->hostIconic = true;
     host::Backend().minimize(w->host);
     SendSizeMove(w, SIZE_MINIMIZED);
@@ -66,6 +66,7 @@ void Maximize(Window* w) {
 
 void Restore(Window* w) {
   if (w->minimized) {
+    if (w->hostIconic && w->host) host::Backend().restore(w->host);
     // Back to the maximized state; Maximize leaves the minimized one, keeping the normal rect.
     if (w->restoreToMaximized) {
       Maximize(w);

@@ -32,6 +32,20 @@ class CalendarWindowManager : public CalendarDesktop {
     MoveTo(x, y);
     ASSERT_TRUE(Xdotool({"click", "1"}));
   }
+  // The calendar's X window, mapped or not (an iconified one is not).
+  std::string AnyNamed(const std::string& name) {
+    std::istringstream ids(RunTool({FindProgram("xdotool"), "search", "--name", "^" + name + "$"}).output);
+    std::string id;
+    ids >> id;
+    return id;
+  }
+  bool Iconic(const std::string& id) { return Property(id, "WM_STATE").find("Iconic") != std::string::npos; }
+  // Startup Minimized checked, as the calendar's menu leaves it in its settings.
+  void CheckStartupMinimized(const std::string& name) {
+    std::string windows = dir_ + "/" + name + "/root/drive_c/WINDOWS";
+    RunTool({FindProgram("mkdir"), "-p", windows});
+    std::ofstream(windows + "/veltamo.ini") << "[Options]\r\nStartup=1\r\n";
+  }
 };
 
 TEST_F(CalendarWindowManager, MaximizeFillsTheWorkAreaAndRestoreReturns) {
@@ -60,6 +74,79 @@ TEST_F(CalendarWindowManager, MaximizeFillsTheWorkAreaAndRestoreReturns) {
   EXPECT_TRUE(WaitUntil([&] { return Property(mainId_, "_NET_WM_STATE").find("MAXIMIZED") == std::string::npos; },
                         kTimeoutMs))
       << Property(mainId_, "_NET_WM_STATE");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CalendarWindowManager, MinimizeIconifiesThroughTheWindowManagerAndActivationRestores) {
+  StartCalendar();
+  Rect before = XGeometry(mainId_);
+  // The minimize box, left of the maximize box.
+  Click(main_.right - 14 - GetSystemMetrics(SM_CXSIZE), main_.top + 12);
+  ASSERT_TRUE(WaitUntil([&] { return Iconic(mainId_); }, kTimeoutMs)) << Property(mainId_, "WM_STATE");
+  // No Windows 3.1 icon of the layer's own at the bottom of the screen: nothing of it is shown.
+  EXPECT_TRUE(Named("").empty()) << Named("").size() << " windows shown";
+
+  // A click on its taskbar entry activates it: the window manager maps it where it was, drawn.
+  ASSERT_TRUE(Xdotool({"windowactivate", mainId_}));
+  ASSERT_TRUE(WaitUntil([&] { return !Iconic(mainId_); }, kTimeoutMs));
+  EXPECT_TRUE(WaitUntil([&] { return Same(XGeometry(mainId_), before); }, kTimeoutMs));
+  const Rect c = Client();
+  EXPECT_TRUE(WaitUntil([&] { return Screen().Pixel(c.left + 5 + CellWidth() / 2, c.top + CellHeight() + 10) == kCyan; },
+                        kTimeoutMs))
+      << "the cells were not painted again";
+}
+
+TEST_F(CalendarWindowManager, StartupMinimizedStartsIconicWithTheClassIcon) {
+  CheckStartupMinimized("desktop");
+  calendar_ = Child({VELTAMO}, Environment("desktop", {"W16_BACKEND=sdl"}), dir_ + "/desktop/work");
+  std::string id;
+  ASSERT_TRUE(WaitUntil([&] { id = AnyNamed("Veltamo"); return !id.empty() && Iconic(id); }, kTimeoutMs))
+      << "no iconic window: " << (id.empty() ? "none" : Property(id, "WM_STATE"));
+
+  // Its icon for the taskbar is the calendar's own, pixel for pixel as the layer draws it at the
+  // bottom of a screen without a window manager.
+  std::vector<long> icon = Numbers(Property(id, "_NET_WM_ICON", "32c"));
+  ASSERT_EQ(icon.size(), 2u + 32 * 32);
+  EXPECT_EQ(icon[0], 32);
+  EXPECT_EQ(icon[1], 32);
+  CheckStartupMinimized("headless");
+  Picture headless = Headless("headless", {});
+  int left = (75 - 32) / 2, top = kScreenHeight - 56 + 3;  // the first icon slot
+  int opaque = 0, same = 0;
+  for (int i = 0; i < 32 * 32; ++i) {
+    unsigned long argb = static_cast<unsigned long>(icon[2 + i]) & 0xFFFFFFFFul;
+    if ((argb >> 24) != 0xFF) continue;
+    ++opaque;
+    same += (argb & 0xFFFFFF) == headless.Pixel(left + i % 32, top + i / 32);
+  }
+  EXPECT_GT(opaque, 200);
+  EXPECT_EQ(same, opaque);
+}
+
+TEST_F(CalendarWindowManager, SizeHintsCarryTheMinimumAndMaximumSize) {
+  StartCalendar();
+  std::string hints = Property(mainId_, "WM_NORMAL_HINTS");
+  int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+  size_t at = hints.find("minimum size:");
+  ASSERT_NE(at, std::string::npos) << hints;
+  std::sscanf(hints.c_str() + at, "minimum size: %d by %d", &minWidth, &minHeight);
+  at = hints.find("maximum size:");
+  ASSERT_NE(at, std::string::npos) << hints;
+  std::sscanf(hints.c_str() + at, "maximum size: %d by %d", &maxWidth, &maxHeight);
+  // The calendar's smallest window (MinWinWidth and MinWinHeight of its settings, 0.4 inch a
+  // day), and the screen with the frame beyond it.
+  EXPECT_EQ(minWidth, std::stoi(IniValue(Ini(), "MinWinWidth")));
+  EXPECT_EQ(minHeight, std::stoi(IniValue(Ini(), "MinWinHeight")));
+  EXPECT_EQ(maxWidth, kScreenWidth + 2 * GetSystemMetrics(SM_CXFRAME));
+  EXPECT_EQ(maxHeight, kScreenHeight + 2 * GetSystemMetrics(SM_CYFRAME));
+
+  // The window manager may size it within them: it asks, and the calendar takes the new size.
+  ASSERT_TRUE(Xdotool({"windowsize", mainId_, "600", "450"}));
+  EXPECT_TRUE(WaitUntil([&] { return XGeometry(mainId_).width() == 600 && XGeometry(mainId_).height() == 450; },
+                        kTimeoutMs));
 }
 
 }  // namespace

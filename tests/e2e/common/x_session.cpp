@@ -193,13 +193,14 @@ bool Panel::Show(int height) {
   }, 10000);
 }
 
-std::string Property(const std::string& windowId, const std::string& name) {
+std::string Property(const std::string& windowId, const std::string& name, const std::string& format) {
   std::vector<std::string> args = {FindProgram("xprop")};
   if (windowId == "root") {
     args.push_back("-root");
   } else {
     args.insert(args.end(), {"-id", windowId});
   }
+  if (!format.empty()) args.insert(args.end(), {"-f", name, format});
   args.push_back(name);
   ToolResult r = RunTool(args);
   // xprop says "NAME:  not found." or "NAME:  no such atom on any window." when there is none.

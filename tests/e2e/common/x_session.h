@@ -80,8 +80,9 @@ class Panel {
 };
 
 // One property of a window as xprop prints it ("_NET_WM_STATE(ATOM) = ..."), "" when it has
-// none; "root" reads the root window's.
-std::string Property(const std::string& windowId, const std::string& name);
+// none; "root" reads the root window's. A format ("32c") makes xprop print it as that, as plain
+// numbers where it would draw an icon.
+std::string Property(const std::string& windowId, const std::string& name, const std::string& format = "");
 // The numbers of a CARDINAL, WINDOW or ATOM-list property (atoms by name as text in words).
 std::vector<long> Numbers(const std::string& property);
 
