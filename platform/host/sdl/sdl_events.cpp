@@ -38,7 +38,7 @@ void PointerNow(HostEvent* event) { SDL_GetGlobalMouseState(&event->x, &event->y
 void PointInWindow(HostWindow* w, int localX, int localY, HostEvent* event) {
   if (w == nullptr) return PointerNow(event);
   int x = 0, y = 0;
-  SDL_GetWindowPosition(w->window, &x, &y);
+  HostPosition(w, &x, &y);
   event->x = x + localX;
   event->y = y + localY;
 }
@@ -78,9 +78,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& e) {
       DeliverEvent(EventFor(EventKind::Restored, w, e.timestamp));
       break;
     case SDL_WINDOWEVENT_MOVED: {
-      if (w->sizePending || WasRequested(w, e.data1, e.data2, true)) break;
-      w->x = e.data1;
-      w->y = e.data2;
+      int x = e.data1, y = e.data2;
+      HostPosition(w, &x, &y);
+      if (w->sizePending || WasRequested(w, x, y, true)) break;
+      w->x = x;
+      w->y = y;
       NoteRequest(w);
       HostEvent event = EventFor(EventKind::Moved, w, e.timestamp);
       event.x = w->x;

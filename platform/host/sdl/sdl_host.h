@@ -59,6 +59,8 @@ HostWindow* FindWindow(uint32_t windowId);
 // Applies the layer's geometry to the SDL window; ApplyPendingGeometry does it for every window
 // whose new size is still waiting for its pixels.
 void ApplyGeometry(HostWindow* w);
+// Where the host window stands on the screen now.
+void HostPosition(const HostWindow* w, int* x, int* y);
 void ApplyPendingGeometry();
 // Whether a reported position (or size: x, y are width, height) is one we asked for recently.
 bool WasRequested(const HostWindow* w, int x, int y, bool position);
@@ -84,6 +86,10 @@ bool Monochrome();
 // leaves the keyboard focus where it is. False when SDL_ShowWindow is right here.
 bool ShowWithoutFocus(SDL_Window* window);
 bool RingBell();  // the X bell; false without X
+// Where the window's top-left pixel is on the screen, asked of the X server. SDL's own idea
+// (SDL_GetWindowPosition, its move events) can be wrong under a window manager that reparents:
+// it adds the frame's place to a position that already holds it. False without X.
+bool ScreenPosition(SDL_Window* window, int* x, int* y);
 // Whether a window manager runs on the X display (asked once); false without X.
 bool WindowManagerRuns();
 // The desktop's resolution in dots per inch: Xft.dpi, else the screen's size; 0 without X.

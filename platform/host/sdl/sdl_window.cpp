@@ -66,6 +66,10 @@ bool WasRequested(const HostWindow* w, int x, int y, bool position) {
   return false;
 }
 
+void HostPosition(const HostWindow* w, int* x, int* y) {
+  if (!ScreenPosition(w->window, x, y)) SDL_GetWindowPosition(w->window, x, y);
+}
+
 void ApplyGeometry(HostWindow* w) {
   int width = 0, height = 0;
   SDL_GetWindowSize(w->window, &width, &height);
@@ -74,7 +78,7 @@ void ApplyGeometry(HostWindow* w) {
     w->presented = false;
   }
   int x = 0, y = 0;
-  SDL_GetWindowPosition(w->window, &x, &y);
+  HostPosition(w, &x, &y);
   if (x != w->x || y != w->y) {
     SDL_SetWindowPosition(w->window, w->x, w->y);
     ++w->moves;

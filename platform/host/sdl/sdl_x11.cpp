@@ -33,6 +33,7 @@ struct Xlib {
                      unsigned long*, unsigned char**) = nullptr;
   int (*free)(void*) = nullptr;
   char* (*resourceManagerString)(Display*) = nullptr;
+  Bool (*translateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
   Display* own = nullptr;  // a connection of our own, beside SDL's
 } x;
 
@@ -55,8 +56,9 @@ bool LoadXlib() {
   Load(x.getProperty, "XGetWindowProperty");
   Load(x.free, "XFree");
   Load(x.resourceManagerString, "XResourceManagerString");
+  Load(x.translateCoordinates, "XTranslateCoordinates");
   if (x.openDisplay && x.closeDisplay && x.mapRaised && x.sync && x.flush && x.bell && x.internAtom &&
-      x.getProperty && x.free && x.resourceManagerString)
+      x.getProperty && x.free && x.resourceManagerString && x.translateCoordinates)
     return true;
   dlclose(x.library);
   x.library = nullptr;
@@ -111,6 +113,17 @@ int DesktopDpi() {
   int millimetres = DisplayWidthMM(display, screen);
   if (millimetres <= 0) return 0;
   return static_cast<int>(DisplayWidth(display, screen) * 25.4 / millimetres + 0.5);
+}
+
+bool ScreenPosition(SDL_Window* window, int* left, int* top) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = OwnDisplay();
+  if (display == nullptr) return false;
+  Window child = 0;
+  return x.translateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, left, top,
+                                &child) != 0;
 }
 
 bool ShowWithoutFocus(SDL_Window* window) {

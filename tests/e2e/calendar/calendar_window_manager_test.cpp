@@ -150,3 +150,64 @@ TEST_F(CalendarWindowManager, SizeHintsCarryTheMinimumAndMaximumSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A message box inside the Items dialog (Delete of a repeating item), answered by the keyboard
+// or the mouse: afterwards the mouse reaches the dialog again, at the places where it shows.
+class ItemsAfterAMessageBox : public CalendarWindowManager, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The screen point of a dialog-unit point of the Items dialog standing at items.
+  static void DialogPoint(const Rect& items, int xDu, int yDu, int* x, int* y) {
+    int edge = GetSystemMetrics(SM_CXDLGFRAME) + GetSystemMetrics(SM_CXBORDER);
+    int top = edge + GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER);
+    *x = items.left + edge + xDu * (items.width() - 2 * edge) / kItemsWidthDu;
+    *y = items.top + top + yDu * (items.height() - top - edge) / kItemsHeightDu;
+  }
+  void ClickDialog(const Rect& items, int xDu, int yDu) {
+    int x, y;
+    DialogPoint(items, xDu, yDu, &x, &y);
+    Click(x, y);
+  }
+};
+
+TEST_P(ItemsAfterAMessageBox, MouseReachesTheItemsDialogAgain) {
+  const std::string answer = GetParam();
+  // A repeating item on Monday 15 March 1993, written by the same calendar headless (108, 175 is
+  // the day's cell in the first start's window).
+  Headless("desktop", {"dblclick Veltamo 108 175", "wait Items", "control Items 111", "control Items 225",
+                       "control Items 106", "type Every fifteenth", "control Items 110", "control Items 1"});
+  ASSERT_GT(ReadFile(WorkPath("veltamo.cal")).size(), kFirstRecord);
+  StartCalendar();
+  int x15, y15;
+  CellCentre(2, 1, &x15, &y15);
+  MoveTo(x15, y15);
+  ASSERT_TRUE(Xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+  ASSERT_TRUE(WaitUntil([&] { return Named("Items").size() == 1; }, kTimeoutMs)) << "no Items dialog";
+  std::string itemsId = Named("Items")[0];
+  Rect items = XGeometry(itemsId);
+  ClickDialog(items, 40, 152);  // the item in the list
+  ClickDialog(items, 236, 199);  // Delete
+  ASSERT_TRUE(WaitUntil([&] { return Named("Delete Repeating Item").size() == 1; }, kTimeoutMs)) << "no question";
+  if (answer == "keys") {
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));  // Cancel
+  } else {
+    // No, the middle of the three buttons, under the text.
+    Rect box = XGeometry(Named("Delete Repeating Item")[0]);
+    LONG units = GetDialogBaseUnits();
+    int edge = GetSystemMetrics(SM_CXDLGFRAME) + GetSystemMetrics(SM_CXBORDER);
+    Click((box.left + box.right) / 2, box.bottom - edge - LOWORD(units) * 3 / 2 - 14 * HIWORD(units) / 16);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return Named("Delete Repeating Item").empty(); }, kTimeoutMs)) << "the box stayed";
+
+  // The text field takes a click and the typed text; Close ends the dialog.
+  ClickDialog(items, 60, 50);
+  ASSERT_TRUE(Xdotool({"type", "--delay", "30", "Dentist"}));
+  ClickDialog(items, 226, 14);  // Close
+  EXPECT_TRUE(WaitUntil([&] { return Named("Items").empty(); }, kTimeoutMs)) << "Close did not reach the dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ItemsAfterAMessageBox, ::testing::Values("keys", "mouse"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
