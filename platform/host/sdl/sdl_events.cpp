@@ -33,7 +33,26 @@ struct Press {
   unsigned moves = 0;
 } press;
 
-void PointerNow(HostEvent* event) { SDL_GetGlobalMouseState(&event->x, &event->y); }
+// Where the pointer was last reported to the layer, for the moves that SDL does not report.
+SDL_Point lastPointer{-1, -1};
+bool captured = false;
+
+void PointerNow(HostEvent* event) {
+  if (!PointerPosition(&event->x, &event->y)) SDL_GetGlobalMouseState(&event->x, &event->y);
+}
+
+// SDL reports no motion whose point in the window stays the same, and while the layer moves a
+// window with the pointer (a caption drag) every step is such a motion. While the mouse is
+// captured, the wait looks at the pointer itself.
+constexpr int kCapturedPollMs = 10;
+
+void DeliverPointerMove() {
+  HostEvent event = EventFor(EventKind::MouseMove, nullptr, SDL_GetTicks());
+  PointerNow(&event);
+  if (event.x == lastPointer.x && event.y == lastPointer.y) return;
+  lastPointer = {event.x, event.y};
+  DeliverEvent(event);
+}
 
 void PointInWindow(HostWindow* w, int localX, int localY, HostEvent* event) {
   if (w == nullptr) return PointerNow(event);
@@ -120,6 +139,7 @@ void TranslateEvent(const SDL_Event& e) {
       HostWindow* w = FindWindow(e.motion.windowID);
       HostEvent event = EventFor(EventKind::MouseMove, w, e.motion.timestamp);
       PointerNow(&event);
+      lastPointer = {event.x, event.y};
       DeliverEvent(event);
       break;
     }
@@ -139,6 +159,7 @@ void TranslateEvent(const SDL_Event& e) {
       } else {
         PointerNow(&event);
       }
+      lastPointer = {event.x, event.y};
       DeliverEvent(event);
       break;
     }
@@ -192,17 +213,20 @@ void FinishBatch() {
 void CaptureMouse(bool on) {
   // Fails when no window of ours has the focus; while a button is held SDL captures anyway.
   SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+  captured = on;
 }
 
 void Wait(int timeoutMs) {
   ApplyPendingGeometry();
   PumpBeep();
+  if (captured && (timeoutMs < 0 || timeoutMs > kCapturedPollMs)) timeoutMs = kCapturedPollMs;
   SDL_Event event;
   bool got = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
   if (got) {
     TranslateEvent(event);
     while (SDL_PollEvent(&event)) TranslateEvent(event);
   }
+  if (captured) DeliverPointerMove();
   FinishBatch();
 }
 

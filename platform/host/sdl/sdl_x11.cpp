@@ -34,6 +34,7 @@ struct Xlib {
   int (*free)(void*) = nullptr;
   char* (*resourceManagerString)(Display*) = nullptr;
   Bool (*translateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+  Bool (*queryPointer)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned*) = nullptr;
   Display* own = nullptr;  // a connection of our own, beside SDL's
 } x;
 
@@ -57,8 +58,10 @@ bool LoadXlib() {
   Load(x.free, "XFree");
   Load(x.resourceManagerString, "XResourceManagerString");
   Load(x.translateCoordinates, "XTranslateCoordinates");
+  Load(x.queryPointer, "XQueryPointer");
   if (x.openDisplay && x.closeDisplay && x.mapRaised && x.sync && x.flush && x.bell && x.internAtom &&
-      x.getProperty && x.free && x.resourceManagerString && x.translateCoordinates)
+      x.getProperty && x.free && x.resourceManagerString && x.translateCoordinates &&
+      x.queryPointer)
     return true;
   dlclose(x.library);
   x.library = nullptr;
@@ -124,6 +127,16 @@ bool ScreenPosition(SDL_Window* window, int* left, int* top) {
   Window child = 0;
   return x.translateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, left, top,
                                 &child) != 0;
+}
+
+bool PointerPosition(int* left, int* top) {
+  Display* display = OwnDisplay();
+  if (display == nullptr) return false;
+  Window root = 0, child = 0;
+  int windowX = 0, windowY = 0;
+  unsigned buttons = 0;
+  return x.queryPointer(display, DefaultRootWindow(display), &root, &child, left, top, &windowX, &windowY,
+                        &buttons) != 0;
 }
 
 bool ShowWithoutFocus(SDL_Window* window) {

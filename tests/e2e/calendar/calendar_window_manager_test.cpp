@@ -153,6 +153,37 @@ TEST_F(CalendarWindowManager, SizeHintsCarryTheMinimumAndMaximumSize) {
 
 namespace {
 
+// Moving by the caption and sizing by the border are live: the window follows the pointer while
+// the button is still down, step by step.
+TEST_F(CalendarWindowManager, FrameDragsFollowThePointerWhileTheButtonIsDown) {
+  StartCalendar();
+  Rect start = XGeometry(mainId_);
+  MoveTo(start.left + 150, start.top + 12);
+  ASSERT_TRUE(Xdotool({"mousedown", "1"}));
+  for (int step = 1; step <= 3; ++step) {
+    MoveTo(start.left + 150 + 30 * step, start.top + 12 + 20 * step);
+    EXPECT_TRUE(WaitUntil([&] {
+      Rect now = XGeometry(mainId_);
+      return now.left == start.left + 30 * step && now.top == start.top + 20 * step;
+    }, kTimeoutMs)) << "step " << step << ": the window is at " << XGeometry(mainId_).left << ","
+                    << XGeometry(mainId_).top;
+  }
+  ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+
+  Rect moved = XGeometry(mainId_);
+  MoveTo(moved.right - 2, moved.bottom - 2);  // the bottom-right corner of the sizing border
+  ASSERT_TRUE(Xdotool({"mousedown", "1"}));
+  for (int step = 1; step <= 3; ++step) {
+    MoveTo(moved.right - 2 + 25 * step, moved.bottom - 2 + 15 * step);
+    EXPECT_TRUE(WaitUntil([&] {
+      Rect now = XGeometry(mainId_);
+      return now.width() == moved.width() + 25 * step && now.height() == moved.height() + 15 * step;
+    }, kTimeoutMs)) << "step " << step << ": the window is " << XGeometry(mainId_).width() << "x"
+                    << XGeometry(mainId_).height();
+  }
+  ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+}
+
 // A message box inside the Items dialog (Delete of a repeating item), answered by the keyboard
 // or the mouse: afterwards the mouse reaches the dialog again, at the places where it shows.
 class ItemsAfterAMessageBox : public CalendarWindowManager, public ::testing::WithParamInterface<const char*> {

@@ -184,13 +184,20 @@ bool Panel::Show(int height) {
   place.width = width;
   place.height = height;
   XSetWMNormalHints(display, panel, &place);
-  XMapWindow(display, panel);
-  XSync(display, False);
-  // The window manager has taken the strut once its work area ends above the panel.
-  return WaitUntil([&] {
-    std::vector<long> area = Numbers(Property("root", "_NET_WORKAREA"));
-    return area.size() >= 4 && area[1] + area[3] == screenHeight - height;
-  }, 10000);
+  // The window manager has taken the strut once its work area ends above the panel. One that
+  // was still starting may miss a window mapped meanwhile: it is mapped again then.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    XMapWindow(display, panel);
+    XSync(display, False);
+    if (WaitUntil([&] {
+          std::vector<long> area = Numbers(Property("root", "_NET_WORKAREA"));
+          return area.size() >= 4 && area[1] + area[3] == screenHeight - height;
+        }, 3000))
+      return true;
+    XUnmapWindow(display, panel);
+    XSync(display, False);
+  }
+  return false;
 }
 
 std::string Property(const std::string& windowId, const std::string& name, const std::string& format) {
