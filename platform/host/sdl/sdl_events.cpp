@@ -124,7 +124,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& e) {
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED:
-      Repaint(w);
+      if (!Repaint(w)) DeliverEvent(EventFor(EventKind::Expose, w, e.timestamp));
       break;
     default:
       break;

@@ -65,8 +65,9 @@ void ApplyPendingGeometry();
 // Whether a reported position (or size: x, y are width, height) is one we asked for recently.
 bool WasRequested(const HostWindow* w, int x, int y, bool position);
 void NoteRequest(HostWindow* w);
-// Shows the last presented pixels again (the host lost them).
-void Repaint(HostWindow* w);
+// Shows the last presented pixels again (the host lost them); false when SDL has lost them too
+// and the layer must present them again.
+bool Repaint(HostWindow* w);
 
 // Turns one SDL event into host events for USER; events that do not concern USER are dropped.
 void TranslateEvent(const SDL_Event& event);

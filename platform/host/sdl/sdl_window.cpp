@@ -159,7 +159,7 @@ void Show(HostWindow* w, bool visible) {
   // Shown minimized (Startup Minimized): the window manager iconifies it once it manages it.
   if (w->minimized) SDL_MinimizeWindow(w->window);
   // An unmapped window lost its pixels; put them back before the host shows an empty frame.
-  if (w->presented) SDL_UpdateWindowSurface(w->window);
+  if (w->presented && !Repaint(w)) DeliverEvent(HostEvent{EventKind::Expose, w->hwnd});
 }
 
 void Raise(HostWindow* w) {
@@ -232,8 +232,13 @@ void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int s
   if (w->visible && !boxes.empty()) SDL_UpdateWindowSurfaceRects(w->window, boxes.data(), static_cast<int>(boxes.size()));
 }
 
-void Repaint(HostWindow* w) {
-  if (w != nullptr && w->visible && w->presented) SDL_UpdateWindowSurface(w->window);
+bool Repaint(HostWindow* w) {
+  if (w == nullptr || !w->visible) return true;
+  // SDL drops a window's surface when the window manager configures the window; its pixels are
+  // gone then, and only the layer has them.
+  if (w->presented && SDL_UpdateWindowSurface(w->window) == 0) return true;
+  w->presented = false;
+  return false;
 }
 
 }  // namespace w16::host::sdl

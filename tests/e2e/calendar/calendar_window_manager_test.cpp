@@ -216,6 +216,10 @@ TEST_P(ItemsAfterAMessageBox, MouseReachesTheItemsDialogAgain) {
   ASSERT_TRUE(Xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
   ASSERT_TRUE(WaitUntil([&] { return Named("Items").size() == 1; }, kTimeoutMs)) << "no Items dialog";
   std::string itemsId = Named("Items")[0];
+  // The dialog stands on its owner: the window manager keeps it above the calendar.
+  std::vector<long> owner = Numbers(Property(itemsId, "WM_TRANSIENT_FOR"));
+  ASSERT_EQ(owner.size(), 1u) << Property(itemsId, "WM_TRANSIENT_FOR");
+  EXPECT_EQ(owner[0], std::stol(mainId_));
   Rect items = XGeometry(itemsId);
   ClickDialog(items, 40, 152);  // the item in the list
   ClickDialog(items, 236, 199);  // Delete
