@@ -139,6 +139,9 @@ void ActivateWindow(HWND hwnd, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE
 // The active window goes away (or is minimized: keepIfNone): activate another.
 void ActivateNext(HWND leaving, bool keepIfNone = false);
 HWND LastActivePopup(HWND topLevel);  // an enabled visible window owned by it, else itself
+// Another program (of the session or of the host desktop) became active: the active window of
+// ours, if it is the one leaving, is painted inactive and loses the keyboard focus.
+void DeactivateApp(HWND leaving);
 void WindowGone(HWND hwnd);  // drop focus, capture, activation pointing at it
 
 // ---- Frame -------------------------------------------------------------------------------

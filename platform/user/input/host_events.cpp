@@ -30,7 +30,7 @@ void DeliverEvent(const HostEvent& e) {
         ActivateWindow(target, WA_ACTIVE);
       }
       break;
-    case EventKind::Deactivate: break;  // the layer keeps its own activation among its windows
+    case EventKind::Deactivate: DeactivateApp(e.hwnd); break;
     case EventKind::CloseRequest:
       if (Find(e.hwnd)) PostMessage(e.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;

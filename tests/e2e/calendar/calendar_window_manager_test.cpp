@@ -184,6 +184,38 @@ TEST_F(CalendarWindowManager, FrameDragsFollowThePointerWhileTheButtonIsDown) {
   ASSERT_TRUE(Xdotool({"mouseup", "1"}));
 }
 
+// One active caption on the desktop: when a window of another program becomes active, of the
+// host desktop (xlogo) or of the session (the Program Manager), the calendar's caption is drawn
+// inactive, and active again when it is activated.
+TEST_F(CalendarWindowManager, OneActiveCaptionAcrossPrograms) {
+  if (FindProgram("xlogo").empty()) GTEST_SKIP() << "xlogo is not installed";
+  constexpr unsigned kActive = 0x000080, kInactive = 0xFFFFFF;
+  StartCalendar();
+  auto caption = [&](int x, int y) { return Screen().Pixel(x, y); };
+  int cx = main_.left + 60, cy = main_.top + 12;
+  ASSERT_TRUE(WaitUntil([&] { return caption(cx, cy) == kActive; }, kTimeoutMs));
+
+  Child logo({FindProgram("xlogo"), "-geometry", "200x150+800+560"}, {});
+  std::string logoId;
+  ASSERT_TRUE(WaitUntil([&] { return !(logoId = AnyNamed("xlogo")).empty(); }, kTimeoutMs));
+  ASSERT_TRUE(Xdotool({"windowactivate", logoId}));
+  EXPECT_TRUE(WaitUntil([&] { return caption(cx, cy) == kInactive; }, kTimeoutMs)) << "the caption stayed active";
+  ASSERT_TRUE(Xdotool({"windowactivate", mainId_}));
+  EXPECT_TRUE(WaitUntil([&] { return caption(cx, cy) == kActive; }, kTimeoutMs));
+
+  // The Program Manager opens over the calendar, active; the calendar activated again is the only
+  // active one: the part of the Program Manager's caption beside it is inactive.
+  Child progman({PROGMAN}, Environment("desktop", {"W16_BACKEND=sdl"}));
+  ASSERT_TRUE(WaitUntil([&] { return !Named("Program Manager").empty(); }, kTimeoutMs));
+  Rect manager = XGeometry(Named("Program Manager")[0]);
+  int px = main_.right + 40, py = manager.top + 12;
+  ASSERT_LT(px, manager.right - 60);
+  EXPECT_TRUE(WaitUntil([&] { return caption(px, py) == kActive; }, kTimeoutMs));
+  ASSERT_TRUE(Xdotool({"windowactivate", mainId_}));
+  EXPECT_TRUE(WaitUntil([&] { return caption(cx, cy) == kActive && caption(px, py) == kInactive; }, kTimeoutMs))
+      << "calendar " << std::hex << caption(cx, cy) << ", Program Manager " << caption(px, py);
+}
+
 // A message box inside the Items dialog (Delete of a repeating item), answered by the keyboard
 // or the mouse: afterwards the mouse reaches the dialog again, at the places where it shows.
 class ItemsAfterAMessageBox : public CalendarWindowManager, public ::testing::WithParamInterface<const char*> {
