@@ -55,7 +55,9 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
   bool enabled = IsWindowEnabled(hwnd);
   FillSolid(dc, client, GetSysColor(COLOR_WINDOW));
   int height = LineHeight(dc);
-  int box = 12;
+  // The check box of a VGA display, grown with the resolution as Windows' check bitmaps were.
+  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  int box = dpi > 96 ? (12 * dpi + 48) / 96 : 12;
   bool leftText = GetWindowLong(hwnd, GWL_STYLE) & BS_LEFTTEXT;
   int boxX = leftText ? client.right - box : client.left;
   int boxY = client.top + (client.bottom - client.top - box) / 2;
@@ -93,7 +95,7 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
   }
   std::string text = Text(hwnd);
   int width = PrefixTextWidth(dc, text.c_str());
-  int x = leftText ? client.left : client.left + box + 4;
+  int x = leftText ? client.left : client.left + box + box / 3;
   int y = client.top + (client.bottom - client.top - height) / 2;
   SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   DrawPrefixText(dc, x, y, text.c_str());

@@ -194,3 +194,62 @@ TEST_F(CalendarDesktop, ExitFromTheKeyboardEndsCleanlyAndSavesTheNewSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without W16_DPI the resolution comes from the desktop: Xft.dpi of the X resources, else the
+// screen's size in millimetres, at the nearest of Windows' steps. The calendar then opens at its
+// size for that resolution, and everything drawn with the system font's sizes (caption, menu bar,
+// frame, check boxes, the "<" ">" buttons) stands as the headless screen draws it at W16_DPI.
+struct DesktopResolution {
+  const char* name;
+  int xvfbDpi;  // the screen's size says this; 0: Xvfb's own (100, which is 96)
+  const char* xftDpi;  // the X resources say this; nullptr: nothing
+  int expected;
+};
+
+class CalendarResolution : public CalendarDesktop, public ::testing::WithParamInterface<DesktopResolution> {
+ protected:
+  CalendarResolution() { xDpi_ = GetParam().xvfbDpi; }
+};
+
+TEST_P(CalendarResolution, ComesFromTheDesktopAndScalesTheFrame) {
+  const DesktopResolution& c = GetParam();
+  if (c.xftDpi != nullptr) {
+    if (FindProgram("xrdb").empty()) GTEST_SKIP() << "xrdb is not installed";
+    std::string resources = dir_ + "/resources";
+    std::ofstream(resources) << "Xft.dpi: " << c.xftDpi << "\n";
+    ASSERT_EQ(RunTool({FindProgram("xrdb"), "-nocpp", "-merge", resources}).status, 0);
+  }
+  StartCalendar();
+  // The first start's size is 5.25 by 4.2 inches of the screen's resolution.
+  EXPECT_EQ(main_.width(), static_cast<int>(static_cast<long double>(c.expected) * 0.75 * 7.0));
+  EXPECT_EQ(main_.height(), static_cast<int>(static_cast<long double>(c.expected) * 0.6 * 7.0));
+
+  Picture expected = Headless("headless", {}, {"W16_DPI=" + std::to_string(c.expected)});
+  // The caption, the menu bar and the top of the client area with the title and the "<" ">"
+  // buttons, every pixel; the frame's left edge down the window.
+  std::vector<Point> points;
+  int captionAndMenu = (c.expected == 96 ? 20 + 18 : (38 * c.expected + 48) / 96) + 40;
+  for (int y = main_.top; y < main_.top + captionAndMenu; ++y)
+    for (int x = main_.left; x < main_.right; ++x) points.push_back({x, y});
+  for (int y = main_.top; y < main_.bottom; ++y)
+    for (int x = main_.left; x < main_.left + 8; ++x) points.push_back({x, y});
+  EXPECT_TRUE(WaitUntil([&] { return Matching(Screen(), expected, points) == points.size(); }, kTimeoutMs))
+      << Matching(Screen(), expected, points) << " of " << points.size() << " points as headless";
+  // The caption is as tall as Windows made it at that resolution: 20 pixels a VGA.
+  Picture shown = Screen();
+  int navy = 0;
+  for (int y = main_.top; y < main_.top + 60; ++y) navy += shown.Pixel(main_.left + 60, y) == 0x000080u;
+  EXPECT_GE(navy, (20 * c.expected + 48) / 96 - 3);
+  EXPECT_LE(navy, (20 * c.expected + 48) / 96);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, CalendarResolution,
+    ::testing::Values(DesktopResolution{"XftDpi140Is144", 0, "140", 144},
+                      DesktopResolution{"ScreenOf118DpiIs120", 118, nullptr, 120},
+                      DesktopResolution{"XvfbDefaultIs96", 0, nullptr, 96}),
+    [](const ::testing::TestParamInfo<DesktopResolution>& info) { return std::string(info.param.name); });
+
+}  // namespace

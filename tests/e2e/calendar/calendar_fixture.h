@@ -95,7 +95,7 @@ class CalendarDesktop : public ::testing::Test {
     std::string base = ::testing::TempDir() + "calendar-desktop-XXXXXX";
     ASSERT_NE(mkdtemp(base.data()), nullptr);
     dir_ = base;
-    ASSERT_TRUE(x_.Start(kScreenWidth, kScreenHeight)) << "Xvfb did not start";
+    ASSERT_TRUE(x_.Start(kScreenWidth, kScreenHeight, xDpi_)) << "Xvfb did not start";
   }
 
   // A desktop as users have one: a window manager and a panel of that height at the bottom.
@@ -180,16 +180,17 @@ class CalendarDesktop : public ::testing::Test {
   }
   // The headless backend's screen after a script's actions, for a calendar of its own with the
   // same settings.
-  Picture Headless(const std::string& name, const std::vector<std::string>& actions) {
+  Picture Headless(const std::string& name, const std::vector<std::string>& actions,
+                   std::vector<std::string> settings = {}) {
     std::string script = dir_ + "/" + name + ".script";
     std::ofstream out(script);
     for (const std::string& action : actions) out << action << "\n";
     out.close();
     std::string snapshot = dir_ + "/" + name + ".png";
+    settings.insert(settings.end(), {"W16_BACKEND=headless", "W16_SNAPSHOT=" + snapshot, "W16_SCRIPT=" + script,
+                                     "W16_SCREEN=" + std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight)});
     Child headless({VELTAMO},
-                   Environment(name, {"W16_BACKEND=headless", "W16_SNAPSHOT=" + snapshot, "W16_SCRIPT=" + script,
-                                      "W16_SCREEN=" + std::to_string(kScreenWidth) + "x" +
-                                          std::to_string(kScreenHeight)}),
+                   Environment(name, settings),
                    dir_ + "/" + name + "/work");
     EXPECT_EQ(headless.Wait(kTimeoutMs * 3), 0) << name;
     Picture picture;
@@ -197,6 +198,7 @@ class CalendarDesktop : public ::testing::Test {
     return picture;
   }
 
+  int xDpi_ = 0;  // the X server's resolution by its screen size; 0: Xvfb's own
   std::string dir_;
   e2e::XServer x_;  // first made, last gone: the window manager and the panel live on it
   e2e::WindowManager wm_;

@@ -127,12 +127,16 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::vector<std::
   return result;
 }
 
-bool XServer::Start(int width, int height) {
+bool XServer::Start(int width, int height, int dpi) {
   std::string xvfb = FindProgram("Xvfb");
   int fds[2];
   if (xvfb.empty() || pipe(fds) != 0) return false;
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  server_ = Child({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, {});
+  // -noreset: the server keeps what a client set on it (the X resources of xrdb) after that client ends.
+  std::vector<std::string> argv = {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                   "-nolisten", "tcp", "-noreset"};
+  if (dpi > 0) argv.insert(argv.end(), {"-dpi", std::to_string(dpi)});
+  server_ = Child(argv, {});
   close(fds[1]);
   std::string number;
   pollfd p{fds[0], POLLIN, 0};

@@ -44,7 +44,8 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::vector<std::
 // every child started after it.
 class XServer {
  public:
-  bool Start(int width, int height);
+  // dpi: the resolution the server reports by the screen's size in millimetres; 0 its default.
+  bool Start(int width, int height, int dpi = 0);
   const std::string& display() const { return display_; }
 
  private:
