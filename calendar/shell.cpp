@@ -75,11 +75,21 @@ BOOL RegisterWindowClasses(HINSTANCE inst) {
   return RegisterClass(&zoom) != 0;
 }
 
+// The navigation buttons' pixel sizes are a VGA display's; on one of more dots per inch they grow
+// with the system font, as the frame around them does.
+static int Scaled(int vgaPixels) {
+  HWND desktop = GetDesktopWindow();
+  HDC dc = GetDC(desktop);
+  int perInch = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(desktop, dc);
+  return perInch > 96 ? (vgaPixels * perInch + 48) / 96 : vgaPixels;
+}
+
 BOOL CreateNavigationButtons(HWND window) {
-  prevButton = CreateWindow("Button", "<", WS_CHILD | WS_VISIBLE, clientWidth - 60, 5, 20, 16,
-                            window, (HMENU)(uintptr_t)IDC_PREVMONTH, instance, NULL);
-  nextButton = CreateWindow("Button", ">", WS_CHILD | WS_VISIBLE, clientWidth - 40, 5, 20, 16,
-                            window, (HMENU)(uintptr_t)IDC_NEXTMONTH, instance, NULL);
+  prevButton = CreateWindow("Button", "<", WS_CHILD | WS_VISIBLE, clientWidth - Scaled(60), Scaled(5), Scaled(20),
+                            Scaled(16), window, (HMENU)(uintptr_t)IDC_PREVMONTH, instance, NULL);
+  nextButton = CreateWindow("Button", ">", WS_CHILD | WS_VISIBLE, clientWidth - Scaled(40), Scaled(5), Scaled(20),
+                            Scaled(16), window, (HMENU)(uintptr_t)IDC_NEXTMONTH, instance, NULL);
   return prevButton != NULL && nextButton != NULL;
 }
 
@@ -248,8 +258,8 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
       clientHeight = (int16_t)HIWORD(lParam);
       cellWidth = (int16_t)((clientWidth - 10) / 7);
       cellHeight = (int16_t)((clientHeight - 2) / 7);
-      MoveWindow(prevButton, clientWidth - 60, 2, 20, 16, TRUE);
-      MoveWindow(nextButton, clientWidth - 40, 2, 20, 16, TRUE);
+      MoveWindow(prevButton, clientWidth - Scaled(60), Scaled(2), Scaled(20), Scaled(16), TRUE);
+      MoveWindow(nextButton, clientWidth - Scaled(40), Scaled(2), Scaled(20), Scaled(16), TRUE);
       return 0;
     case WM_GETMINMAXINFO: {
       MINMAXINFO* info = (MINMAXINFO*)lParam;

@@ -60,7 +60,9 @@ void PaintPush(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s) {
 void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int kind) {
   bool enabled = IsWindowEnabled(hwnd);
   int height = LineHeight(dc);
-  int box = 12;
+  // The check box of a VGA display, grown with the resolution as Windows' check bitmaps were.
+  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  int box = dpi > 96 ? (12 * dpi + 48) / 96 : 12;
   bool leftText = GetWindowLong(hwnd, GWL_STYLE) & BS_LEFTTEXT;
   int boxX = leftText ? client.right - box : client.left;
   int boxY = client.top + (client.bottom - client.top - box) / 2;
@@ -104,7 +106,7 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
   }
   std::string text = Text(hwnd);
   int width = PrefixTextWidth(dc, text.c_str());
-  int x = leftText ? client.left : client.left + box + 4;
+  int x = leftText ? client.left : client.left + box + box / 3;
   SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   DrawPrefixText(dc, x, y, text.c_str());
   if (s.focus && !text.empty()) DrawFocusAround(dc, x, y, width, height, client);

@@ -23,6 +23,9 @@ class Device {
   virtual cairo_surface_t* Image() { return nullptr; }
   // Bounds of what can be drawn, in surface coordinates.
   virtual RECT Bounds() const = 0;
+  // A drawing call changed the pixels of this box (surface coordinates): window surfaces keep it
+  // so that only what changed is presented.
+  virtual void Changed(const RECT& box) {}
   virtual int Caps(int index) const = 0;
   // The JSON members naming this device in the drawing log, e.g. "dev":"printer","page":2.
   virtual std::string LogFields(HWND hwnd) const = 0;

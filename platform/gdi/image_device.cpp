@@ -17,6 +17,7 @@ ImageDevice::ImageDevice(int width, int height)
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_destroy(cr);
+  changed_.assign(1, RECT{0, 0, width_, height_});
 }
 
 ImageDevice::~ImageDevice() {
@@ -33,10 +34,37 @@ std::string ImageDevice::LogFields(HWND hwnd) const {
   return "\"dev\":" + JsonString(DeviceName(hwnd));
 }
 
+void ImageDevice::Changed(const RECT& box) {
+  RECT r = {std::max<LONG>(box.left, 0), std::max<LONG>(box.top, 0), std::min<LONG>(box.right, width_),
+            std::min<LONG>(box.bottom, height_)};
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  for (RECT& known : changed_) {
+    RECT both;
+    UnionRect(&both, &known, &r);
+    // Inside one already, or overlapping it: one box serves both.
+    if (EqualRect(&both, &known)) return;
+    RECT common;
+    if (IntersectRect(&common, &known, &r)) {
+      known = both;
+      return;
+    }
+  }
+  if (static_cast<int>(changed_.size()) < kChangedBoxes) {
+    changed_.push_back(r);
+    return;
+  }
+  RECT bounds = r;
+  for (const RECT& known : changed_) UnionRect(&bounds, &bounds, &known);
+  changed_.assign(1, bounds);
+}
+
+std::vector<RECT> ImageDevice::TakeChanged() { return std::exchange(changed_, {}); }
+
 void ImageDevice::Resize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (width == width_ && height == height_) return;
+  changed_.assign(1, RECT{0, 0, width, height});
   cairo_surface_t* grown = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(grown);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -59,6 +87,12 @@ void ResizeSurface(Surface* s, int width, int height) {
 }
 
 void DestroySurface(Surface* s) { delete s; }
+
+std::vector<RECT> TakeChangedRects(Surface* s) { return s ? s->TakeChanged() : std::vector<RECT>{}; }
+
+void NoteChanged(Surface* s, const RECT& box) {
+  if (s) s->Changed(box);
+}
 
 const uint32_t* SurfacePixels(const Surface* s, int* width, int* height, int* stride) {
   if (!s) return nullptr;

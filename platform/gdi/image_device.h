@@ -1,6 +1,8 @@
 // A device drawing on pixels in memory (a cairo RGB24 image): the surfaces of top-level windows,
 // the display DC and memory DCs.
 #pragma once
+#include <vector>
+
 #include "device.h"
 #include "gdi/surface.h"
 
@@ -20,7 +22,14 @@ class ImageDevice : public Device {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
+  void Changed(const RECT& box) override;
+  // The boxes changed since the last call, at most kChangedBoxes (more are merged into their
+  // bounds), and forgets them.
+  static constexpr int kChangedBoxes = 16;
+  std::vector<RECT> TakeChanged();
+
  private:
+  std::vector<RECT> changed_;
   cairo_surface_t* image_ = nullptr;
   cairo_t* cr_ = nullptr;
   int width_ = 0, height_ = 0;

@@ -64,6 +64,9 @@ Painter::~Painter() {
   if (image_ && touched_.right > touched_.left)
     cairo_surface_mark_dirty_rectangle(image_, touched_.left, touched_.top,
                                        touched_.right - touched_.left, touched_.bottom - touched_.top);
+  if (!cr_) return;
+  if (byCairo_) Touch(clip_);
+  if (touched_.right > touched_.left) dc_->device->Changed(touched_);
 }
 
 void Painter::Touch(const RECT& r) {

@@ -17,7 +17,11 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
   bool ok() const { return cr_ != nullptr; }
-  cairo_t* cr() const { return cr_; }
+  // The context, for drawing with cairo itself: the whole clip counts as changed then.
+  cairo_t* cr() {
+    byCairo_ = true;
+    return cr_;
+  }
   Dc* dc() const { return dc_; }
 
   // A box [left, right) x [top, bottom) in device coordinates, under the DC's ROP2 when rop.
@@ -47,6 +51,7 @@ class Painter {
   unsigned char* data_ = nullptr;
   int stride_ = 0;
   RECT touched_{0, 0, 0, 0};
+  bool byCairo_ = false;
 };
 
 const RealFont* SelectedFont(const Dc* dc, const LOGFONT** logFont = nullptr);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <w16/gdi.h>
 
@@ -15,6 +16,10 @@ Surface* CreateSurface(int width, int height);
 void ResizeSurface(Surface* s, int width, int height);  // keeps what fits, top-left
 void DestroySurface(Surface* s);
 const uint32_t* SurfacePixels(const Surface* s, int* width, int* height, int* stride);  // bytes
+// The boxes of the surface that drawing changed since the last call (a resize changes it
+// whole); at most 16, more are merged into their bounds. The list starts empty again.
+std::vector<RECT> TakeChangedRects(Surface* s);
+void NoteChanged(Surface* s, const RECT& box);  // the caller changed this box (it lost the pixels)
 bool WritePng(const Surface* s, const char* path);
 bool WritePngPixels(const uint32_t* pixels, int width, int height, int stride, const char* path);  // stride in bytes
 

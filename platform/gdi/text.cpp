@@ -27,7 +27,6 @@ void LogText(Dc* dc, int x, int y, LPCSTR text, int count, UINT options, const R
 
 void DrawGlyphs(Painter& p, const RealFont* f, const LOGFONT* lf, int x, int baseline,
                 LPCSTR text, int count, const int* dx, COLORREF color) {
-  cairo_t* cr = p.cr();
   if (p.Raster()) {
     int pen = x;
     for (int i = 0; i < count; ++i) {
@@ -37,6 +36,7 @@ void DrawGlyphs(Painter& p, const RealFont* f, const LOGFONT* lf, int x, int bas
       pen += dx ? dx[i] : f->advance[c];
     }
   } else if (f->scaled) {
+    cairo_t* cr = p.cr();
     std::vector<cairo_glyph_t> glyphs(count);
     int pen = x;
     for (int i = 0; i < count; ++i) {

@@ -22,7 +22,8 @@ void DestroyHostWindow(HostWindow* w);
 void SetHostGeometry(HostWindow* w, int x, int y, int width, int height);
 void ShowHostWindow(HostWindow* w, bool visible);
 void RaiseHostWindow(HostWindow* w);
-void PresentHostWindow(HostWindow* w, const uint32_t* pixels, int width, int height, int stride);
+void PresentHostWindow(HostWindow* w, const uint32_t* pixels, int width, int height, int stride,
+                       const HostRect* changed, int count);
 void ForgetWindows();  // a fresh screen
 
 // The topmost shown window whose rectangle holds the screen point, or 0 for the desktop.

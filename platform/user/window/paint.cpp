@@ -93,7 +93,8 @@ bool Search(HWND h, HWND filter, HWND* found) {
   Window* w = Find(h);
   if (w == nullptr || !(w->style & WS_VISIBLE)) return false;
   if (w->minimized && IsTopLevel(w)) {
-    if (Needs(w)) PaintIconic(w);  // the layer draws icons; the program gets no WM_PAINT
+    // The layer draws icons (the program gets no WM_PAINT); an iconified host window shows none.
+    if (Needs(w) && !w->hostIconic) PaintIconic(w);
     return false;
   }
   bool mine = filter == nullptr || h == filter || IsChild(filter, h);
@@ -167,10 +168,14 @@ void PresentSurfaces() {
   for (HWND h : TopLevels()) {
     Window* w = Find(h);
     if (!w || !w->surfaceDirty || !w->host || !(w->style & WS_VISIBLE)) continue;
+    w->surfaceDirty = false;
+    std::vector<RECT> changed = gdi::TakeChangedRects(w->surface);
+    if (changed.empty()) continue;
+    std::vector<host::HostRect> boxes;
+    for (const RECT& r : changed) boxes.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
     int width = 0, height = 0, stride = 0;
     const uint32_t* pixels = gdi::SurfacePixels(w->surface, &width, &height, &stride);
-    host::Backend().present(w->host, pixels, width, height, stride);
-    w->surfaceDirty = false;
+    host::Backend().present(w->host, pixels, width, height, stride, boxes.data(), static_cast<int>(boxes.size()));
   }
 }
 

@@ -249,6 +249,18 @@ TEST_F(SdlDesktop, CaptionDragMovesAndBorderDragSizesWithinTheSmallestSize) {
   EXPECT_EQ(Line("size"), "size " + std::to_string(300 - frameWidth) + " " + std::to_string(200 - frameHeight));
 }
 
+// Without a window manager nobody iconifies a window: the layer shows the minimized window as its
+// Windows 3.1 icon in the first slot at the bottom left of the screen.
+TEST_F(SdlDesktop, MinimizeWithoutAWindowManagerShowsTheIconAtTheBottom) {
+  int edge = 5, box = 23;  // the frame and the caption's boxes at 120 dots per inch
+  Xdotool({"mousemove", std::to_string(window_.right - edge - box - box / 2), std::to_string(window_.top + 12),
+           "click", "1"});
+  Rect slot{0, kScreenHeight - 56, 75, kScreenHeight};
+  EXPECT_TRUE(WaitUntil([&] { return Same(XGeometry(), slot); }, kTimeoutMs))
+      << "the host window is at " << XGeometry().left << "," << XGeometry().top << " "
+      << XGeometry().right - XGeometry().left << "x" << XGeometry().bottom - XGeometry().top;
+}
+
 TEST_F(SdlDesktop, TypedTextArrivesInTheEditField) {
   Rect edit = RectOf("edit");
   Xdotool({"mousemove", std::to_string(edit.left + 20), std::to_string(edit.top + 10), "click", "1"});
