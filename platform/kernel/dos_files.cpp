@@ -1,6 +1,6 @@
 // The DOS file services beside open and close: date and time stamps of an open file, rename,
-// replace and delete. A read-only file cannot be deleted, whoever the host user is, and a
-// rename never replaces a file, as under DOS; replacing is a call of its own.
+// replace and delete. A read-only file cannot be deleted or replaced, whoever the host user is,
+// and a rename never replaces a file, as under DOS; replacing is a call of its own.
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -16,9 +16,10 @@
 using namespace w16::kernel;
 
 UINT DosGetFileTime(HFILE file, WORD* date, WORD* time) {
-  int fd = FlushedDescriptor(file);
+  unsigned error;
+  int fd = FlushedDescriptor(file, &error);
   struct stat st;
-  if (fd < 0) return DOSERR_INVALID_HANDLE;
+  if (fd < 0) return DosFailure(error);
   if (fstat(fd, &st) != 0) return DosFailure(DosErrorFromErrno(errno));
   WORD d, t;
   ToDosDateTime(st.st_mtime, &d, &t);
@@ -28,8 +29,9 @@ UINT DosGetFileTime(HFILE file, WORD* date, WORD* time) {
 }
 
 UINT DosSetFileTime(HFILE file, WORD date, WORD time) {
-  int fd = FlushedDescriptor(file);
-  if (fd < 0) return DOSERR_INVALID_HANDLE;
+  unsigned error;
+  int fd = FlushedDescriptor(file, &error);
+  if (fd < 0) return DosFailure(error);
   time_t t;
   if (!FromDosDateTime(date, time, &t)) return DosFailure(DOSERR_INVALID_FUNCTION);
   timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
@@ -65,7 +67,12 @@ UINT DosReplaceFile(LPCSTR from, LPCSTR to) {
   if (!ParseDosPathArgument(from, &source, &error) || !ParseDosPathArgument(to, &target, &error)) return DosFailure(error);
   if (source.drive != target.drive) return DosFailure(DOSERR_NOT_SAME_DEVICE);
   std::string hostFrom = HostPathOf(source);
-  if (std::rename(hostFrom.c_str(), HostPathOf(target).c_str()) != 0) {
+  std::string hostTo = HostPathOf(target);
+  // A read-only file is no more replaced than it is deleted.
+  struct stat st;
+  if (lstat(hostTo.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+    return DosFailure(DOSERR_ACCESS_DENIED);
+  if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
     return DosFailure(DosErrorFromErrno(errno, hostFrom));
   }
   return 0;
