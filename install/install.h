@@ -113,6 +113,9 @@ WORD CopyOneSpec(LPCSTR sourcePath, LPCSTR destinationDir);
 #define IDS_INFNAME 436
 #define IDS_DEFDIR 437
 #define IDS_COMPLETE 438
+#define IDS_NOFILES 439  // the endings that do not install everything: no copy list,
+#define IDS_STOPPED 440  // a copy that stopped (%d files copied),
+#define IDS_INCOMPLETE 441  // and one that went on past files it could not copy (%d of them)
 #define IDS_DOSERROR 20000  // + the DOS code, where the table has a text for it
 #define IDC_DESTDIR 200     // the Installation dialog's directory field
 #define IDC_DISKLABEL 12    // the insert-disk dialog's label and directory
@@ -182,6 +185,14 @@ BOOL RegisterProgressBarClass();  // also sets the colours from MonochromeScreen
 extern COLORREF ProColourA, ProColourB;
 
 // ---- copy_list.cpp: the copy of app.copy.appstuff with its progress and message pump ----------
+// What the last CopyFileList did, for the message that ends the installation: whether the list
+// had entries, how many were copied and how many the user passed over after an error.
+struct CopyTally {
+  BOOL listed;
+  WORD copied;
+  WORD failed;
+};
+extern CopyTally CopyCounts;
 BOOL CopyFileList(LPCSTR section);
 WORD CALLBACK InstallCopyCallback(WORD kind, WORD value, LPSTR text);
 BOOL PumpMessages();
