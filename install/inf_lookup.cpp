@@ -1,6 +1,7 @@
 // The lookups of a loaded setup description: sections, their lines, keys, dotted names and fields.
-// Nothing is indexed; each lookup scans the compacted text, which ends in two zero bytes and 0x1A,
-// and no scan goes past that end for any text the reader has compacted.
+// A section is found through the index InfLoad keeps, or else by scanning the compacted text,
+// which ends in two zero bytes and 0x1A; no scan goes past that end for any text the reader has
+// compacted. Keys are found by scanning their section.
 #include <cstring>
 
 #include "install.h"
@@ -23,6 +24,7 @@ BOOL InfCompareFolded(LPCSTR name, LPCSTR text, int n) { return EqualFolded(name
 static LPCSTR FindSection(SetupDescription description, LPCSTR name, int n) {
   LPCSTR p = description ? description : InfCurrent;
   if (!p) return nullptr;
+  if (const void* index = InfIndexOf(p)) return InfIndexFind(index, p, name, n);
   bool found = false;
   while (*p != 0x1A && !found) {
     if (*p == '[' && EqualFolded(name, n, p + 1) && p[1 + n] == ']') found = true;

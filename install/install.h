@@ -35,8 +35,18 @@ UINT InfCompactEnd(InfCompactor* c);  // writes the end mark; the compacted text
 #define INF_MAX_FILE 0xFFFF  // longest description file: its length must fit in 16 bits
 SetupDescription InfLoad(LPCSTR name);
 void InfFree(SetupDescription description);  // when it is the current one, none is current
+// The section index kept with a description InfLoad made; none for any other text, which the
+// lookups scan.
+const void* InfIndexOf(SetupDescription description);
 
-// ---- inf_lookup.cpp: the lookups, read-only linear scans of the compacted text ------------------
+// ---- inf_index.cpp: the section-header index InfLoad keeps with a description ------------------
+UINT InfIndexSize(const char* text);  // the bytes the index of this compacted text takes
+void InfBuildIndex(const char* text, void* index, UINT size);  // size from InfIndexSize, aligned
+// The first line of the section named by the first n characters of name, as the plain scan of
+// the text finds it: none for a missing section or an empty one.
+LPCSTR InfIndexFind(const void* index, const char* text, LPCSTR name, int n);
+
+// ---- inf_lookup.cpp: the lookups of the compacted text ------------------------------------------
 BOOL InfCompareFolded(LPCSTR name, LPCSTR text, int n);
 LPCSTR InfFindSection(SetupDescription description, LPCSTR name);
 LPCSTR InfNextLine(LPCSTR line);
