@@ -67,11 +67,12 @@ UINT DosReplaceFile(LPCSTR from, LPCSTR to) {
   if (!ParseDosPathArgument(from, &source, &error) || !ParseDosPathArgument(to, &target, &error)) return DosFailure(error);
   if (source.drive != target.drive) return DosFailure(DOSERR_NOT_SAME_DEVICE);
   std::string hostFrom = HostPathOf(source);
-  std::string hostTo = HostPathOf(target);
-  // A read-only file is no more replaced than it is deleted.
+  LastName last;
   struct stat st;
-  if (lstat(hostTo.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
-    return DosFailure(DOSERR_ACCESS_DENIED);
+  std::string hostTo = HostPathOf(target, &last, &st);
+  // A read-only file is no more replaced than it is deleted.
+  bool known = last == LastName::Found || (last == LastName::Unknown && lstat(hostTo.c_str(), &st) == 0);
+  if (known && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return DosFailure(DOSERR_ACCESS_DENIED);
   if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
     return DosFailure(DosErrorFromErrno(errno, hostFrom));
   }
