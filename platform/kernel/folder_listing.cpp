@@ -187,14 +187,14 @@ const Names* KeptListing(const std::string& folder, const struct stat* known = n
   // replaced meanwhile.
   int watch = inotify_add_watch(notifyFd, folder.c_str(), kWatchedEvents);
   if (watch < 0) return nullptr;
-  Listing listing;
-  listing.watch = watch;
-  if (folderOfWatch.count(watch) || !ReadFolder(folder, &listing.names, &id)) {
+  Names names;
+  if (folderOfWatch.count(watch) || !ReadFolder(folder, &names, &id)) {
     if (!folderOfWatch.count(watch)) inotify_rm_watch(notifyFd, watch);
     return nullptr;
   }
   folderOfWatch[watch] = id;
-  return &(listings[id] = std::move(listing)).names;
+  auto kept = listings.insert_or_assign(id, Listing{watch, std::move(names)}).first;
+  return &kept->second.names;
 }
 
 std::string Smallest(const Names& names, const std::string& dosName) {
