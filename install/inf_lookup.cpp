@@ -81,9 +81,16 @@ static void CopyValue(LPCSTR v, LPSTR value, int size) {
 static BOOL GetValue(SetupDescription description, LPCSTR section, int sectionLength, LPCSTR key,
                      int keyLength, LPSTR value, int size) {
   if (size > 0) value[0] = 0;
-  for (LPCSTR line = FindSection(description, section, sectionLength); line;
-       line = InfNextLine(line)) {
-    if (!EqualFolded(key, keyLength, line)) continue;
+  LPCSTR next;
+  for (LPCSTR line = FindSection(description, section, sectionLength); line; line = next) {
+    size_t length = strlen(line);
+    next = line[length + 1] ? line + length + 1 : nullptr;
+    // Only a line whose key's characters are followed by "=" or a blank can match: that one
+    // character passes over most lines before their key is compared.
+    if (length <= size_t(keyLength < 0 ? 0 : keyLength) ||
+        (line[keyLength] != '=' && !IsBlank(line[keyLength])) ||
+        !EqualFolded(key, keyLength, line))
+      continue;
     LPCSTR p = line + keyLength;
     while (IsBlank(*p)) ++p;
     if (*p != '=') continue;
