@@ -1,6 +1,6 @@
 // How long a month change takes on a calendar of 100,000 items: LoadMonthItems reads the whole
 // file each time. The reference is reading the same file once in this process through one large
-// buffer (read_floor.h), in the same run, so the ratio does not depend on how busy the machine is.
+// buffer (read_floor.h), in the same run, so that the load of the machine falls on both alike.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>

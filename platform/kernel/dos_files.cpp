@@ -15,6 +15,18 @@
 
 using namespace w16::kernel;
 
+namespace {
+
+// A file renamed to a program's name runs as one, as a file created under it does: whoever may
+// read it may run it.
+void MarkProgram(const DosPath& target, const std::string& host) {
+  struct stat st;
+  if (IsProgramName(target.Name()) && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    chmod(host.c_str(), st.st_mode | ((st.st_mode & 0444) >> 2));
+}
+
+}  // namespace
+
 UINT DosGetFileTime(HFILE file, WORD* date, WORD* time) {
   unsigned error;
   int fd = FlushedDescriptor(file, &error);
@@ -56,6 +68,7 @@ UINT DosRename(LPCSTR from, LPCSTR to) {
   if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
     return DosFailure(DosErrorFromErrno(errno, hostTo));
   }
+  MarkProgram(target, hostTo);
   return 0;
 }
 
@@ -76,6 +89,7 @@ UINT DosReplaceFile(LPCSTR from, LPCSTR to) {
   if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
     return DosFailure(DosErrorFromErrno(errno, hostFrom));
   }
+  MarkProgram(target, hostTo);
   return 0;
 }
 

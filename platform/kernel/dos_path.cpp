@@ -143,6 +143,13 @@ std::string HostPathOf(const DosPath& path, LastName* last, struct stat* st) {
   return host;
 }
 
+bool IsProgramName(const std::string& name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = AnsiUpperCopy(name.substr(dot));
+  return ext == ".EXE" || ext == ".COM";
+}
+
 bool HostNameToDos(const std::string& hostName, std::string* dosName) {
   std::string ansi;
   if (!Utf8ToAnsi(hostName, &ansi) || ansi.empty()) return false;

@@ -34,6 +34,10 @@ std::string HostPathOf(const DosPath& path);
 enum class LastName { Unknown, Found, Missing };
 std::string HostPathOf(const DosPath& path, LastName* last, struct stat* st);
 
+// A DOS name of a program (.EXE or .COM): a file that comes to bear one gets the host's execute
+// bit, so that the program runs.
+bool IsProgramName(const std::string& name);
+
 // A host file name as a DOS name (Windows-1252, upper case); false when it has no such form.
 bool HostNameToDos(const std::string& hostName, std::string* dosName);
 

@@ -43,13 +43,6 @@ bool ShareConflict(const Handle& a, int access, int share) {
   return false;
 }
 
-bool IsProgramName(const std::string& name) {
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return false;
-  std::string ext = AnsiUpperCopy(name.substr(dot));
-  return ext == ".EXE" || ext == ".COM";
-}
-
 }  // namespace
 
 std::mutex& FileTableMutex() {

@@ -190,6 +190,13 @@ TEST_F(FileIoTest, CreatingEmptiesAndProgramsGetTheExecuteBit) {
   EXPECT_TRUE(executable(C() / "PROG.EXE"));
   EXPECT_TRUE(executable(C() / "TOOL.com"));
   EXPECT_FALSE(executable(C() / "NOTE.TXT"));
+  // A file written under another name and then given a program's name runs too.
+  WriteHostFile(C() / "NEW.$$$", "program");
+  WriteHostFile(C() / "OTHER.$$$", "program");
+  ASSERT_EQ(DosReplaceFile("C:\\NEW.$$$", "C:\\PROG.EXE"), 0u);
+  ASSERT_EQ(DosRename("C:\\OTHER.$$$", "C:\\OTHER.COM"), 0u);
+  EXPECT_TRUE(executable(C() / "PROG.EXE"));
+  EXPECT_TRUE(executable(C() / "OTHER.COM"));
 
   f = _lcreat("C:\\LOCKED.TXT", _A_RDONLY);
   ASSERT_NE(f, HFILE_ERROR);
