@@ -1,6 +1,6 @@
 // How long a month change takes on a calendar of 100,000 items: LoadMonthItems reads the whole
-// file each time. The reference is `cat` of the same file, run in the same process run, so the
-// printed ratio does not depend on how busy the machine is.
+// file each time. The reference is reading the same file once in this process through one large
+// buffer (read_floor.h), in the same run, so that the load of the machine falls on both alike.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 
 #include "veltamo.h"
 #include "ratio_reporter.h"
+#include "read_floor.h"
 
 namespace {
 
@@ -74,27 +75,27 @@ void BM_LoadMonthItems(benchmark::State& state) {
   state.counters["entries"] = entries;
   FreeDayItems();
 }
-BENCHMARK(BM_LoadMonthItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMonthItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Cat(benchmark::State& state) {
+void BM_ReadFile(benchmark::State& state) {
   for (auto _ : state) {
-    if (std::system("cat veltamo.cal > /dev/null") != 0) state.SkipWithError("cat failed");
+    if (ReadWholeFile("veltamo.cal") <= 0) state.SkipWithError("cannot read veltamo.cal");
   }
 }
-BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+static const BenchFigure kFigures[] = {
+    {"month switch at 100,000 records / reading the file", "BM_LoadMonthItems", "BM_ReadFile", 1.3},
+};
 
 int main(int argc, char** argv) {
   if (!EnterFolder()) {
     std::fprintf(stderr, "cannot prepare a calendar folder under /tmp\n");
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (double ratio = reporter.Ratio("BM_LoadMonthItems", "BM_Cat"))
-    std::printf("LoadMonthItems over %d records / cat of the same file: %.2f (aim: 3 or less)\n", kRecords, ratio);
+  int code = RunBenchmarks(argc, argv, kFigures);
   std::filesystem::remove_all(folder);
-  return 0;
+  return code;
 }

@@ -1,6 +1,6 @@
 // The DOS file services beside open and close: date and time stamps of an open file, rename,
-// replace and delete. A read-only file cannot be deleted, whoever the host user is, and a
-// rename never replaces a file, as under DOS; replacing is a call of its own.
+// replace and delete. A read-only file cannot be deleted or replaced, whoever the host user is,
+// and a rename never replaces a file, as under DOS; replacing is a call of its own.
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -15,10 +15,23 @@
 
 using namespace w16::kernel;
 
-UINT DosGetFileTime(HFILE file, WORD* date, WORD* time) {
-  int fd = FlushedDescriptor(file);
+namespace {
+
+// A file renamed to a program's name runs as one, as a file created under it does: whoever may
+// read it may run it.
+void MarkProgram(const DosPath& target, const std::string& host) {
   struct stat st;
-  if (fd < 0) return DOSERR_INVALID_HANDLE;
+  if (IsProgramName(target.Name()) && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    chmod(host.c_str(), st.st_mode | ((st.st_mode & 0444) >> 2));
+}
+
+}  // namespace
+
+UINT DosGetFileTime(HFILE file, WORD* date, WORD* time) {
+  unsigned error;
+  int fd = FlushedDescriptor(file, &error);
+  struct stat st;
+  if (fd < 0) return DosFailure(error);
   if (fstat(fd, &st) != 0) return DosFailure(DosErrorFromErrno(errno));
   WORD d, t;
   ToDosDateTime(st.st_mtime, &d, &t);
@@ -28,8 +41,9 @@ UINT DosGetFileTime(HFILE file, WORD* date, WORD* time) {
 }
 
 UINT DosSetFileTime(HFILE file, WORD date, WORD time) {
-  int fd = FlushedDescriptor(file);
-  if (fd < 0) return DOSERR_INVALID_HANDLE;
+  unsigned error;
+  int fd = FlushedDescriptor(file, &error);
+  if (fd < 0) return DosFailure(error);
   time_t t;
   if (!FromDosDateTime(date, time, &t)) return DosFailure(DOSERR_INVALID_FUNCTION);
   timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
@@ -54,6 +68,7 @@ UINT DosRename(LPCSTR from, LPCSTR to) {
   if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
     return DosFailure(DosErrorFromErrno(errno, hostTo));
   }
+  MarkProgram(target, hostTo);
   return 0;
 }
 
@@ -65,9 +80,16 @@ UINT DosReplaceFile(LPCSTR from, LPCSTR to) {
   if (!ParseDosPathArgument(from, &source, &error) || !ParseDosPathArgument(to, &target, &error)) return DosFailure(error);
   if (source.drive != target.drive) return DosFailure(DOSERR_NOT_SAME_DEVICE);
   std::string hostFrom = HostPathOf(source);
-  if (std::rename(hostFrom.c_str(), HostPathOf(target).c_str()) != 0) {
+  LastName last;
+  struct stat st;
+  std::string hostTo = HostPathOf(target, &last, &st);
+  // A read-only file is no more replaced than it is deleted.
+  bool known = last == LastName::Found || (last == LastName::Unknown && lstat(hostTo.c_str(), &st) == 0);
+  if (known && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return DosFailure(DOSERR_ACCESS_DENIED);
+  if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
     return DosFailure(DosErrorFromErrno(errno, hostFrom));
   }
+  MarkProgram(target, hostTo);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "dos_path.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits.h>
 #include <sys/stat.h>
@@ -93,29 +94,60 @@ bool ParseDosPathArgument(const char* text, DosPath* out, unsigned* error) {
 }
 
 std::string HostPathOf(const DosPath& path) {
+  LastName last;
+  struct stat st;
+  return HostPathOf(path, &last, &st);
+}
+
+std::string HostPathOf(const DosPath& path, LastName* last, struct stat* st) {
+  *last = LastName::Unknown;
   std::string host = DriveRoot(path.drive);
   if (host.empty()) return host;  // an unmapped drive has no host folder
   bool exists = true;
-  for (const std::string& part : path.parts) {
+  bool folderKnown = false;  // st holds the lstat of the folder that host names
+  for (size_t i = 0; i < path.parts.size(); ++i) {
+    const std::string& part = path.parts[i];
     std::string folder = host;
     if (host.back() != '/') host += '/';
     std::string written = AnsiToUtf8(part);
+    // The last name of a path in a folder just seen is looked up in the folder's kept listing:
+    // files are made and opened in the same folders over and over, and each lookup costs the
+    // host nothing then.
+    std::string kept;
+    if (exists && folderKnown && i + 1 == path.parts.size() &&
+        FindInKeptListing(folder, *st, part, written, &kept)) {
+      *last = kept.empty() ? LastName::Missing : LastName::Unknown;
+      host += kept.empty() ? written : kept;
+      break;
+    }
+    folderKnown = false;
     if (exists) {
-      struct stat st;
-      if (lstat((host + written).c_str(), &st) == 0) {
+      if (lstat((host + written).c_str(), st) == 0) {
+        folderKnown = S_ISDIR(st->st_mode);
         host += written;
+        *last = S_ISLNK(st->st_mode) ? LastName::Unknown : LastName::Found;
         continue;
       }
+      bool absent = errno == ENOENT;
       std::string found = FindNoCase(folder, part);
       if (!found.empty()) {
         host += found;
+        *last = LastName::Unknown;
         continue;
       }
       exists = false;
+      *last = absent ? LastName::Missing : LastName::Unknown;
     }
     host += written;
   }
   return host;
+}
+
+bool IsProgramName(const std::string& name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = AnsiUpperCopy(name.substr(dot));
+  return ext == ".EXE" || ext == ".COM";
 }
 
 bool HostNameToDos(const std::string& hostName, std::string* dosName) {

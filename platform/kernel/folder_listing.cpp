@@ -6,6 +6,7 @@
 #include "folder_listing.h"
 
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <map>
 #include <mutex>
@@ -99,10 +100,12 @@ void Drop(int watch) {
 // Brings every kept listing up to date with the changes announced since the last lookup.
 void ApplyEvents() {
   alignas(inotify_event) char buffer[16384];
-  for (;;) {
+  for (bool more = true; more;) {
     ssize_t n = read(notifyFd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;  // EAGAIN: nothing more
+    // A read takes every queued event that fits; with room left for one more, none was left.
+    more = size_t(n) > sizeof buffer - sizeof(inotify_event) - NAME_MAX - 1;
     for (char* at = buffer; at < buffer + n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(at);
       at += sizeof(inotify_event) + event->len;
@@ -165,11 +168,16 @@ bool NotifyReady() {
 }
 
 // The kept listing of a folder, made now when there is none; nullptr when it cannot be kept.
-const Names* KeptListing(const std::string& folder) {
+// A caller that has just taken the folder's own stat gives it, sparing the host a second one.
+const Names* KeptListing(const std::string& folder, const struct stat* known = nullptr) {
   if (!NotifyReady()) return nullptr;
   ApplyEvents();
   struct stat st;
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  if (known)
+    st = *known;
+  else if (stat(folder.c_str(), &st) != 0)
+    return nullptr;
+  if (!S_ISDIR(st.st_mode)) return nullptr;
   FolderId id{st.st_dev, st.st_ino};
   if (auto it = listings.find(id); it != listings.end()) return &it->second.names;
   if (!AnnouncesAllChanges(folder)) return nullptr;
@@ -179,14 +187,14 @@ const Names* KeptListing(const std::string& folder) {
   // replaced meanwhile.
   int watch = inotify_add_watch(notifyFd, folder.c_str(), kWatchedEvents);
   if (watch < 0) return nullptr;
-  Listing listing;
-  listing.watch = watch;
-  if (folderOfWatch.count(watch) || !ReadFolder(folder, &listing.names, &id)) {
+  Names names;
+  if (folderOfWatch.count(watch) || !ReadFolder(folder, &names, &id)) {
     if (!folderOfWatch.count(watch)) inotify_rm_watch(notifyFd, watch);
     return nullptr;
   }
   folderOfWatch[watch] = id;
-  return &(listings[id] = std::move(listing)).names;
+  auto kept = listings.insert_or_assign(id, Listing{watch, std::move(names)}).first;
+  return &kept->second.names;
 }
 
 std::string Smallest(const Names& names, const std::string& dosName) {
@@ -195,6 +203,19 @@ std::string Smallest(const Names& names, const std::string& dosName) {
 }
 
 }  // namespace
+
+bool FindInKeptListing(const std::string& folder, const struct stat& folderStat,
+                       const std::string& dosName, const std::string& written, std::string* found) {
+  std::lock_guard lock(mutex);
+  const Names* kept = KeptListing(folder, &folderStat);
+  if (!kept) return false;
+  auto it = kept->find(Folded(dosName));
+  if (it == kept->end())
+    found->clear();
+  else
+    *found = it->second.count(written) ? written : *it->second.begin();
+  return true;
+}
 
 std::string FindNoCase(const std::string& folder, const std::string& dosName) {
   std::lock_guard lock(mutex);

@@ -277,6 +277,8 @@ void LimitAllocation(DWORD bytes);  // every allocation of more than bytes fails
 // the n-th file open or create fails (DOS code 5): _lopen, _lcreat, OpenFile (OF_EXIST too)
 void FailOpen(int n);
 void FailWrite(int n);  // the n-th _lwrite fails (DOS code 29); a zero-length cut counts too
+// the n-th writing of a handle's buffered bytes to its file fails as on a full disk (DOS code 29)
+void FailFlush(int n);
 void ShortWrite(int n);  // the n-th _lwrite writes half of what was asked
 void StopAtWrite(int n);  // the n-th _lwrite stops the program (throws W16Stopped) before writing
 struct W16Stopped {};

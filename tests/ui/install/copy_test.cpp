@@ -154,7 +154,7 @@ TEST_F(InstallTest, CopyErrorDialogRetriesIgnoresAndIsNotClosedByEsc) {
   error = driver.FindByCaption("File Copy Error");
   ASSERT_NE(error, nullptr);
   ASSERT_TRUE(driver.ClickControl(error, IDC_ERROR_IGNORE));
-  Finish(1);
+  Finish(1, "Application installation is incomplete: 1 file(s) could not be copied.");
   EXPECT_EQ(ReadFile(Installed("CAL.EXE")), "calendar program bytes");
   EXPECT_EQ(ReadFile(Installed("NOTES.TXT")), "<missing>");
 }
@@ -168,10 +168,40 @@ TEST_F(InstallTest, ExitInTheCopyErrorDialogEndsWithCodeZero) {
   HWND error = driver.FindByCaption("File Copy Error");
   ASSERT_NE(error, nullptr);
   ASSERT_TRUE(driver.ClickControl(error, IDC_ERROR_EXIT));
-  EXPECT_TRUE(driver.Ended());
-  EXPECT_EQ(driver.ExitCode(), 0);
   EXPECT_EQ(driver.FindByCaption("Setup Application"), nullptr);
+  Finish(0, "Installation stopped: 1 file(s) were copied; the others were not installed.",
+         "Install Error");
 }
+
+TEST_F(InstallTest, ADescriptionWithoutCopyListSaysNothingWasInstalled) {
+  std::string description = kTwoDisks;
+  description.erase(description.find("[app.copy.appstuff]"));
+  Start(description);
+  Continue();
+  Finish(0, "The setup description lists no files to copy; nothing was installed.",
+         "Install Error");
+}
+
+// The engine stops at a destination it cannot make, whichever button answers the error.
+class UnmadeDestination : public InstallTest, public testing::WithParamInterface<int> {};
+
+TEST_P(UnmadeDestination, EndsSayingNothingWasInstalled) {
+  std::string description = kTwoDisks;
+  description.replace(description.find("C:\\VELTAMO"), 10, "C:\\NO\\VELTAMO");
+  Start(description);
+  Continue();
+  HWND error = driver.FindByCaption("File Copy Error");
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(driver.Text(driver.Control(error, IDC_ERRORTEXT)),
+            "Path not found; unable to copy file\nC:\\NO\\VELTAMO");
+  ASSERT_TRUE(driver.ClickControl(error, GetParam()));
+  Finish(0, "Installation stopped: 0 file(s) were copied; the others were not installed.",
+         "Install Error");
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/c/NO"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnmadeDestination,
+                         testing::Values(IDC_ERROR_RETRY, IDC_ERROR_IGNORE, IDC_ERROR_EXIT));
 
 TEST_F(InstallTest, F3AsksToLeaveNoGoesOnYesEndsWithCodeZero) {
   Start();

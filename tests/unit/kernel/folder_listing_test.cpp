@@ -98,4 +98,20 @@ TEST_F(FolderListingTest, OneFolderReachedByTwoPathsStaysCurrentThroughBoth) {
   EXPECT_EQ(Host("C:\\LINK\\LATE.TXT"), (C() / "Link" / "Late.txt").string());
 }
 
+// A folder written as it stands on the host is seen by its lstat on the way, and its last name
+// then comes from the folder's listing alone: the same answers, with the name as written first.
+TEST_F(FolderListingTest, InAFolderWrittenAsItStandsTheListingAnswersAlike) {
+  InOtherProcess([&] { WriteHostFile(C() / "Dir" / "Late.txt", "y"); });
+  EXPECT_EQ(Host("C:\\Dir\\LATE.TXT"), Folder() + "/Late.txt");
+  WriteHostFile(C() / "Dir" / "SEEN.TXT", "b");
+  EXPECT_EQ(Host("C:\\Dir\\Seen.Txt"), Folder() + "/Seen.Txt") << "as written, not the smallest";
+  EXPECT_EQ(Host("C:\\Dir\\seen.txt"), Folder() + "/SEEN.TXT");
+  InOtherProcess([&] { std::filesystem::remove(C() / "Dir" / "Late.txt"); });
+  EXPECT_EQ(Host("C:\\Dir\\LATE.TXT"), Folder() + "/LATE.TXT");
+  HFILE f = _lcreat("C:\\Dir\\New.txt", 0);
+  ASSERT_NE(f, HFILE_ERROR);
+  _lclose(f);
+  EXPECT_EQ(Host("C:\\Dir\\NEW.TXT"), Folder() + "/New.txt");
+}
+
 }  // namespace
