@@ -1,5 +1,5 @@
-// The DOS file services beside open and close: date and time stamps of an open file, rename,
-// replace and delete. A read-only file cannot be deleted, whoever the host user is, and a
+// The DOS file services beside open and close: date and time stamps of an open file, commit,
+// rename, replace and delete. A read-only file cannot be deleted, whoever the host user is, and a
 // rename never replaces a file, as under DOS; replacing is a call of its own.
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +11,8 @@
 #include "dos_error.h"
 #include "dos_path.h"
 #include "dos_time.h"
+#include "fault_injection.h"
+#include "file_handle.h"
 #include "file_table.h"
 
 using namespace w16::kernel;
@@ -34,6 +36,16 @@ UINT DosSetFileTime(HFILE file, WORD date, WORD time) {
   if (!FromDosDateTime(date, time, &t)) return DosFailure(DOSERR_INVALID_FUNCTION);
   timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
   if (futimens(fd, times) != 0) return DosFailure(DosErrorFromErrno(errno));
+  return 0;
+}
+
+UINT DosCommitFile(HFILE file) {
+  std::lock_guard lock(FileTableMutex());
+  Handle* f = FindHandle(file);
+  if (!f) return DOSERR_INVALID_HANDLE;
+  if (!Flush(*f)) return DosGetExtendedError();
+  if (CommitShouldFail()) return DosFailure(DOSERR_WRITE_FAULT);
+  if (fsync(f->fd) != 0) return DosFailure(errno == EIO ? DOSERR_WRITE_FAULT : DosErrorFromErrno(errno));
   return 0;
 }
 

@@ -118,6 +118,26 @@ std::string HostPathOf(const DosPath& path) {
   return host;
 }
 
+bool FollowLinks(const std::string& hostPath, std::string* target) {
+  std::string path = hostPath;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char link[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+    if (n <= 0 || hops == 40) return false;  // 40: the host's own limit on links in a row
+    link[n] = 0;
+    path = link[0] == '/' ? std::string(link) : path.substr(0, path.rfind('/') + 1) + link;
+  }
+  size_t slash = path.rfind('/');
+  std::string folder = slash == 0 ? "/" : slash == std::string::npos ? "." : path.substr(0, slash);
+  char canonical[PATH_MAX];
+  if (!realpath(folder.c_str(), canonical)) return false;
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  *target = std::string(canonical) + (canonical[1] ? "/" : "") + name;
+  return true;
+}
+
 bool HostNameToDos(const std::string& hostName, std::string* dosName) {
   std::string ansi;
   if (!Utf8ToAnsi(hostName, &ansi) || ansi.empty()) return false;
@@ -177,6 +197,20 @@ bool W16HostPath(LPCSTR dosPath, char* hostPath, size_t size) {
   std::string host = HostPathOf(path);
   if (host.size() + 1 > size) return false;
   std::memcpy(hostPath, host.c_str(), host.size() + 1);
+  return true;
+}
+
+bool W16LinkTarget(LPCSTR dosPath, LPSTR target, int size) {
+  using namespace w16::kernel;
+  DosPath path, final;
+  unsigned error;
+  std::string host;
+  if (!dosPath || !target || !ParseDosPath(dosPath, &path, &error) || !FollowLinks(HostPathOf(path), &host) ||
+      !DosPathOfHost(host, &final))
+    return false;
+  std::string dos = final.ToString();
+  if (static_cast<int>(dos.size()) + 1 > size) return false;
+  std::memcpy(target, dos.c_str(), dos.size() + 1);
   return true;
 }
 

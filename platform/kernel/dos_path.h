@@ -27,6 +27,12 @@ bool ParseDosPathArgument(const char* text, DosPath* out, unsigned* error);
 // from the first name that does not exist on, the names are taken as written.
 std::string HostPathOf(const DosPath& path);
 
+// The file that a host path names once the symbolic links of its last name are followed: the
+// path itself when it is no link (nor is reached through one), its folder made canonical. A file
+// replaced by renaming a new version over it must be replaced there, or the link would be
+// replaced instead. False when that folder does not exist or the links loop.
+bool FollowLinks(const std::string& hostPath, std::string* target);
+
 // A host file name as a DOS name (Windows-1252, upper case); false when it has no such form.
 bool HostNameToDos(const std::string& hostName, std::string* dosName);
 
