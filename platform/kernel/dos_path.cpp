@@ -92,30 +92,13 @@ bool ParseDosPathArgument(const char* text, DosPath* out, unsigned* error) {
   return false;
 }
 
-std::string HostPathOf(const DosPath& path) {
-  std::string host = DriveRoot(path.drive);
-  if (host.empty()) return host;  // an unmapped drive has no host folder
-  bool exists = true;
-  for (const std::string& part : path.parts) {
-    std::string folder = host;
-    if (host.back() != '/') host += '/';
-    std::string written = AnsiToUtf8(part);
-    if (exists) {
-      struct stat st;
-      if (lstat((host + written).c_str(), &st) == 0) {
-        host += written;
-        continue;
-      }
-      std::string found = FindNoCase(folder, part);
-      if (!found.empty()) {
-        host += found;
-        continue;
-      }
-      exists = false;
-    }
-    host += written;
+std::string HostPathOf(const DosPath& path, bool* exists) {
+  std::string root = DriveRoot(path.drive);
+  if (root.empty()) {  // an unmapped drive has no host folder
+    if (exists) *exists = false;
+    return root;
   }
-  return host;
+  return ResolveNoCase(root, path.parts, exists);
 }
 
 bool FollowLinks(const std::string& hostPath, std::string* target) {
