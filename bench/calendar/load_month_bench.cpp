@@ -4,6 +4,7 @@
 // calendar's time counts on its own as well, since there the fixed costs of a switch show.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,9 @@ bool WriteCalendar(int records) {
     EncodeItemRecord(&record, bytes);
     std::fwrite(bytes, sizeof bytes, 1, out);
   }
-  return std::fclose(out) == 0;
+  // On the disk before the runs begin, so that no run shares the machine with its write-back.
+  bool written = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+  return std::fclose(out) == 0 && written;
 }
 
 bool PrepareFolders() {
