@@ -7,6 +7,17 @@
 static const char kIni[] = "veltamo.ini";
 static const char kSection[] = "Options";
 
+// The outer size of the main window when it was last neither minimized nor hidden: what a close
+// while minimized writes, rather than the icon's size.
+static int16_t restoredWidth, restoredHeight;
+
+static void KeepRestoredSize(HWND window) {
+  RECT outer;
+  if (IsIconic(window) || !GetWindowRect(window, &outer)) return;
+  restoredWidth = (int16_t)(outer.right - outer.left);
+  restoredHeight = (int16_t)(outer.bottom - outer.top);
+}
+
 static int ReadSetting(LPCSTR key, char* buffer) {
   GetPrivateProfileString(kSection, key, "", buffer, 80, kIni);
   return buffer[0] != 0;
@@ -119,6 +130,7 @@ BOOL StartInstance(HINSTANCE inst, int show) {
   HWND window = CreateWindow("veltamoWClass", "Veltamo", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                              CW_USEDEFAULT, clientWidth, clientHeight, NULL, NULL, inst, NULL);
   if (!window) return FALSE;
+  KeepRestoredSize(window);
 
   titlePointSize = 12;
   headerPointSize = 8;
@@ -260,6 +272,7 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
       cellHeight = (int16_t)((clientHeight - 2) / 7);
       MoveWindow(prevButton, clientWidth - Scaled(60), Scaled(2), Scaled(20), Scaled(16), TRUE);
       MoveWindow(nextButton, clientWidth - Scaled(40), Scaled(2), Scaled(20), Scaled(16), TRUE);
+      KeepRestoredSize(window);
       return 0;
     case WM_GETMINMAXINFO: {
       MINMAXINFO* info = (MINMAXINFO*)lParam;
@@ -295,10 +308,9 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
       zoomWindow = NULL;
       return 0;
     case WM_CLOSE: {
-      RECT outer;
-      GetWindowRect(window, &outer);
-      WriteSetting("WinWidth", outer.right - outer.left);
-      WriteSetting("WinHeight", outer.bottom - outer.top);
+      KeepRestoredSize(window);
+      WriteSetting("WinWidth", restoredWidth);
+      WriteSetting("WinHeight", restoredHeight);
       FreeDayItems();
       DestroyWindow(window);
       return 0;

@@ -1,6 +1,6 @@
-// The DOS file services beside open and close: date and time stamps of an open file, rename,
-// replace and delete. A read-only file cannot be deleted or replaced, whoever the host user is,
-// and a rename never replaces a file, as under DOS; replacing is a call of its own.
+// The DOS file services beside open and close: date and time stamps of an open file, commit,
+// rename, replace and delete. A read-only file cannot be deleted or replaced, whoever the host
+// user is, and a rename never replaces a file, as under DOS; replacing is a call of its own.
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -11,6 +11,8 @@
 #include "dos_error.h"
 #include "dos_path.h"
 #include "dos_time.h"
+#include "fault_injection.h"
+#include "file_handle.h"
 #include "file_table.h"
 
 using namespace w16::kernel;
@@ -51,6 +53,16 @@ UINT DosSetFileTime(HFILE file, WORD date, WORD time) {
   return 0;
 }
 
+UINT DosCommitFile(HFILE file) {
+  std::lock_guard lock(FileTableMutex());
+  Handle* f = FindHandle(file);
+  if (!f) return DOSERR_INVALID_HANDLE;
+  if (!Flush(*f)) return DosGetExtendedError();
+  if (CommitShouldFail()) return DosFailure(DOSERR_WRITE_FAULT);
+  if (fsync(f->fd) != 0) return DosFailure(errno == EIO ? DOSERR_WRITE_FAULT : DosErrorFromErrno(errno));
+  return 0;
+}
+
 UINT DosRename(LPCSTR from, LPCSTR to) {
   DosPath source, target;
   unsigned error;
@@ -80,12 +92,11 @@ UINT DosReplaceFile(LPCSTR from, LPCSTR to) {
   if (!ParseDosPathArgument(from, &source, &error) || !ParseDosPathArgument(to, &target, &error)) return DosFailure(error);
   if (source.drive != target.drive) return DosFailure(DOSERR_NOT_SAME_DEVICE);
   std::string hostFrom = HostPathOf(source);
-  LastName last;
-  struct stat st;
-  std::string hostTo = HostPathOf(target, &last, &st);
+  std::string hostTo = HostPathOf(target);
   // A read-only file is no more replaced than it is deleted.
-  bool known = last == LastName::Found || (last == LastName::Unknown && lstat(hostTo.c_str(), &st) == 0);
-  if (known && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return DosFailure(DOSERR_ACCESS_DENIED);
+  struct stat st;
+  if (lstat(hostTo.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+    return DosFailure(DOSERR_ACCESS_DENIED);
   if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
     return DosFailure(DosErrorFromErrno(errno, hostFrom));
   }

@@ -3,7 +3,6 @@
 #include "dos_path.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits.h>
 #include <sys/stat.h>
@@ -93,54 +92,33 @@ bool ParseDosPathArgument(const char* text, DosPath* out, unsigned* error) {
   return false;
 }
 
-std::string HostPathOf(const DosPath& path) {
-  LastName last;
-  struct stat st;
-  return HostPathOf(path, &last, &st);
+std::string HostPathOf(const DosPath& path, bool* exists) {
+  std::string root = DriveRoot(path.drive);
+  if (root.empty()) {  // an unmapped drive has no host folder
+    if (exists) *exists = false;
+    return root;
+  }
+  return ResolveNoCase(root, path.parts, exists);
 }
 
-std::string HostPathOf(const DosPath& path, LastName* last, struct stat* st) {
-  *last = LastName::Unknown;
-  std::string host = DriveRoot(path.drive);
-  if (host.empty()) return host;  // an unmapped drive has no host folder
-  bool exists = true;
-  bool folderKnown = false;  // st holds the lstat of the folder that host names
-  for (size_t i = 0; i < path.parts.size(); ++i) {
-    const std::string& part = path.parts[i];
-    std::string folder = host;
-    if (host.back() != '/') host += '/';
-    std::string written = AnsiToUtf8(part);
-    // The last name of a path in a folder just seen is looked up in the folder's kept listing:
-    // files are made and opened in the same folders over and over, and each lookup costs the
-    // host nothing then.
-    std::string kept;
-    if (exists && folderKnown && i + 1 == path.parts.size() &&
-        FindInKeptListing(folder, *st, part, written, &kept)) {
-      *last = kept.empty() ? LastName::Missing : LastName::Unknown;
-      host += kept.empty() ? written : kept;
-      break;
-    }
-    folderKnown = false;
-    if (exists) {
-      if (lstat((host + written).c_str(), st) == 0) {
-        folderKnown = S_ISDIR(st->st_mode);
-        host += written;
-        *last = S_ISLNK(st->st_mode) ? LastName::Unknown : LastName::Found;
-        continue;
-      }
-      bool absent = errno == ENOENT;
-      std::string found = FindNoCase(folder, part);
-      if (!found.empty()) {
-        host += found;
-        *last = LastName::Unknown;
-        continue;
-      }
-      exists = false;
-      *last = absent ? LastName::Missing : LastName::Unknown;
-    }
-    host += written;
+bool FollowLinks(const std::string& hostPath, std::string* target) {
+  std::string path = hostPath;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char link[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+    if (n <= 0 || hops == 40) return false;  // 40: the host's own limit on links in a row
+    link[n] = 0;
+    path = link[0] == '/' ? std::string(link) : path.substr(0, path.rfind('/') + 1) + link;
   }
-  return host;
+  size_t slash = path.rfind('/');
+  std::string folder = slash == 0 ? "/" : slash == std::string::npos ? "." : path.substr(0, slash);
+  char canonical[PATH_MAX];
+  if (!realpath(folder.c_str(), canonical)) return false;
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  *target = std::string(canonical) + (canonical[1] ? "/" : "") + name;
+  return true;
 }
 
 bool IsProgramName(const std::string& name) {
@@ -209,6 +187,20 @@ bool W16HostPath(LPCSTR dosPath, char* hostPath, size_t size) {
   std::string host = HostPathOf(path);
   if (host.size() + 1 > size) return false;
   std::memcpy(hostPath, host.c_str(), host.size() + 1);
+  return true;
+}
+
+bool W16LinkTarget(LPCSTR dosPath, LPSTR target, int size) {
+  using namespace w16::kernel;
+  DosPath path, final;
+  unsigned error;
+  std::string host;
+  if (!dosPath || !target || !ParseDosPath(dosPath, &path, &error) || !FollowLinks(HostPathOf(path), &host) ||
+      !DosPathOfHost(host, &final))
+    return false;
+  std::string dos = final.ToString();
+  if (static_cast<int>(dos.size()) + 1 > size) return false;
+  std::memcpy(target, dos.c_str(), dos.size() + 1);
   return true;
 }
 

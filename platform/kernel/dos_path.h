@@ -1,8 +1,6 @@
 // DOS paths: parsing against the current drive and directory, and their host folders, found
 // without regard to case for names that exist (DOS names have no case).
 #pragma once
-#include <sys/stat.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,13 +24,15 @@ bool ParseDosPath(std::string_view text, DosPath* out, unsigned* error,
 bool ParseDosPathArgument(const char* text, DosPath* out, unsigned* error);
 
 // The host path of a DOS path on a mapped drive: each name that exists is matched without case;
-// from the first name that does not exist on, the names are taken as written.
-std::string HostPathOf(const DosPath& path);
-// The same, with what the walk learned of the last name, so that a caller need not ask the host
-// again: Found with its lstat when it exists as written and is no symbolic link, Missing when
-// no name of any case stands there, Unknown otherwise.
-enum class LastName { Unknown, Found, Missing };
-std::string HostPathOf(const DosPath& path, LastName* last, struct stat* st);
+// from the first name that does not exist on, the names are taken as written. *exists (may be
+// null) tells whether the whole path exists.
+std::string HostPathOf(const DosPath& path, bool* exists = nullptr);
+
+// The file that a host path names once the symbolic links of its last name are followed: the
+// path itself when it is no link (nor is reached through one), its folder made canonical. A file
+// replaced by renaming a new version over it must be replaced there, or the link would be
+// replaced instead. False when that folder does not exist or the links loop.
+bool FollowLinks(const std::string& hostPath, std::string* target);
 
 // A DOS name of a program (.EXE or .COM): a file that comes to bear one gets the host's execute
 // bit, so that the program runs.

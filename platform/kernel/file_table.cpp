@@ -102,10 +102,9 @@ HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
     SetDosError(DOSERR_INVALID_FUNCTION);
     return HFILE_ERROR;
   }
-  LastName last;
+  std::string host = HostPathOf(path);
   struct stat st;
-  std::string host = HostPathOf(path, &last, &st);
-  bool exists = last == LastName::Found || (last == LastName::Unknown && stat(host.c_str(), &st) == 0);
+  bool exists = stat(host.c_str(), &st) == 0;
   // The read-only attribute holds for every user, the host's super-user too.
   if (exists && (S_ISDIR(st.st_mode) || (access != READ && !(st.st_mode & S_IWUSR)))) {
     SetDosError(DOSERR_ACCESS_DENIED);

@@ -33,7 +33,7 @@ struct Countdown {
   }
 };
 
-Countdown allocation, open, flush, writeFail, writeShort, writeStop;
+Countdown allocation, open, flush, writeFail, writeShort, writeStop, commit;
 std::atomic<DWORD> allocationLimit{0};
 
 }  // namespace
@@ -45,6 +45,7 @@ bool AllocationShouldFail(DWORD bytes) {
 }
 
 bool OpenShouldFail() { return open.Hit(); }
+bool CommitShouldFail() { return commit.Hit(); }
 
 bool FlushShouldFail() { return flush.Hit(); }
 
@@ -65,6 +66,7 @@ void ResetFaults() {
   writeFail.Set(0);
   writeShort.Set(0);
   writeStop.Set(0);
+  commit.Set(0);
   allocationLimit = 0;
 }
 
@@ -80,6 +82,7 @@ void FailFlush(int n) { w16::kernel::flush.Set(n); }
 void FailWrite(int n) { w16::kernel::writeFail.Set(n); }
 void ShortWrite(int n) { w16::kernel::writeShort.Set(n); }
 void StopAtWrite(int n) { w16::kernel::writeStop.Set(n); }
+void FailCommit(int n) { w16::kernel::commit.Set(n); }
 
 void ResetKernel() {
   using namespace w16::kernel;

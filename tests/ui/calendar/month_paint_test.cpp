@@ -1,6 +1,7 @@
 // The month view as painted: title, weekday names, cells, day numbers and item lines, read from
-// the drawing log of one paint.
+// the drawing log of one paint; and the same paint whatever records of other months the file holds.
 #include <algorithm>
+#include <cstring>
 
 #include "calendar_fixture.h"
 
@@ -163,4 +164,57 @@ TEST_F(CalendarTest, ItemLinesAreBottomAlignedCutAndMarked) {
   const DrawOp* one = FindText(ops, "Only one");
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one->Int("y") + h, 2 * cellHeight - 1 + cellHeight);
+}
+
+TEST_F(CalendarTest, RecordsOfOtherMonthsLeaveThePaintAsItIs) {
+  // The load passes over records by their raw bytes; the paint of a file full of records that
+  // fall elsewhere must be the paint of the file without them, byte for byte in the drawing log.
+  // Among those that show, flags that are set without being 1 and a "repeating" of 2.
+  ItemRecord flagSeven = Single(10, 3, 1993, "flag 7");
+  flagSeven.months[2] = 7;
+  ItemRecord alsoJune = Single(3, 3, 1993, "June too");
+  alsoJune.months[5] = 1;
+  ItemRecord repeatingTwo = Single(20, 3, 0, "rep 2");
+  repeatingTwo.repeating = 2;
+  std::memset(repeatingTwo.hiddenDays, ALL_OCCURRENCES, sizeof repeatingTwo.hiddenDays);
+  ItemRecord tuesdays = repeatingTwo;
+  std::strcpy(tuesdays.text, "2nd Tue");
+  tuesdays.repeating = 1;
+  tuesdays.dayOfMonth = 0;
+  tuesdays.months[2] = 255;
+  tuesdays.weekdays[2] = 1;
+  tuesdays.weeks[1] = 1;
+  std::vector<ItemRecord> shown = {Single(15, 3, 1993, "plain"), flagSeven, alsoJune, repeatingTwo, tuesdays};
+  // Elsewhere: another year (one with the same low byte, 1737, and one with the same high byte),
+  // another month, a March flag of 0 for either kind, and days March has not.
+  ItemRecord noMarch = Single(15, 3, 1993, "no March");
+  noMarch.months[2] = 0;
+  noMarch.months[3] = 1;
+  ItemRecord repeatingNoMarch = repeatingTwo;
+  repeatingNoMarch.months[2] = 0;
+  std::vector<ItemRecord> elsewhere = {Single(15, 3, 1994, "1994"), Single(15, 3, 1737, "1737"),
+                                       Single(15, 3, 1992, "1992"), Single(15, 4, 1993, "April"),
+                                       noMarch, repeatingNoMarch, Single(0, 3, 1993, "day 0"),
+                                       Single(40, 3, 1993, "day 40")};
+  std::vector<ItemRecord> mixed;
+  for (int i = 0; i < 400; ++i) mixed.push_back(elsewhere[i % elsewhere.size()]);
+  for (size_t i = 0; i < shown.size(); ++i) mixed.insert(mixed.begin() + 1 + 70 * i, shown[i]);
+
+  WriteFile(DataPath(), DataFileOf(mixed));
+  Start();
+  auto paint = [&] {
+    driver.ClearDrawLog();
+    driver.Call([&] {
+      LoadMonthItems(main);
+      InvalidateRect(main, NULL, TRUE);
+      UpdateWindow(main);
+    });
+    return driver.DrawLog();
+  };
+  std::string ofMixed = paint();
+  WriteFile(DataPath(), DataFileOf(shown));
+  std::string ofShown = paint();
+  EXPECT_EQ(ofMixed, ofShown);
+  for (const char* text : {"plain", "flag 7", "June too", "rep 2", "2nd Tue"})
+    EXPECT_NE(ofShown.find(text), std::string::npos) << text;
 }

@@ -46,6 +46,33 @@ TEST_F(CalendarTest, SavedSizeIsUsedAndTheClosingSizeWritten) {
   EXPECT_NE(ini.find("MinWinWidth=300"), std::string::npos) << ini;
 }
 
+TEST_F(CalendarTest, ClosingWhileMinimizedKeepsTheRestoredSize) {
+  // Minimized by the user after a resize, and minimized from the start: the icon's size is never
+  // what the next start opens at.
+  WriteIni("[Options]\nStartup=0\nWinWidth=600\nWinHeight=450\nMinWinWidth=300\nMinWinHeight=280\n");
+  Start();
+  RECT r = driver.WindowRect(main);
+  ASSERT_TRUE(driver.Call([&] {
+    MoveWindow(main, r.left, r.top, 640, 480, TRUE);
+    ShowWindow(main, SW_MINIMIZE);
+  }));
+  ASSERT_TRUE(IsIconic(main));
+  ASSERT_TRUE(driver.Close(main));
+  EXPECT_TRUE(driver.Ended());
+  std::string ini = ReadIni();
+  EXPECT_NE(ini.find("WinWidth=640\r\nWinHeight=480"), std::string::npos) << ini;
+}
+
+TEST_F(CalendarTest, ClosingAWindowThatStartedMinimizedKeepsItsSize) {
+  WriteIni("[Options]\nStartup=1\nWinWidth=600\nWinHeight=450\nMinWinWidth=300\nMinWinHeight=280\n");
+  Start();
+  ASSERT_TRUE(IsIconic(main));
+  ASSERT_TRUE(driver.Close(main));
+  EXPECT_TRUE(driver.Ended());
+  std::string ini = ReadIni();
+  EXPECT_NE(ini.find("WinWidth=600\r\nWinHeight=450"), std::string::npos) << ini;
+}
+
 TEST_F(CalendarTest, MissingWidthRewritesOnlyTheSizes) {
   WriteIni("[Options]\nStartup=7\n");
   Start();
