@@ -9,10 +9,13 @@
 
 namespace w16::gdi {
 
+struct FontData;
+
 struct DcState {
   HGDIOBJ pen = nullptr;
   HGDIOBJ brush = nullptr;
   HGDIOBJ font = nullptr;
+  const FontData* fontData = nullptr;  // font's, kept with it: a selected font cannot go
   COLORREF textColor = RGB(0, 0, 0);
   COLORREF bkColor = RGB(255, 255, 255);
   int bkMode = OPAQUE;
