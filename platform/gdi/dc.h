@@ -35,6 +35,9 @@ struct Dc {
   DcState state;
   std::vector<DcState> saved;
   Dc* nextOnDevice = nullptr;  // the device's list of DCs
+  // USER's GrayString: text drawn meanwhile is grayed (SetTextGraying).
+  bool graying = false;
+  COLORREF grayInk = 0;
 };
 
 Dc* LookupDc(HDC dc);  // nullptr for anything but a live DC

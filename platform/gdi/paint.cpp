@@ -97,7 +97,8 @@ void Painter::BlendGlyph(const GlyphImage& g, int x, int y, COLORREF color) {
   RECT area;
   if (!ToSurface(RECT{x, y, x + g.width, y + g.height}, &area)) return;
   WillWrite(area);
-  BlendGlyphPixels(rows_, g, x + dc_->origin.x, y + dc_->origin.y, color);
+  if (dc_->graying) color = dc_->grayInk;
+  BlendGlyphPixels(rows_, g, x + dc_->origin.x, y + dc_->origin.y, color, dc_->graying);
 }
 
 void Painter::BlendGlyphAround(const GlyphImage& g, int x, int y, COLORREF color, const RECT& box) {
@@ -138,6 +139,10 @@ void Painter::ClipTo(const RECT& box) {
 }
 
 void Painter::SetColor(COLORREF c) {
+  if (dc_->graying) {
+    SetGraySource();
+    return;
+  }
   cairo_set_source_rgb(cr(), GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
@@ -165,7 +170,8 @@ void Painter::FillBox(RECT box, COLORREF color, bool rop) {
     RECT area;
     if (!ToSurface(box, &area)) return;
     WillWrite(area);
-    FillPixels(rows_, area, PixelOf(color));
+    if (dc_->graying) FillGrayPixels(rows_, area, PixelOf(dc_->grayInk));
+    else FillPixels(rows_, area, PixelOf(color));
     return;
   }
   SetColor(color);
@@ -193,7 +199,7 @@ void Painter::FillBrush(RECT box, COLORREF color, bool rop) {
 }
 
 bool Painter::FillFramed(const RECT& outer, const RECT& inner, COLORREF pen, const COLORREF* brush) {
-  if (!image_ || dc_->state.rop2 != R2_COPYPEN) return false;
+  if (!image_ || dc_->state.rop2 != R2_COPYPEN || dc_->graying) return false;
   RECT o = Shifted(outer, dc_->origin), i = Shifted(inner, dc_->origin);
   COLORREF solid = 0;
   int level = brush ? BrushDither(*brush, &solid) : -1;
@@ -216,9 +222,23 @@ void Painter::SetBrushSource(COLORREF color) {
   cairo_surface_t* cell = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
   PixelRows rows{cairo_image_surface_get_data(cell), cairo_image_surface_get_stride(cell), RECT{0, 0, 8, 8}};
   FillDither(rows, rows.clip, level);
+  SetRepeatedSource(cell);
+}
+
+void Painter::SetGraySource() {
+  // Two by two: the ink on the diagonal, nothing beside it.
+  cairo_surface_t* cell = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+  PixelRows rows{cairo_image_surface_get_data(cell), cairo_image_surface_get_stride(cell), RECT{0, 0, 2, 2}};
+  rows.Row(0)[0] = rows.Row(1)[1] = 0xFF000000u | PixelOf(dc_->grayInk);
+  rows.Row(0)[1] = rows.Row(1)[0] = 0;
+  SetRepeatedSource(cell);
+}
+
+void Painter::SetRepeatedSource(cairo_surface_t* cell) {
   cairo_surface_mark_dirty(cell);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cell);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
   cairo_matrix_t m;
   cairo_matrix_init_translate(&m, dc_->origin.x, dc_->origin.y);
   cairo_pattern_set_matrix(pattern, &m);

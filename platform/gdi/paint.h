@@ -1,6 +1,8 @@
 // What every drawing call does first and last: find the DC, prepare cairo for it when the call
 // draws through cairo (clip, origin, no antialiasing), and write boxes, brushes and glyphs
-// straight into the pixels of image devices under the DC's raster operation.
+// straight into the pixels of image devices under the DC's raster operation. While USER's
+// GrayString grays a DC, its solid colours (text, pen lines) become the gray ink on every other
+// pixel, a checkerboard aligned to the surface.
 #pragma once
 #include <cairo.h>
 
@@ -51,6 +53,8 @@ class Painter {
  private:
   void WillWrite(const RECT& area);  // before any direct write, of area (surface coordinates)
   void Touch(const RECT& r);
+  void SetRepeatedSource(cairo_surface_t* cell);  // takes the cell
+  void SetGraySource();  // the gray ink on every other pixel
   void ApplyRopToPixels(RECT box, COLORREF color, int rop, int ditherLevel);
   // The part of a device box inside the clip, in surface coordinates; false when none.
   bool ToSurface(RECT box, RECT* out) const;

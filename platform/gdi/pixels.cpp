@@ -37,6 +37,13 @@ void FillPixels(const PixelRows& rows, const RECT& area, uint32_t pixel) {
   for (int y = area.top; y < area.bottom; ++y) std::fill(rows.Row(y) + area.left, rows.Row(y) + area.right, pixel);
 }
 
+void FillGrayPixels(const PixelRows& rows, const RECT& area, uint32_t pixel) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    uint32_t* row = rows.Row(y);
+    for (int x = area.left + ((area.left + y) & 1); x < area.right; x += 2) row[x] = pixel;
+  }
+}
+
 void FillFramedPixels(const PixelRows& rows, const RECT& outer, const RECT& inner, uint32_t outline,
                       const uint32_t* inside, int ditherLevel) {
   RECT area;
@@ -61,7 +68,8 @@ void FillFramedPixels(const PixelRows& rows, const RECT& outer, const RECT& inne
   }
 }
 
-void BlendGlyphPixels(const PixelRows& rows, const GlyphImage& g, int x, int y, COLORREF color) {
+void BlendGlyphPixels(const PixelRows& rows, const GlyphImage& g, int x, int y, COLORREF color,
+                      bool grayed) {
   RECT area;
   if (!ClipBox(rows, RECT{x, y, x + g.width, y + g.height}, &area)) return;
   const int r = GetRValue(color), gr = GetGValue(color), b = GetBValue(color);
@@ -72,7 +80,8 @@ void BlendGlyphPixels(const PixelRows& rows, const GlyphImage& g, int x, int y, 
     const int end = std::min(g.spans[gy * 2 + 1], area.right - x);
     const uint8_t* cover = &g.coverage[static_cast<size_t>(gy) * g.width];
     uint32_t* row = rows.Row(sy) + x;
-    for (int gx = first; gx < end; ++gx) {
+    const int step = grayed ? 2 : 1;
+    for (int gx = grayed && ((x + first + sy) & 1) ? first + 1 : first; gx < end; gx += step) {
       const int a = cover[gx];
       if (a == 0) continue;
       if (a == 255) {

@@ -25,6 +25,7 @@ inline uint32_t PixelOf(COLORREF c) {
 bool ClipBox(const PixelRows& rows, RECT box, RECT* out);
 
 void FillPixels(const PixelRows& rows, const RECT& area, uint32_t pixel);  // area within the clip
+void FillGrayPixels(const PixelRows& rows, const RECT& area, uint32_t pixel);  // (x + y) even only
 
 // A rectangle's outline in one colour around its inside in another, in one pass over the rows:
 // outer less inner is the outline; the inside is left alone when inside is nullptr, dithered at
@@ -32,8 +33,10 @@ void FillPixels(const PixelRows& rows, const RECT& area, uint32_t pixel);  // ar
 void FillFramedPixels(const PixelRows& rows, const RECT& outer, const RECT& inner, uint32_t outline,
                 const uint32_t* inside, int ditherLevel);
 
-// Blends the part of a glyph inside the clip, with its top-left pixel at (x, y).
-void BlendGlyphPixels(const PixelRows& rows, const GlyphImage& glyph, int x, int y, COLORREF color);
+// Blends the part of a glyph inside the clip, with its top-left pixel at (x, y); grayed, only on
+// the pixels of a checkerboard (x + y even).
+void BlendGlyphPixels(const PixelRows& rows, const GlyphImage& glyph, int x, int y, COLORREF color,
+                      bool grayed = false);
 
 // A brush colour on a two-colour screen: how many of the 64 pixels of an 8 x 8 cell are white,
 // by the colour's brightness (0 and 64 are solid black and white).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw_log.h"
+#include "gdi/surface.h"
 #include "strokes.h"
 #include "text_runs.h"
 
@@ -16,7 +17,9 @@ namespace {
 void LogText(Dc* dc, int x, int y, LPCSTR text, int count, UINT options, const RECT* rect) {
   LogEntry e(dc, "text");
   e.Point(x, y).Text("text", std::string_view(text, count)).Font(dc->state.font);
-  e.Color("fg", dc->state.textColor).Color("bg", dc->state.bkColor).Mode(dc->state.bkMode);
+  e.Color("fg", dc->graying ? dc->grayInk : dc->state.textColor).Color("bg", dc->state.bkColor);
+  e.Mode(dc->graying ? TRANSPARENT : dc->state.bkMode);
+  if (dc->graying) e.Bool("gray", true);
   if (rect && (options & ETO_CLIPPED)) e.Rect("clip", *rect);
   if (rect && (options & ETO_OPAQUE)) e.Rect("opaque", *rect);
 }
@@ -89,11 +92,13 @@ BOOL Output(HDC h, int x, int y, UINT options, const RECT* rect, LPCSTR text, in
   if (DrawLogOn()) LogText(dc, left, top, text, count, options, rect);
   Painter p(dc);
   if (!p.ok()) return FALSE;
-  if (rect && (options & ETO_OPAQUE)) p.FillBox(*rect, dc->state.bkColor, false);
+  // Grayed text reaches the device only as its ink: GrayString drew it in a bitmap of its own.
+  const bool gray = dc->graying;
+  if (rect && (options & ETO_OPAQUE) && !gray) p.FillBox(*rect, dc->state.bkColor, false);
   if (rect && (options & ETO_CLIPPED)) p.ClipTo(*rect);
   if (count == 0) return TRUE;
-  COLORREF fg = dc->state.textColor;
-  bool opaque = dc->state.bkMode == OPAQUE;
+  COLORREF fg = gray ? dc->grayInk : dc->state.textColor;
+  bool opaque = dc->state.bkMode == OPAQUE && !gray;
   if (opaque && !dx && p.Raster()) {
     // The background box and the glyphs in it, finished once and copied since.
     if (const TextRun* run = OpaqueRun(f, lf, fg, dc->state.bkColor, std::string_view(text, count))) {
@@ -128,6 +133,13 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                 const int* dx) {
   return Output(dc, x, y, options, rect, text, static_cast<int>(count), dx);
+}
+
+void w16::gdi::SetTextGraying(HDC h, bool on, COLORREF ink) {
+  if (Dc* dc = LookupDc(h)) {
+    dc->graying = on;
+    dc->grayInk = ink & 0xFFFFFF;
+  }
 }
 
 DWORD GetTextExtent(HDC h, LPCSTR text, int count) {
