@@ -48,16 +48,18 @@ void FillFramedPixels(const PixelRows& rows, const RECT& outer, const RECT& inne
                       const uint32_t* inside, int ditherLevel) {
   RECT area;
   if (!ClipBox(rows, outer, &area)) return;
-  // The columns of the outline's sides and of the inside, clipped once for every row.
+  // The rows and columns of the outline's sides and of the inside, clipped once.
   const int left = area.left, right = area.right;
   const int insideLeft = std::clamp<int>(inner.left, left, right);
   const int insideRight = std::clamp<int>(inner.right, insideLeft, right);
-  for (int y = area.top; y < area.bottom; ++y) {
+  const int insideTop = std::clamp<int>(inner.top, area.top, area.bottom);
+  const int insideBottom = std::clamp<int>(inner.bottom, insideTop, area.bottom);
+  auto band = [&](int from, int to) {
+    for (int y = from; y < to; ++y) std::fill(rows.Row(y) + left, rows.Row(y) + right, outline);
+  };
+  band(area.top, insideTop);
+  for (int y = insideTop; y < insideBottom; ++y) {
     uint32_t* row = rows.Row(y);
-    if (y < inner.top || y >= inner.bottom) {
-      std::fill(row + left, row + right, outline);
-      continue;
-    }
     for (int x = left; x < insideLeft; ++x) row[x] = outline;
     if (inside && ditherLevel < 0) {
       std::fill(row + insideLeft, row + insideRight, *inside);
@@ -66,6 +68,7 @@ void FillFramedPixels(const PixelRows& rows, const RECT& outer, const RECT& inne
     }
     for (int x = insideRight; x < right; ++x) row[x] = outline;
   }
+  band(insideBottom, area.bottom);
 }
 
 void BlendGlyphPixels(const PixelRows& rows, const GlyphImage& g, int x, int y, COLORREF color,
