@@ -51,8 +51,10 @@ void PaintPush(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s) {
   int height = LineHeight(dc);
   int x = face.left + (face.right - face.left - width) / 2;
   int y = face.top + (face.bottom - face.top - height) / 2;
-  SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  DrawPrefixText(dc, x, y, text.c_str());
+  DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_BTNTEXT), [&](COLORREF colour) {
+    SetTextColor(dc, colour);
+    DrawPrefixText(dc, x, y, text.c_str());
+  });
   if (s.focus) DrawFocusAround(dc, x, y, width, height, face);
 }
 
@@ -107,8 +109,10 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
   std::string text = Text(hwnd);
   int width = PrefixTextWidth(dc, text.c_str());
   int x = leftText ? client.left : client.left + box + box / 3;
-  SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-  DrawPrefixText(dc, x, y, text.c_str());
+  DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
+    SetTextColor(dc, colour);
+    DrawPrefixText(dc, x, y, text.c_str());
+  });
   if (s.focus && !text.empty()) DrawFocusAround(dc, x, y, width, height, client);
 }
 
@@ -128,8 +132,10 @@ void PaintGroup(HWND hwnd, HDC dc, const RECT& client, bool eraseLabel) {
   RECT gap{client.left + 7, frame.top, client.left + 9 + width + 2, frame.top + 1};
   FillSolid(dc, gap, GetSysColor(COLOR_WINDOW));
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-  DrawPrefixText(dc, client.left + 9, client.top, text.c_str());
+  DrawEnabledOrGray(dc, IsWindowEnabled(hwnd), GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
+    SetTextColor(dc, colour);
+    DrawPrefixText(dc, client.left + 9, client.top, text.c_str());
+  });
 }
 
 void Paint(HWND hwnd, ButtonState& s) {

@@ -17,6 +17,9 @@ ImageDevice::ImageDevice(int width, int height)
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_destroy(cr);
+  cairo_surface_flush(image_);
+  data_ = cairo_image_surface_get_data(image_);
+  stride_ = cairo_image_surface_get_stride(image_);
   changed_.assign(1, RECT{0, 0, width_, height_});
 }
 
@@ -65,6 +68,7 @@ void ImageDevice::Resize(int width, int height) {
   height = std::max(height, 1);
   if (width == width_ && height == height_) return;
   changed_.assign(1, RECT{0, 0, width, height});
+  BeforeCairo();
   cairo_surface_t* grown = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(grown);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -76,6 +80,9 @@ void ImageDevice::Resize(int width, int height) {
   contextState.set = false;
   cairo_surface_destroy(image_);
   image_ = grown;
+  cairo_surface_flush(image_);
+  data_ = cairo_image_surface_get_data(image_);
+  stride_ = cairo_image_surface_get_stride(image_);
   width_ = width;
   height_ = height;
 }
@@ -96,8 +103,9 @@ void NoteChanged(Surface* s, const RECT& box) {
 
 const uint32_t* SurfacePixels(const Surface* s, int* width, int* height, int* stride) {
   if (!s) return nullptr;
-  cairo_surface_t* image = const_cast<Surface*>(s)->Image();
-  cairo_surface_flush(image);
+  auto* device = const_cast<Surface*>(s);
+  device->BeforeDirectAccess();
+  cairo_surface_t* image = device->Image();
   if (width) *width = s->Width();
   if (height) *height = s->Height();
   if (stride) *stride = cairo_image_surface_get_stride(image);  // bytes

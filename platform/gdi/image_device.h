@@ -14,6 +14,10 @@ class ImageDevice : public Device {
   ~ImageDevice() override;
   cairo_t* Context() override;
   cairo_surface_t* Image() override { return image_; }
+  unsigned char* Pixels(int* stride) override {
+    *stride = stride_;
+    return data_;
+  }
   RECT Bounds() const override { return {0, 0, width_, height_}; }
   int Caps(int index) const override { return ScreenCaps(index); }
   std::string LogFields(HWND hwnd) const override;
@@ -32,6 +36,8 @@ class ImageDevice : public Device {
   std::vector<RECT> changed_;
   cairo_surface_t* image_ = nullptr;
   cairo_t* cr_ = nullptr;
+  unsigned char* data_ = nullptr;
+  int stride_ = 0;
   int width_ = 0, height_ = 0;
 };
 

@@ -48,6 +48,11 @@ void SetSysColorSource(COLORREF (*source)(int index));
 BOOL DrawImage(HDC dc, int x, int y, int width, int height, const uint32_t* pixels,
                const uint8_t* opaque);
 
+// USER's GrayString where the screen has no solid grey: while on, text drawn on the DC is grayed
+// as Windows grayed it through a checkerboard brush, so only the text's ink on every other pixel
+// reaches the device, in ink, and no background is drawn. Logged with "gray":true.
+void SetTextGraying(HDC dc, bool on, COLORREF ink);
+
 // The system font of the VGA display, for frames, menus and dialogs without a font.
 HFONT SystemFont();
 

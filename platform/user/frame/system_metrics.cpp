@@ -1,9 +1,10 @@
 // System metrics and system colours: the sizes of a VGA display at 96 dots per inch, in
 // proportion on a display of more, and the default colour scheme of Windows 3.1, which every
-// frame and control is painted with.
+// frame and control is painted with; on a two-colour screen the scheme as that screen shows it.
 #include <w16/user.h>
 
 #include "host/host.h"
+#include "host/screen_settings.h"
 
 namespace {
 
@@ -85,5 +86,12 @@ COLORREF GetSysColor(int index) {
       RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
   };
   if (index < 0 || index >= static_cast<int>(sizeof kColours / sizeof kColours[0])) return 0;
-  return kColours[index];
+  COLORREF colour = kColours[index];
+  const w16::host::HostBackend& host = w16::host::Backend();
+  if (!host.monochrome || !host.monochrome()) return colour;
+  // Two colours: no solid grey for disabled text (GrayString grays it), and every other colour
+  // the nearer of black and white, so that frames and buttons are not drawn dithered.
+  if (index == COLOR_GRAYTEXT) return 0;
+  uint32_t rgb = (static_cast<uint32_t>(GetRValue(colour)) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+  return w16::host::TwoColourPixel(rgb) ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }

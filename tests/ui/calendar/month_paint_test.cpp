@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calendar_fixture.h"
+#include "host/headless/headless.h"
 
 namespace {
 
@@ -96,6 +97,38 @@ TEST_F(CalendarTest, CellsWithoutADayAreCyanAndTheGridIsComplete) {
   // March 1993: 31 days from Monday; 11 of the 42 cells have no day.
   EXPECT_EQ(cyan, 11);
   EXPECT_EQ(white, 31);
+}
+
+// As a monochrome VGA shows it: the cyan brush of the empty cells becomes an ordered dither
+// (45 of every 64 pixels white, by its brightness), so they stay apart from the white day cells.
+TEST_F(CalendarTest, OnATwoColourScreenEmptyCellsAreDitheredAndDayCellsStayWhite) {
+  w16test::DriverOptions options;
+  options.monochrome = true;
+  Start("1993-03-15", options);
+  int cyan = 0;
+  for (const DrawOp& r : OpsOf(Repaint(), "", "rect")) cyan += r.Get("brush") == "#00ffff";
+  EXPECT_EQ(cyan, 11);  // the drawing log keeps the colour the program asked for
+  ASSERT_TRUE(driver.Call([&] {
+    int width = 0, height = 0;
+    std::vector<uint32_t> screen = w16::host::headless::ComposeScreen(&width, &height);
+    // White pixels of the 8 x 8 block whose top-left is client point (x, y) of the window.
+    auto whiteIn = [&](int x, int y) {
+      POINT p{x, y};
+      ClientToScreen(main, &p);
+      int white = 0;
+      for (int dy = 0; dy < 8; ++dy)
+        for (int dx = 0; dx < 8; ++dx) white += screen[(p.y + dy) * width + p.x + dx] == 0xFFFFFF;
+      return white;
+    };
+    // Cell (0, 0) is the Sunday before Monday, March 1; cell (1, 3) is Wednesday the 10th.
+    int left = 5, top = cellHeight;
+    for (int y = top + 2; y + 8 <= top + cellHeight - 1; y += 8)
+      for (int x = left + 2; x + 8 <= left + cellWidth - 1; x += 8) EXPECT_EQ(whiteIn(x, y), 45) << x << "," << y;
+    left = 5 + 3 * cellWidth;
+    top = 2 * cellHeight;
+    EXPECT_EQ(whiteIn(left + 2, top + cellHeight - 10), 64);
+    EXPECT_EQ(whiteIn(left + cellWidth - 10, top + cellHeight / 2), 64);
+  }));
 }
 
 TEST_F(CalendarTest, PaintDeletesEveryObjectItCreated) {
