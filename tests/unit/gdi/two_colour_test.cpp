@@ -72,7 +72,9 @@ TEST_F(TwoColourScreen, TheDitherIsAlignedToTheSurfaceAndLighterMeansMoreWhite) 
   ASSERT_EQ(WhiteIn(dark, 0, 0), 24);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
-      if (dark.At(x, y) == kWhite) EXPECT_EQ(light.At(x, y), kWhite) << x << "," << y;
+      if (dark.At(x, y) == kWhite) {
+        EXPECT_EQ(light.At(x, y), kWhite) << x << "," << y;
+      }
 }
 
 TEST_F(TwoColourScreen, ShapesAndPatBltUseTheDitherAndPensAndTextKeepTheirColour) {
