@@ -12,8 +12,8 @@
 //
 // Benchmarks are named by their function name, followed by "/" and the arguments for one
 // registered with arguments ("BM_LoadMonthItems/1000"). Figures use real (wall-clock) time, so every
-// benchmark a figure names must be registered with UseRealTime(); a figure whose benchmark did
-// not, or did not run, is shown as not measured. With --benchmark_repetitions the median counts
+// benchmark a figure names must be registered with UseRealTime() (or UseManualTime(), timing
+// itself); a figure whose benchmark did not, or did not run, is shown as not measured. With --benchmark_repetitions the median counts
 // (scripts/bench runs five, interleaved, so that a change of the machine's load between two
 // benchmarks does not become their ratio).
 // After the usual report (its flags apply, --benchmark_color=false too) comes one line per figure:
@@ -75,7 +75,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         t.median = seconds;
       else
         t.seconds.push_back(seconds);
-      t.realTime = run.run_name.time_type == "real_time";
+      // A time the benchmark measured itself (UseManualTime) is as deliberate as real time.
+      t.realTime = run.run_name.time_type == "real_time" || run.run_name.time_type == "manual_time";
     }
     ConsoleReporter::ReportRuns(runs);
   }

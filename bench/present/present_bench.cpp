@@ -128,21 +128,14 @@ BENCHMARK(BM_DaySdl)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+static const BenchFigure kFigures[] = {
+    {"month repaint presented, SDL / headless (process CPU)", "BM_MonthSdl", "BM_MonthHeadless", 1.3},
+    {"day cell repaint presented, SDL / headless (process CPU)", "BM_DaySdl", "BM_DayHeadless", 1.3},
+};
+
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  int code = RunBenchmarks(argc, argv, kFigures);
   if (window) DestroyWindow(window);
   w16::host::UseBackend(nullptr);
-  struct {
-    const char* what;
-    const char* sdl;
-    const char* headless;
-  } figures[] = {{"month", "BM_MonthSdl", "BM_MonthHeadless"}, {"day cell", "BM_DaySdl", "BM_DayHeadless"}};
-  for (const auto& f : figures) {
-    if (double ratio = reporter.Ratio(f.sdl, f.headless))
-      std::printf("%s repaint presented, SDL / headless (CPU of the process): %.2fx (%.0f us vs %.0f us)\n", f.what,
-                  ratio, reporter.Time(f.sdl), reporter.Time(f.headless));
-  }
-  return 0;
+  return code;
 }
