@@ -17,6 +17,8 @@ void DestroySurface(Surface* s);
 const uint32_t* SurfacePixels(const Surface* s, int* width, int* height, int* stride);  // bytes
 bool WritePng(const Surface* s, const char* path);
 bool WritePngPixels(const uint32_t* pixels, int width, int height, int stride, const char* path);  // stride in bytes
+// With an alpha channel: 0xAARRGGBB pixels, premultiplied, width * 4 bytes a row.
+bool WritePngAlphaPixels(const uint32_t* pixels, int width, int height, const char* path);
 
 // A device context for drawing on a window's part of a surface: device (0, 0) is the surface
 // point origin; drawing is clipped to clip (surface coordinates). hwnd and deviceName feed the
