@@ -210,7 +210,7 @@ void WriteDesktopEntry(const ProgramGroup& group, size_t index) {
   std::string groupName = EntryValue(Utf8(group.name));
   std::string text = "# An item of a Program Manager group, written by veltamo-progman, which\n"
                      "# removes it with the group.\n"
-                     "[Desktop Entry]\nType=Application\nVersion=1.5\n";
+                     "[Desktop Entry]\nType=Application\n";
   auto key = [&text](const char* name, const std::string& value) {
     text.append(name).append("=").append(value).append("\n");
   };
