@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/win_exec.h"
 #include "progman.h"
 
 namespace fs = std::filesystem;
@@ -67,32 +68,6 @@ std::string GroupPrefix(const ProgramGroup& group) {
   return std::string(kPrefix).append(stem).append("-").append(tag).append("-");
 }
 
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    size_t j = i;
-    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-    if (j > i) words.push_back(line.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
-
-// The DOS path of the program WinExec would start for this name: a bare name by the search
-// order, a name without extension as NAME.EXE, NAME.COM or NAME. Empty when there is none.
-std::string ProgramFile(const std::string& name) {
-  bool hasExtension = name.find('.', name.find_last_of("\\:/") + 1) != std::string::npos;
-  std::vector<std::string> candidates{name};
-  if (!hasExtension) candidates = {name + ".EXE", name + ".COM", name};
-  for (const std::string& candidate : candidates) {
-    OFSTRUCT of{};
-    if (OpenFile(candidate.c_str(), &of, OF_EXIST) != HFILE_ERROR) return of.szPathName;
-  }
-  return {};
-}
-
 // A value of the desktop entry format: backslashes and line ends escaped, other control
 // characters made blanks, a leading blank kept.
 std::string EntryValue(const std::string& text) {
@@ -131,10 +106,11 @@ bool HasControl(const std::string& text) {
 // The layer's own settings of where its drives are go along, so that the program sees the
 // drives this Program Manager sees.
 std::string ExecLine(const ProgramItem& item) {
-  std::vector<std::string> words = Words(item.commandLine);
-  if (words.empty() || HasControl(item.commandLine)) return {};
-  std::string program = HostPath(ProgramFile(words[0]));
-  if (program.empty() || access(program.c_str(), X_OK) != 0) return {};
+  std::vector<std::string> words = w16::kernel::CommandWords(item.commandLine);
+  std::string program;
+  if (words.empty() || HasControl(item.commandLine) || w16::kernel::FindProgramFile(words[0], &program) != 0 ||
+      access(program.c_str(), X_OK) != 0)
+    return {};
   std::vector<std::string> command;
   std::vector<std::string> settings;
   std::vector<std::string> names{"W16_ROOT"};
