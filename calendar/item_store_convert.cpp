@@ -1,16 +1,15 @@
 // Older month files (like Nov1992.dat, the single items of one month): at each month load the
 // user is offered their conversion into veltamo.cal, and the older file is renamed to its backup
-// name (Nov1992.bak) so that the question is not asked again.
+// name (Nov1992.bak) so that the question is not asked again. The rename comes before the items
+// are written, and is undone when they cannot be: the items land in veltamo.cal once, or stay
+// in the older file under its name to be offered again.
 #include <cstdlib>
 
 #include "veltamo.h"
 
 namespace {
 
-void FileError(HWND owner, LPCSTR text) {
-  MessageBeep(0);
-  MessageBox(owner, text, "File Error", MB_OK | MB_ICONSTOP);
-}
+void FileError(HWND owner, LPCSTR text) { StoreFailure(owner, text, "File Error", MB_ICONSTOP); }
 
 // One text of a day group, up to its zero byte; FALSE when the file ends first. Characters past
 // the 80 a record holds are read and dropped.
@@ -41,9 +40,13 @@ int ConvertMonthFileItems(HWND window, HFILE older) {
     FileError(window, "Couldn't create Veltamo data file.");
     return -1;
   }
-  HFILE data = OpenFile(DATA_FILE_NAME, &of, OF_WRITE);
+  BOOL foreign;
+  HFILE data = OpenDataFileForChange(&of, &foreign);
   if (data == HFILE_ERROR) {
-    FileError(window, "Couldn't open Veltamo data file.");
+    if (foreign)
+      RefuseForeignFile(window, "File Error");
+    else
+      FileError(window, "Couldn't open Veltamo data file.");
     return -1;
   }
   int written = 0;
@@ -86,26 +89,41 @@ BOOL ConvertOlderMonthFile(HWND window) {
   wsprintf(backup, "%s%d.bak", prefix, shownYear);
   OFSTRUCT of;
   if (OpenFile(older, &of, OF_EXIST) == HFILE_ERROR) return FALSE;
+  // The file found is the one renamed, wherever the search found it.
+  char olderPath[OFS_MAXPATHNAME], backupPath[OFS_MAXPATHNAME];
+  PathBeside(of.szPathName, older, olderPath);
+  PathBeside(of.szPathName, backup, backupPath);
 
   char text[160];
   wsprintf(text, "An older data file for %s, %d was found. Would you like it converted?",
            MonthNames[shownMonth - 1], shownYear);
   MessageBeep(0);
   int answer = MessageBox(window, text, "Veltamo", MB_YESNO | MB_ICONQUESTION);
-  wsprintf(text, "The data file %s%d.dat will be renamed to %s%d.bak", prefix, shownYear, prefix, shownYear);
+  char notice[160], renameFailure[160];
+  wsprintf(notice, "The data file %s%d.dat will be renamed to %s%d.bak", prefix, shownYear, prefix, shownYear);
+  wsprintf(renameFailure, "The data file %s%d.dat could not be renamed to %s%d.bak.", prefix, shownYear, prefix,
+           shownYear);
   if (answer == IDNO) {
-    MessageBox(window, text, "Veltamo", MB_OK | MB_ICONEXCLAMATION);
-    DosRename(older, backup);
+    MessageBox(window, notice, "Veltamo", MB_OK | MB_ICONEXCLAMATION);
+    if (DosRename(olderPath, backupPath) != 0) FileError(window, renameFailure);
     return FALSE;
   }
   if (answer != IDYES) return FALSE;  // the box could not be shown: ask again next time
 
-  HFILE file = OpenFile(older, &of, OF_READ);
+  HFILE file = OpenFile(olderPath, &of, OF_READ);
   if (file == HFILE_ERROR) return FALSE;
+  if (DosRename(olderPath, backupPath) != 0) {
+    _lclose(file);
+    lstrcat(renameFailure, " Its items were not converted.");
+    FileError(window, renameFailure);
+    return FALSE;
+  }
   int converted = ConvertMonthFileItems(window, file);
   _lclose(file);
-  if (converted < 0) return FALSE;  // veltamo.cal could not take them: nothing is renamed
-  MessageBox(window, text, "", MB_OK | MB_ICONEXCLAMATION);
-  DosRename(older, backup);
+  if (converted < 0) {  // veltamo.cal could not take them: the older file keeps them and its name
+    DosRename(backupPath, olderPath);
+    return FALSE;
+  }
+  MessageBox(window, notice, "", MB_OK | MB_ICONEXCLAMATION);
   return TRUE;
 }

@@ -1,6 +1,8 @@
 // Deleting items: a single item's record is removed from veltamo.cal; a repeating item is hidden on
 // the selected day only or removed altogether, as the user answers. A removal writes the file
-// without the record beside it and renames it over, so a stop half-way loses and doubles nothing.
+// without the record beside it, commits it to the disk and renames it over, so neither a stop
+// half-way nor a power cut loses or doubles anything. A veltamo.cal that is a symbolic link is
+// replaced where the link leads, and stays a link.
 #include <cstring>
 
 #include "veltamo.h"
@@ -9,10 +11,7 @@ namespace {
 
 const char kWriteFailure[] = "Couldn't write Veltamo data file.";
 
-void DeleteError(HWND dialog, LPCSTR text, LPCSTR caption) {
-  MessageBeep(0);
-  MessageBox(dialog, text, caption, MB_OK | MB_ICONSTOP);
-}
+void DeleteError(HWND dialog, LPCSTR text, LPCSTR caption) { StoreFailure(dialog, text, caption, MB_ICONSTOP); }
 
 // Copies bytes [from, to) of one open file to the end of another.
 BOOL CopyRange(HFILE source, LONG from, LONG to, HFILE target) {
@@ -27,24 +26,22 @@ BOOL CopyRange(HFILE source, LONG from, LONG to, HFILE target) {
   return TRUE;
 }
 
-// The name of the new file beside path: the same folder, VELTAMO.$$$.
-void SiblingName(LPCSTR path, char* sibling) {
-  lstrcpyn(sibling, path, OFS_MAXPATHNAME);
-  char* name = sibling;
-  for (char* p = sibling; *p; ++p)
-    if (*p == '\\' || *p == ':') name = p + 1;
-  lstrcpyn(name, "VELTAMO.$$$", static_cast<int>(OFS_MAXPATHNAME - (name - sibling)));
+// Opens veltamo.cal for a change; a failure is told under caption, with openFailure when the file
+// could not be opened.
+HFILE OpenForDelete(HWND dialog, OFSTRUCT* of, LPCSTR openFailure, LPCSTR caption) {
+  BOOL foreign;
+  HFILE file = OpenDataFileForChange(of, &foreign);
+  if (file == HFILE_ERROR && foreign) RefuseForeignFile(dialog, caption);
+  if (file == HFILE_ERROR && !foreign) DeleteError(dialog, openFailure, caption);
+  return file;
 }
 
-// Opens veltamo.cal for reading and writing and removes the record at offset, each failure told
-// under caption: the open with openFailure, the removal as the failed write it is.
+// Opens veltamo.cal and removes the record at offset, each failure told under caption: the open
+// with openFailure, the removal as the failed write it is.
 BOOL RemoveItemRecord(HWND dialog, LONG offset, LPCSTR openFailure, LPCSTR caption) {
   OFSTRUCT of;
-  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READWRITE);
-  if (file == HFILE_ERROR) {
-    DeleteError(dialog, openFailure, caption);
-    return FALSE;
-  }
+  HFILE file = OpenForDelete(dialog, &of, openFailure, caption);
+  if (file == HFILE_ERROR) return FALSE;
   BOOL removed = RemoveRecord(file, of.szPathName, offset);
   _lclose(file);
   if (!removed) {
@@ -62,13 +59,15 @@ BOOL RemoveRecord(HFILE file, LPCSTR path, LONG offset) {
   if (offset < DATA_HEADER_SIZE || (offset - DATA_HEADER_SIZE) % ITEM_RECORD_SIZE != 0 ||
       offset + ITEM_RECORD_SIZE > size)
     return FALSE;
-  char newPath[OFS_MAXPATHNAME];
-  SiblingName(path, newPath);
+  char target[OFS_MAXPATHNAME], newPath[OFS_MAXPATHNAME];
+  if (!W16LinkTarget(path, target, sizeof target)) return FALSE;
+  PathBeside(target, "VELTAMO.$$$", newPath);  // what an interrupted removal left there is reused
   HFILE copy = _lcreat(newPath, 0);
   if (copy == HFILE_ERROR) return FALSE;
-  BOOL copied = CopyRange(file, 0, offset, copy) && CopyRange(file, offset + ITEM_RECORD_SIZE, size, copy);
+  BOOL copied = CopyRange(file, 0, offset, copy) && CopyRange(file, offset + ITEM_RECORD_SIZE, size, copy) &&
+                DosCommitFile(copy) == 0;
   if (_lclose(copy) != 0) copied = FALSE;
-  if (!copied || DosReplaceFile(newPath, path) != 0) {
+  if (!copied || DosReplaceFile(newPath, target) != 0) {
     DosDelete(newPath);
     return FALSE;
   }
@@ -88,6 +87,11 @@ BOOL DeleteDayItem(HWND dialog, SHORT index) {
   if (!GetDayItem(selectedDay, index, &entry)) return FALSE;  // no such line
   OFSTRUCT of;
   HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
+  if (file != HFILE_ERROR && ReadDataFileKind(file) == DATA_FILE_FOREIGN) {
+    _lclose(file);
+    RefuseForeignFile(dialog, "Delete");
+    return FALSE;
+  }
   ItemRecord record;
   BOOL read = file != HFILE_ERROR && ReadRecordAt(file, entry.recordOffset, &record);
   if (file != HFILE_ERROR) _lclose(file);
@@ -117,11 +121,9 @@ BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset) {
                   "Delete Repeating Item - Today");
       return FALSE;
     }
-    HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_WRITE);
-    if (file == HFILE_ERROR) {
-      DeleteError(dialog, "Unable to open data file for write. Please retry again.", "Delete Repeating Item - Today");
-      return FALSE;
-    }
+    HFILE file = OpenForDelete(dialog, &of, "Unable to open data file for write. Please retry again.",
+                               "Delete Repeating Item - Today");
+    if (file == HFILE_ERROR) return FALSE;
     BOOL written = RewriteRecordAt(file, offset, record, &shown);
     if (_lclose(file) != 0) written = FALSE;
     if (!written) {

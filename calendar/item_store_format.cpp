@@ -1,5 +1,6 @@
 // The byte layout of veltamo.cal: the 49-byte header and the 349-byte item records, every field at
-// its fixed offset and little-endian, and the reading and writing of one record at an offset.
+// its fixed offset and little-endian, what a file's first bytes make of it, and the reading and
+// writing of one record at an offset.
 #include <cstring>
 
 #include "veltamo.h"
@@ -28,8 +29,38 @@ void NewDataFileHeader(DataFileHeader* header) {
   std::memcpy(header->marker, kMarker, sizeof kMarker);
 }
 
-BOOL IsDataFileHeader(const BYTE* bytes, UINT count) {
-  return count >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
+int DataFileKind(const BYTE* bytes, UINT count) {
+  UINT compared = count < sizeof kSignature ? count : sizeof kSignature;
+  if (std::memcmp(bytes, kSignature, compared) != 0) return DATA_FILE_FOREIGN;
+  return count < DATA_HEADER_SIZE ? DATA_FILE_UNFINISHED : DATA_FILE_VALID;
+}
+
+int ReadDataFileKind(HFILE file) {
+  BYTE header[DATA_HEADER_SIZE];
+  if (_llseek(file, 0, 0) != 0) return DATA_FILE_FOREIGN;
+  UINT got = _lread(file, header, DATA_HEADER_SIZE);
+  return got == static_cast<UINT>(HFILE_ERROR) ? DATA_FILE_FOREIGN : DataFileKind(header, got);
+}
+
+BOOL WriteDataFileHeader(HFILE file) {
+  DataFileHeader header;
+  NewDataFileHeader(&header);
+  return _llseek(file, 0, 0) == 0 && _lwrite(file, &header, sizeof header) == sizeof header &&
+         _lwrite(file, &header, 0) == 0;
+}
+
+void PathBeside(LPCSTR path, LPCSTR name, char* out) {
+  lstrcpyn(out, path, OFS_MAXPATHNAME);
+  char* last = out;
+  for (char* p = out; *p; ++p)
+    if (*p == '\\' || *p == ':') last = p + 1;
+  lstrcpyn(last, name, static_cast<int>(OFS_MAXPATHNAME - (last - out)));
+}
+
+BOOL RecordMayShow(const BYTE bytes[ITEM_RECORD_SIZE], SHORT month, SHORT year) {
+  if (month < 1 || month > 12 || bytes[kMonths + month - 1] == 0) return FALSE;
+  return bytes[kRepeating] != 0 ||
+         (bytes[kYear] == static_cast<BYTE>(year & 0xFF) && bytes[kYear + 1] == static_cast<BYTE>((year >> 8) & 0xFF));
 }
 
 void EncodeItemRecord(const ItemRecord* record, BYTE bytes[ITEM_RECORD_SIZE]) {

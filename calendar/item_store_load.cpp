@@ -6,19 +6,35 @@
 
 namespace {
 
-// One read per record, as the file is laid out; a fragment shorter than a record at the end of the
-// file is no item, and a failed read ends the list like the end of the file.
-void PlaceEveryRecord(HWND window, HFILE file) {
-  BYTE bytes[ITEM_RECORD_SIZE];
+constexpr UINT kChunkRecords = 1024;  // records read at a time
+
+// Set while a load places its records: one memory message tells of every entry it cannot add.
+BOOL placing = FALSE;
+BOOL memoryTold = FALSE;
+
+// The records behind the header, many to a read, up to the end the file had when the load
+// began (so every offset fits in 32 bits). Only a record whose raw bytes may fall in the shown
+// month is decoded and placed; the placers would reject every other one. A fragment shorter
+// than a record at the end is no item, and a failed read ends the list like the end of the file.
+void PlaceEveryRecord(HWND window, HFILE file, LONG size) {
+  static BYTE chunk[ITEM_RECORD_SIZE * kChunkRecords];
   ItemRecord record;
-  for (LONG offset = DATA_HEADER_SIZE;; offset += ITEM_RECORD_SIZE) {
-    UINT got = _lread(file, bytes, ITEM_RECORD_SIZE);
-    if (got != ITEM_RECORD_SIZE) break;
-    DecodeItemRecord(bytes, &record);
-    if (record.repeating == 0)
-      PlaceSingleItem(window, &record, offset);
-    else
-      PlaceRepeatingItem(window, &record, offset);
+  for (LONG offset = DATA_HEADER_SIZE; size - offset >= ITEM_RECORD_SIZE;) {
+    LONG left = (size - offset) / ITEM_RECORD_SIZE;
+    UINT wanted = static_cast<UINT>(left < static_cast<LONG>(kChunkRecords) ? left : kChunkRecords);
+    UINT got = _lread(file, chunk, wanted * ITEM_RECORD_SIZE);
+    if (got == static_cast<UINT>(HFILE_ERROR)) return;
+    UINT records = got / ITEM_RECORD_SIZE;
+    for (UINT i = 0; i < records; ++i, offset += ITEM_RECORD_SIZE) {
+      const BYTE* bytes = chunk + i * ITEM_RECORD_SIZE;
+      if (!RecordMayShow(bytes, shownMonth, shownYear)) continue;
+      DecodeItemRecord(bytes, &record);
+      if (record.repeating == 0)
+        PlaceSingleItem(window, &record, offset);
+      else
+        PlaceRepeatingItem(window, &record, offset);
+    }
+    if (records < wanted) return;  // the file ended sooner than it did when the load began
   }
 }
 
@@ -41,20 +57,35 @@ SHORT FirstDayInColumn(SHORT column) {
 
 BOOL LoadMonthItems(HWND window) {
   BuildMonthGrid();
-  ConvertOlderMonthFile(window);
+  // Emptied before the conversion's questions, so that the repaints behind them show the new
+  // month without the old month's items.
   FreeDayItems();
+  ConvertOlderMonthFile(window);
 
   OFSTRUCT of;
   HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
   if (file == HFILE_ERROR) return FALSE;
-  BYTE header[DATA_HEADER_SIZE];
-  UINT got = _lread(file, header, DATA_HEADER_SIZE);
-  if (got == static_cast<UINT>(HFILE_ERROR) || !IsDataFileHeader(header, got)) {
+  // Offsets are 32-bit: a file of 2 GB or more cannot be addressed, and is not read at all.
+  LONG size = _llseek(file, 0, 2);
+  if (size < 0) {
+    _lclose(file);
+    StoreFailure(window, "The Veltamo data file is 2 GB or larger and cannot be read.", "File Error",
+                 MB_ICONSTOP);
+    return FALSE;
+  }
+  int kind = ReadDataFileKind(file);
+  if (kind == DATA_FILE_FOREIGN) {
     _lclose(file);
     StoreFailure(window, "This is not a Veltamo datafile.", "File Error", MB_ICONEXCLAMATION);
     return FALSE;
   }
-  PlaceEveryRecord(window, file);
+  // A header cut short (a new file that was never finished) holds no items, like a missing file.
+  if (kind == DATA_FILE_VALID) {
+    placing = TRUE;
+    memoryTold = FALSE;
+    PlaceEveryRecord(window, file, size);
+    placing = FALSE;
+  }
   _lclose(file);
   return TRUE;
 }
@@ -109,8 +140,11 @@ BOOL AppendDayItem(HWND window, SHORT day, LPCSTR text, LONG offset) {
   DayItem* items = block ? static_cast<DayItem*>(GlobalLock(block)) : nullptr;
   if (block) list = block;  // a resized block may have a new handle, even when the lock failed
   if (items == nullptr) {
-    StoreFailure(window, "Unable to allocate enough memory to add item. Try closing some applications and try again.",
-                 "", MB_ICONSTOP);
+    if (!placing || !memoryTold) {
+      StoreFailure(window, "Unable to allocate enough memory to add item. Try closing some applications and try again.",
+                   "", MB_ICONSTOP);
+    }
+    memoryTold = placing;
     return FALSE;
   }
   ++count;

@@ -1,6 +1,7 @@
 // Adding and replacing items: the record is built from the Items dialog's controls, written to
 // veltamo.cal (created with its header when missing), and the dialog's list box and the selected
-// day's list are changed together, so that each line keeps the offset of its record.
+// day's list are changed together, so that each line keeps the offset of its record. Every change
+// of the file opens it here, so none writes into a file that is not a Veltamo data file.
 #include <cstring>
 
 #include "veltamo.h"
@@ -77,9 +78,13 @@ BOOL StoreItemRecord(HWND owner, const ItemRecord* record, SHORT index) {
     FileError(owner, "Couldn't create Veltamo data file.");
     return FALSE;
   }
-  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_WRITE);
+  BOOL foreign;
+  HFILE file = OpenDataFileForChange(&of, &foreign);
   if (file == HFILE_ERROR) {
-    FileError(owner, "Couldn't open Veltamo data file.");
+    if (foreign)
+      RefuseForeignFile(owner, "File Error");
+    else
+      FileError(owner, "Couldn't open Veltamo data file.");
     return FALSE;
   }
   LONG at = -1;
@@ -107,6 +112,21 @@ BOOL CreateDataFile() {
   if (_lclose(file) != 0) written = FALSE;
   if (!written) OpenFile(DATA_FILE_NAME, &of, OF_DELETE);  // a torn header would reject the file
   return written;
+}
+
+HFILE OpenDataFileForChange(OFSTRUCT* of, BOOL* foreign) {
+  *foreign = FALSE;
+  HFILE file = OpenFile(DATA_FILE_NAME, of, OF_READWRITE);
+  if (file == HFILE_ERROR) return HFILE_ERROR;
+  int kind = ReadDataFileKind(file);
+  if (kind == DATA_FILE_VALID || (kind == DATA_FILE_UNFINISHED && WriteDataFileHeader(file))) return file;
+  _lclose(file);
+  *foreign = kind == DATA_FILE_FOREIGN;
+  return HFILE_ERROR;
+}
+
+void RefuseForeignFile(HWND owner, LPCSTR caption) {
+  StoreFailure(owner, "This is not a Veltamo datafile.", caption, MB_ICONSTOP);
 }
 
 BOOL ReadItemRecord(SHORT index, ItemRecord* record) {

@@ -7,6 +7,17 @@
 static const char kIni[] = "veltamo.ini";
 static const char kSection[] = "Options";
 
+// The outer size of the main window when it was last neither minimized nor hidden: what a close
+// while minimized writes, rather than the icon's size.
+static int16_t restoredWidth, restoredHeight;
+
+static void KeepRestoredSize(HWND window) {
+  RECT outer;
+  if (IsIconic(window) || !GetWindowRect(window, &outer)) return;
+  restoredWidth = (int16_t)(outer.right - outer.left);
+  restoredHeight = (int16_t)(outer.bottom - outer.top);
+}
+
 static int ReadSetting(LPCSTR key, char* buffer) {
   GetPrivateProfileString(kSection, key, "", buffer, 80, kIni);
   return buffer[0] != 0;
@@ -75,11 +86,21 @@ BOOL RegisterWindowClasses(HINSTANCE inst) {
   return RegisterClass(&zoom) != 0;
 }
 
+// The navigation buttons' pixel sizes are a VGA display's; on one of more dots per inch they grow
+// with the system font, as the frame around them does.
+static int Scaled(int vgaPixels) {
+  HWND desktop = GetDesktopWindow();
+  HDC dc = GetDC(desktop);
+  int perInch = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(desktop, dc);
+  return perInch > 96 ? (vgaPixels * perInch + 48) / 96 : vgaPixels;
+}
+
 BOOL CreateNavigationButtons(HWND window) {
-  prevButton = CreateWindow("Button", "<", WS_CHILD | WS_VISIBLE, clientWidth - 60, 5, 20, 16,
-                            window, (HMENU)(uintptr_t)IDC_PREVMONTH, instance, NULL);
-  nextButton = CreateWindow("Button", ">", WS_CHILD | WS_VISIBLE, clientWidth - 40, 5, 20, 16,
-                            window, (HMENU)(uintptr_t)IDC_NEXTMONTH, instance, NULL);
+  prevButton = CreateWindow("Button", "<", WS_CHILD | WS_VISIBLE, clientWidth - Scaled(60), Scaled(5), Scaled(20),
+                            Scaled(16), window, (HMENU)(uintptr_t)IDC_PREVMONTH, instance, NULL);
+  nextButton = CreateWindow("Button", ">", WS_CHILD | WS_VISIBLE, clientWidth - Scaled(40), Scaled(5), Scaled(20),
+                            Scaled(16), window, (HMENU)(uintptr_t)IDC_NEXTMONTH, instance, NULL);
   return prevButton != NULL && nextButton != NULL;
 }
 
@@ -109,6 +130,7 @@ BOOL StartInstance(HINSTANCE inst, int show) {
   HWND window = CreateWindow("veltamoWClass", "Veltamo", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                              CW_USEDEFAULT, clientWidth, clientHeight, NULL, NULL, inst, NULL);
   if (!window) return FALSE;
+  KeepRestoredSize(window);
 
   titlePointSize = 12;
   headerPointSize = 8;
@@ -248,8 +270,9 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
       clientHeight = (int16_t)HIWORD(lParam);
       cellWidth = (int16_t)((clientWidth - 10) / 7);
       cellHeight = (int16_t)((clientHeight - 2) / 7);
-      MoveWindow(prevButton, clientWidth - 60, 2, 20, 16, TRUE);
-      MoveWindow(nextButton, clientWidth - 40, 2, 20, 16, TRUE);
+      MoveWindow(prevButton, clientWidth - Scaled(60), Scaled(2), Scaled(20), Scaled(16), TRUE);
+      MoveWindow(nextButton, clientWidth - Scaled(40), Scaled(2), Scaled(20), Scaled(16), TRUE);
+      KeepRestoredSize(window);
       return 0;
     case WM_GETMINMAXINFO: {
       MINMAXINFO* info = (MINMAXINFO*)lParam;
@@ -285,10 +308,9 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
       zoomWindow = NULL;
       return 0;
     case WM_CLOSE: {
-      RECT outer;
-      GetWindowRect(window, &outer);
-      WriteSetting("WinWidth", outer.right - outer.left);
-      WriteSetting("WinHeight", outer.bottom - outer.top);
+      KeepRestoredSize(window);
+      WriteSetting("WinWidth", restoredWidth);
+      WriteSetting("WinHeight", restoredHeight);
       FreeDayItems();
       DestroyWindow(window);
       return 0;

@@ -110,7 +110,20 @@ struct ItemRecord {
 };
 
 void NewDataFileHeader(DataFileHeader* header);
-BOOL IsDataFileHeader(const BYTE* bytes, UINT count);  // "veltamo" and its zero at the start
+// What the first bytes of a file (count of them, at most a header's) make of it.
+#define DATA_FILE_VALID 0  // a whole header, its signature "veltamo"
+#define DATA_FILE_UNFINISHED 1  // less than a whole header that agrees with it: a new file cut short, no items
+#define DATA_FILE_FOREIGN 2  // not a Veltamo data file: it is never written
+int DataFileKind(const BYTE* bytes, UINT count);
+// The kind of an open file, from its first bytes; DATA_FILE_FOREIGN when they cannot be read.
+int ReadDataFileKind(HFILE file);
+// Writes a new header at the start of an open file and cuts the file behind it.
+BOOL WriteDataFileHeader(HFILE file);
+// The path of name in the folder of path, in out (OFS_MAXPATHNAME bytes).
+void PathBeside(LPCSTR path, LPCSTR name, char* out);
+// Whether a record's raw bytes may place it in that month: its month flag is set and, for a
+// single item, its year is that year. The placers reject every other record.
+BOOL RecordMayShow(const BYTE bytes[ITEM_RECORD_SIZE], SHORT month, SHORT year);
 void EncodeItemRecord(const ItemRecord* record, BYTE bytes[ITEM_RECORD_SIZE]);
 void DecodeItemRecord(const BYTE bytes[ITEM_RECORD_SIZE], ItemRecord* record);  // text cut to 80
 // A single item of one date, as the dialog (hidden 0) and the conversion (hidden 31) build it.
@@ -185,6 +198,13 @@ BOOL SaveRepeatingItem(HWND dialog, SHORT index);
 // selected day's list in step; messages are owned by owner.
 BOOL StoreItemRecord(HWND owner, const ItemRecord* record, SHORT index);
 BOOL CreateDataFile();  // a new (or emptied) veltamo.cal holding its header only
+// Opens veltamo.cal, found as the load finds it, for reading and writing (of receives its path).
+// A file that is not a Veltamo data file is never written: it is closed as it was and *foreign
+// set. A header cut short is written anew first (such a file holds no items). HFILE_ERROR when
+// the file could not be opened or was refused.
+HFILE OpenDataFileForChange(OFSTRUCT* of, BOOL* foreign);
+// The refusal to change a file that is not a Veltamo data file, under caption.
+void RefuseForeignFile(HWND owner, LPCSTR caption);
 BOOL ReadItemRecord(SHORT index, ItemRecord* record);  // the record of the selected day's entry
 
 // ---- item_store_delete.cpp: deleting items -----------------------------------------------------

@@ -83,7 +83,7 @@ DataFileState ReadRecords(std::vector<ItemRecord>* records) {
   }
   BYTE header[DATA_HEADER_SIZE];
   UINT got = _lread(file, header, DATA_HEADER_SIZE);
-  if (got == static_cast<UINT>(HFILE_ERROR) || !IsDataFileHeader(header, got)) {
+  if (got == static_cast<UINT>(HFILE_ERROR) || DataFileKind(header, got) == DATA_FILE_FOREIGN) {
     _lclose(file);
     StoreFailure(nullptr, "This is not a Veltamo datafile.", "File Error", MB_ICONEXCLAMATION);
     return DataFileState::Failed;

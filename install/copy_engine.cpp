@@ -1,5 +1,6 @@
 // The copy engine: the entries of one copy line are copied disk by disk through the shared copy
 // buffer, keeping each file's DOS date and time; every decision goes to the caller's callback.
+// A file is written beside its place and renamed over the old one, so none is ever left torn.
 #include <cstring>
 
 #include "install.h"
@@ -9,9 +10,24 @@
 
 // ---- One specification: its matching files ---------------------------------------------------
 
+// Every file is written under this name in its destination directory, given its date, and only
+// then renamed over the old one: a copy that fails or is cut off leaves the old file whole.
+#define ASIDE_NAME "INSTALL.$$$"
+
+// Copies the bytes of one open file into another; 0, or 29 for a failed read or a short write.
+static WORD CopyBytes(HFILE in, HFILE out) {
+  for (;;) {
+    UINT got = _lread(in, CopyBuffer.data, CopyBuffer.size);
+    if (got == 0) return 0;
+    // A short write is a full disk.
+    if (got == UINT(HFILE_ERROR) || _lwrite(out, CopyBuffer.data, got) != got)
+      return DOSERR_WRITE_FAULT;
+  }
+}
+
 // Copies one file; 0 also when its date cannot be read (the file is passed over), else the code.
 static WORD CopyFile(LPCSTR sourceDir, LPCSTR foundName, LPCSTR destinationDir, LPCSTR destName) {
-  char from[MAX_SPEC + MAX_FILENAME + 2], to[REPORT_SIZE];
+  char from[MAX_SPEC + MAX_FILENAME + 2], to[REPORT_SIZE], aside[REPORT_SIZE];
   // A source path without a directory is relative to the current one, not to the root.
   strcpy(from, sourceDir);
   if (from[0])
@@ -19,7 +35,9 @@ static WORD CopyFile(LPCSTR sourceDir, LPCSTR foundName, LPCSTR destinationDir, 
   else
     strcpy(from, foundName);
   strcpy(to, destinationDir);
-  if (!AppendPathName(to, sizeof to, destName)) return DOSERR_PATH_NOT_FOUND;
+  strcpy(aside, destinationDir);
+  if (!AppendPathName(to, sizeof to, destName) || !AppendPathName(aside, sizeof aside, ASIDE_NAME))
+    return DOSERR_PATH_NOT_FOUND;
 
   HFILE in = _lopen(from, READ);
   if (in == HFILE_ERROR) return WORD(DosGetExtendedError());
@@ -28,27 +46,20 @@ static WORD CopyFile(LPCSTR sourceDir, LPCSTR foundName, LPCSTR destinationDir, 
     _lclose(in);
     return 0;
   }
-  HFILE out = _lcreat(to, 0);
+  HFILE out = _lcreat(aside, 0);
   if (out == HFILE_ERROR) {
     WORD code = WORD(DosGetExtendedError());
     _lclose(in);
     return code;
   }
-  WORD result = 0;
-  for (;;) {
-    UINT got = _lread(in, CopyBuffer.data, CopyBuffer.size);
-    if (got == 0) {
-      DosSetFileTime(out, date, time);
-      break;
-    }
-    // A short write is a full disk; the file keeps the date of its creation.
-    if (got == UINT(HFILE_ERROR) || _lwrite(out, CopyBuffer.data, got) != got) {
-      result = DOSERR_WRITE_FAULT;
-      break;
-    }
-  }
-  _lclose(out);
-  _lclose(in);
+  // The last bytes of a small file reach the disk only when it is closed: a full disk may show
+  // there, or when the date is set, and the file must then not stand as copied.
+  WORD result = CopyBytes(in, out);
+  if (result == 0 && DosSetFileTime(out, date, time) != 0) result = DOSERR_WRITE_FAULT;
+  if (_lclose(out) != 0 && result == 0) result = DOSERR_WRITE_FAULT;
+  if (_lclose(in) != 0 && result == 0) result = DOSERR_WRITE_FAULT;  // a read that failed late
+  if (result == 0) result = WORD(DosReplaceFile(aside, to));
+  if (result != 0) DosDelete(aside);
   return result;
 }
 
@@ -66,7 +77,12 @@ static WORD CopyMatches(LPCSTR sourcePath, LPCSTR destinationDir) {
       strlen(destinationDir) > MAX_DIR)
     return DOSERR_PATH_NOT_FOUND;
   char alternate[MAX_SPEC + 1], directory[MAX_SPEC + 1];
-  FIND_T find;
+  FIND_T find = {};
+  // The search ends with the copy however it ends, also when the program is stopped inside it.
+  struct EndSearch {
+    FIND_T* find;
+    ~EndSearch() { DosFindClose(find); }
+  } endSearch{&find};
   bool fromAlternate =
       AlternateOf(sourcePath, alternate) && DosFindFirst(alternate, FIND_ATTRIBUTES, &find);
   if (!fromAlternate && !DosFindFirst(sourcePath, FIND_ATTRIBUTES, &find))
@@ -85,7 +101,6 @@ static WORD CopyMatches(LPCSTR sourcePath, LPCSTR destinationDir) {
       destName[strlen(destName) - 1] = sourceName[strlen(sourceName) - 1];
     result = CopyFile(directory, find.name, destinationDir, destName);
   } while (result == 0 && DosFindNext(&find));
-  DosFindClose(&find);
   return result;
 }
 

@@ -19,17 +19,32 @@ BOOL PumpMessages() {
   return answer;
 }
 
+CopyTally CopyCounts;
+static BOOL entryFailed;  // the entry in hand was passed over after an error
+
 WORD CALLBACK InstallCopyCallback(WORD kind, WORD value, LPSTR text) {
   char field[MAX_DIR + 1];
   switch (kind) {
-    case CB_ERROR:
-      return WORD(ShowCopyError(value, text));
-    case CB_PROGRESS:
-      if (value == 0 && InfGetField(text, 2, field, sizeof field)) {
-        char format[TEXT_SIZE];
-        ProSetText(IDC_PROLINE2, LoadText(IDS_COPYING, format), field);
+    case CB_ERROR: {
+      WORD answer = WORD(ShowCopyError(value, text));
+      if (answer == CB_GO_ON) {
+        ++CopyCounts.failed;
+        entryFailed = TRUE;
       }
-      if (value == 100) ProAdvance(1);
+      return answer;
+    }
+    case CB_PROGRESS:
+      if (value == 0) {
+        entryFailed = FALSE;
+        if (InfGetField(text, 2, field, sizeof field)) {
+          char format[TEXT_SIZE];
+          ProSetText(IDC_PROLINE2, LoadText(IDS_COPYING, format), field);
+        }
+      }
+      if (value == 100) {
+        if (!entryFailed) ++CopyCounts.copied;
+        ProAdvance(1);
+      }
       return PumpMessages() ? 1 : 0;
     case CB_DISK:
       return WORD(PromptForDisk(char(value), text));
@@ -50,7 +65,8 @@ BOOL CopyFileList(LPCSTR sectionName) {
   char section[TEXT_SIZE], field[MAX_DIR + 1];
   lstrcpyn(section, sectionName, sizeof section);
   LPCSTR first = InfFindSection(nullptr, section);
-  if (!first || !first[0]) return FALSE;
+  CopyCounts = CopyTally{first && first[0], 0, 0};
+  if (!CopyCounts.listed) return FALSE;
   ProSetText(IDC_PROLINE1, "%s", LoadText(IDS_COPYINGFILES, nullptr));
   WORD total = 0;
   for (LPCSTR line = first; line; line = InfNextLine(line)) {

@@ -48,7 +48,14 @@ static void CompactByte(InfCompactor* c, BYTE b) {
 }
 
 void InfCompactFeed(InfCompactor* c, const BYTE* bytes, UINT count) {
-  for (UINT i = 0; i < count; ++i) CompactByte(c, bytes[i]);
+  for (UINT i = 0; i < count; ++i) {
+    BYTE b = bytes[i];
+    // Most bytes stand inside a line and are written as they come.
+    if (b > ' ' && b != '"' && b != ';' && !c->inComment && !c->afterLineFeed)
+      Put(c, char(b));
+    else
+      CompactByte(c, b);
+  }
 }
 
 UINT InfCompactEnd(InfCompactor* c) {

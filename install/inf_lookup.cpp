@@ -1,6 +1,7 @@
 // The lookups of a loaded setup description: sections, their lines, keys, dotted names and fields.
-// Nothing is indexed; each lookup scans the compacted text, which ends in two zero bytes and 0x1A,
-// and no scan goes past that end for any text the reader has compacted.
+// A section is found through the index InfLoad keeps, or else by scanning the compacted text,
+// which ends in two zero bytes and 0x1A; no scan goes past that end for any text the reader has
+// compacted. Keys are found by scanning their section.
 #include <cstring>
 
 #include "install.h"
@@ -23,6 +24,7 @@ BOOL InfCompareFolded(LPCSTR name, LPCSTR text, int n) { return EqualFolded(name
 static LPCSTR FindSection(SetupDescription description, LPCSTR name, int n) {
   LPCSTR p = description ? description : InfCurrent;
   if (!p) return nullptr;
+  if (const void* index = InfIndexOf(p)) return InfIndexFind(index, p, name, n);
   bool found = false;
   while (*p != 0x1A && !found) {
     if (*p == '[' && EqualFolded(name, n, p + 1) && p[1 + n] == ']') found = true;
@@ -79,9 +81,16 @@ static void CopyValue(LPCSTR v, LPSTR value, int size) {
 static BOOL GetValue(SetupDescription description, LPCSTR section, int sectionLength, LPCSTR key,
                      int keyLength, LPSTR value, int size) {
   if (size > 0) value[0] = 0;
-  for (LPCSTR line = FindSection(description, section, sectionLength); line;
-       line = InfNextLine(line)) {
-    if (!EqualFolded(key, keyLength, line)) continue;
+  LPCSTR next;
+  for (LPCSTR line = FindSection(description, section, sectionLength); line; line = next) {
+    size_t length = strlen(line);
+    next = line[length + 1] ? line + length + 1 : nullptr;
+    // Only a line whose key's characters are followed by "=" or a blank can match: that one
+    // character passes over most lines before their key is compared.
+    if (length <= size_t(keyLength < 0 ? 0 : keyLength) ||
+        (line[keyLength] != '=' && !IsBlank(line[keyLength])) ||
+        !EqualFolded(key, keyLength, line))
+      continue;
     LPCSTR p = line + keyLength;
     while (IsBlank(*p)) ++p;
     if (*p != '=') continue;

@@ -35,8 +35,18 @@ UINT InfCompactEnd(InfCompactor* c);  // writes the end mark; the compacted text
 #define INF_MAX_FILE 0xFFFF  // longest description file: its length must fit in 16 bits
 SetupDescription InfLoad(LPCSTR name);
 void InfFree(SetupDescription description);  // when it is the current one, none is current
+// The section index kept with a description InfLoad made; none for any other text, which the
+// lookups scan.
+const void* InfIndexOf(SetupDescription description);
 
-// ---- inf_lookup.cpp: the lookups, read-only linear scans of the compacted text ------------------
+// ---- inf_index.cpp: the section-header index InfLoad keeps with a description ------------------
+UINT InfIndexSize(const char* text);  // the bytes the index of this compacted text takes
+void InfBuildIndex(const char* text, void* index, UINT size);  // size from InfIndexSize, aligned
+// The first line of the section named by the first n characters of name, as the plain scan of
+// the text finds it: none for a missing section or an empty one.
+LPCSTR InfIndexFind(const void* index, const char* text, LPCSTR name, int n);
+
+// ---- inf_lookup.cpp: the lookups of the compacted text ------------------------------------------
 BOOL InfCompareFolded(LPCSTR name, LPCSTR text, int n);
 LPCSTR InfFindSection(SetupDescription description, LPCSTR name);
 LPCSTR InfNextLine(LPCSTR line);
@@ -113,6 +123,9 @@ WORD CopyOneSpec(LPCSTR sourcePath, LPCSTR destinationDir);
 #define IDS_INFNAME 436
 #define IDS_DEFDIR 437
 #define IDS_COMPLETE 438
+#define IDS_NOFILES 439  // the endings that do not install everything: no copy list,
+#define IDS_STOPPED 440  // a copy that stopped (%d files copied),
+#define IDS_INCOMPLETE 441  // and one that went on past files it could not copy (%d of them)
 #define IDS_DOSERROR 20000  // + the DOS code, where the table has a text for it
 #define IDC_DESTDIR 200     // the Installation dialog's directory field
 #define IDC_DISKLABEL 12    // the insert-disk dialog's label and directory
@@ -182,6 +195,14 @@ BOOL RegisterProgressBarClass();  // also sets the colours from MonochromeScreen
 extern COLORREF ProColourA, ProColourB;
 
 // ---- copy_list.cpp: the copy of app.copy.appstuff with its progress and message pump ----------
+// What the last CopyFileList did, for the message that ends the installation: whether the list
+// had entries, how many were copied and how many the user passed over after an error.
+struct CopyTally {
+  BOOL listed;
+  WORD copied;
+  WORD failed;
+};
+extern CopyTally CopyCounts;
 BOOL CopyFileList(LPCSTR section);
 WORD CALLBACK InstallCopyCallback(WORD kind, WORD value, LPSTR text);
 BOOL PumpMessages();

@@ -86,6 +86,26 @@ LRESULT CALLBACK APPWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// The closing message: complete only when every file was copied; otherwise it says what was
+// not installed, with the stop icon of a failure.
+static void TellCopyEnd(BOOL ranThrough) {
+  char format[TEXT_SIZE], caption[TEXT_SIZE], text[2 * TEXT_SIZE];
+  if (ranThrough && CopyCounts.failed == 0) {
+    MessageBox(nullptr, LoadText(IDS_COMPLETE, nullptr), SETUP_CAPTION, MB_OK);
+    return;
+  }
+  if (ranThrough) {
+    wsprintf(text, LoadText(IDS_INCOMPLETE, format), CopyCounts.failed);
+    MessageBox(nullptr, text, SETUP_CAPTION, MB_OK | MB_ICONSTOP);
+    return;
+  }
+  if (CopyCounts.listed)
+    wsprintf(text, LoadText(IDS_STOPPED, format), CopyCounts.copied);
+  else
+    LoadText(IDS_NOFILES, text);
+  MessageBox(nullptr, text, LoadText(IDS_INSTALLERROR, caption), MB_OK | MB_ICONSTOP);
+}
+
 // Whatever way the sequence ends, the windows it made and the description go with it.
 static int InstallEnd(int exitCode) {
   if (DdeClientWindow) DestroyWindow(DdeClientWindow);
@@ -103,8 +123,12 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR, int) {
     ShowInstallError(IDS_NOSPACE);
   }
   ProOpen(MainWindow, 0);
-  if (!CopyFileList(LoadText(IDS_APPSTUFF, nullptr))) return InstallEnd(0);
+  if (!CopyFileList(LoadText(IDS_APPSTUFF, nullptr))) {
+    // A user who asked to leave has confirmed it already; every other stop is told.
+    if (MainWindow) TellCopyEnd(FALSE);
+    return InstallEnd(0);
+  }
   BuildProgmanGroups(MainWindow);
-  MessageBox(nullptr, LoadText(IDS_COMPLETE, nullptr), SETUP_CAPTION, MB_OK);
+  TellCopyEnd(TRUE);
   return InstallEnd(1);
 }

@@ -1,6 +1,8 @@
 // Loading a setup description: the file is found by the installer's search order, read through a
-// small buffer and compacted into one block of global memory that lives as long as the program.
+// small buffer and compacted into one block of global memory that lives as long as the program,
+// with the index of its section headers after the text.
 #include <cstring>
+#include <vector>
 
 #include "install.h"
 
@@ -50,19 +52,47 @@ static HFILE OpenDescription(LPCSTR name) {
   return HFILE_ERROR;
 }
 
-// Compacts the open file into text; FALSE when it cannot be read. The last byte is never read.
-static BOOL CompactFile(HFILE file, UINT input, BYTE* buffer, char* text) {
+// Compacts the open file into text; the compacted length, or 0 when the file cannot be read.
+// The last byte is never read.
+static UINT CompactFile(HFILE file, UINT input, BYTE* buffer, char* text) {
   InfCompactor compactor;
   InfCompactBegin(&compactor, text);
   while (input > 0) {
     UINT got = _lread(file, buffer, input < READ_BUFFER_SIZE ? input : READ_BUFFER_SIZE);
-    if (got == UINT(HFILE_ERROR)) return FALSE;
+    if (got == UINT(HFILE_ERROR)) return 0;
     if (got == 0) break;  // the file became shorter while it was read
     InfCompactFeed(&compactor, buffer, got);
     input -= got;
   }
-  InfCompactEnd(&compactor);
-  return TRUE;
+  return InfCompactEnd(&compactor);
+}
+
+// The descriptions InfLoad made, with their indexes; the installer holds one, tests a few.
+struct IndexedDescription {
+  SetupDescription text;
+  const void* index;
+};
+static std::vector<IndexedDescription> indexed;
+
+const void* InfIndexOf(SetupDescription description) {
+  for (const IndexedDescription& d : indexed)
+    if (d.text == description) return d.index;
+  return nullptr;
+}
+
+// Grows the text's block by the section index and builds it there. Without the memory the
+// description stays as it is, without index: the lookups scan it, with the same answers.
+static char* AddIndex(HGLOBAL handle, char* text, UINT length) {
+  UINT at = (length + 7) & ~7u;
+  UINT size = InfIndexSize(text);
+  GlobalUnlock(handle);
+  bool grown = GlobalReAlloc(handle, at + size, 0) != 0;
+  text = static_cast<char*>(GlobalLock(handle));
+  if (grown) {
+    InfBuildIndex(text, text + at, size);
+    indexed.push_back(IndexedDescription{text, text + at});
+  }
+  return text;
 }
 
 SetupDescription InfLoad(LPCSTR name) {
@@ -81,7 +111,10 @@ SetupDescription InfLoad(LPCSTR name) {
   if (textHandle) {
     text = static_cast<char*>(GlobalLock(textHandle));
     BYTE* buffer = static_cast<BYTE*>(GlobalLock(bufferHandle));
-    if (!CompactFile(file, input, buffer, text)) {
+    UINT length = CompactFile(file, input, buffer, text);
+    if (length) {
+      text = AddIndex(textHandle, text, length);
+    } else {
       GlobalUnlock(textHandle);
       GlobalFree(textHandle);
       text = nullptr;
@@ -97,6 +130,8 @@ SetupDescription InfLoad(LPCSTR name) {
 void InfFree(SetupDescription description) {
   if (!description) return;
   if (description == InfCurrent) InfCurrent = nullptr;
+  for (size_t i = 0; i < indexed.size(); ++i)
+    if (indexed[i].text == description) indexed.erase(indexed.begin() + long(i));
   HGLOBAL handle = GlobalHandle(description);
   GlobalUnlock(handle);
   GlobalFree(handle);

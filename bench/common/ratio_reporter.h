@@ -1,34 +1,139 @@
-// The benchmarks' reporter: the console report as usual, and each benchmark's mean time per
-// iteration kept by its function name, so that main can print its ratio against the reference
-// measured in the same run (the machines are shared, so only ratios mean anything).
+// The benchmarks' reporter and their figures. The machines are shared, so a figure is a ratio of
+// a benchmark's time to a reference measured in the same run, or, where the target is a time, a
+// time itself. Each benchmark program declares its figures with their targets and hands them to
+// RunBenchmarks in place of the usual main:
+//
+//   static const BenchFigure kFigures[] = {
+//       // name shown,               measured,        reference,       target
+//       {"month paint / one fill", "BM_PaintMonth", "BM_FillWindow", 3.0},  // ratio at most 3
+//       {"load + 10,000 lookups", "LoadAndLookup", nullptr, 3.0},           // at most 3 ms
+//   };
+//   int main(int argc, char** argv) { return RunBenchmarks(argc, argv, kFigures); }
+//
+// Benchmarks are named by their function name, followed by "/" and the arguments for one
+// registered with arguments ("BM_LoadMonthItems/1000"). Figures use real (wall-clock) time, so every
+// benchmark a figure names must be registered with UseRealTime() (or UseManualTime(), timing
+// itself); a figure whose benchmark did not, or did not run, is shown as not measured. With --benchmark_repetitions the median counts
+// (scripts/bench runs five, interleaved, so that a change of the machine's load between two
+// benchmarks does not become their ratio).
+// After the usual report (its flags apply, --benchmark_color=false too) comes one line per figure:
+//
+//   figure: month paint / one fill                                 2.71x  target <= 3x      meets
+//
+// which scripts/bench gathers at the end of its run.
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+struct BenchFigure {
+  const char* name;       // as the summary shows it
+  const char* measured;   // the benchmark measured
+  const char* reference;  // the benchmark it is divided by; nullptr: the time itself, in ms
+  double target;          // the largest ratio, or the most milliseconds, that meets it
+};
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+  // The console options that --benchmark_color and --benchmark_counters_tabular ask for; they
+  // must be read before benchmark::Initialize takes the flags out of argv.
+  static OutputOptions OptionsFrom(int argc, char** argv) {
+    std::string color = "auto";
+    bool tabular = false;
+    for (int i = 1; i < argc; ++i) {
+      std::string arg = argv[i];
+      if (arg.rfind("--benchmark_color", 0) == 0)
+        color = arg.size() > 17 && arg[17] == '=' ? arg.substr(18) : "true";
+      if (arg.rfind("--benchmark_counters_tabular", 0) == 0)
+        tabular = !IsNo(arg.size() > 28 && arg[28] == '=' ? arg.substr(29) : "true");
+    }
+    bool colored = color == "auto" ? isatty(STDOUT_FILENO) && Term() != "dumb" : !IsNo(color);
+    int options = OO_None;
+    if (colored) options |= OO_Color;
+    if (tabular) options |= OO_Tabular;
+    return OutputOptions(options);
+  }
+
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      Timing& t = timings_[name];
+      double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (median)
+        t.median = seconds;
+      else
+        t.seconds.push_back(seconds);
+      // A time the benchmark measured itself (UseManualTime) is as deliberate as real time.
+      t.realTime = run.run_name.time_type == "real_time" || run.run_name.time_type == "manual_time";
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // The time per iteration in the benchmark's own unit; 0 when it did not run or failed.
-  double Time(const std::string& name) const {
-    auto found = times_.find(name);
-    return found == times_.end() ? 0 : found->second;
+  // The median real time of a benchmark in seconds; 0 when it did not run, failed, or was not
+  // timed in real time.
+  double Seconds(const std::string& name) const {
+    auto found = timings_.find(name);
+    if (found == timings_.end() || !found->second.realTime) return 0;
+    const Timing& t = found->second;
+    if (t.median > 0) return t.median;  // the library's own, when repetitions were asked for
+    if (t.seconds.empty()) return 0;
+    std::vector<double> s = t.seconds;
+    std::nth_element(s.begin(), s.begin() + long(s.size() / 2), s.end());
+    return s[s.size() / 2];
   }
 
-  // ours / reference, or 0 when either is missing.
-  double Ratio(const std::string& ours, const std::string& reference) const {
-    double a = Time(ours), b = Time(reference);
-    return a > 0 && b > 0 ? a / b : 0;
+  // The summary line of a figure.
+  std::string FigureLine(const BenchFigure& f) const {
+    double measured = Seconds(f.measured);
+    double reference = f.reference ? Seconds(f.reference) : 1e-3;  // a time: in milliseconds
+    const char* unit = f.reference ? "x" : " ms";
+    char value[32] = "-", target[32], line[256];
+    bool known = measured > 0 && reference > 0;
+    if (known) std::snprintf(value, sizeof value, "%.2f%s", measured / reference, unit);
+    std::snprintf(target, sizeof target, "<= %g%s", f.target, unit);
+    std::snprintf(line, sizeof line, "figure: %-52s %10s  target %-10s %s", f.name, value, target,
+                  !known ? "not measured" : measured / reference <= f.target ? "meets" : "misses");
+    return line;
   }
 
  private:
-  std::map<std::string, double> times_;
+  struct Timing {
+    std::vector<double> seconds;  // of each run
+    double median = 0;            // of the repetitions, when there were
+    bool realTime = false;
+  };
+
+  static bool IsNo(const std::string& v) {
+    return v == "false" || v == "no" || v == "0" || v == "off" || v == "never";
+  }
+  static std::string Term() {
+    const char* term = std::getenv("TERM");
+    return term ? term : "dumb";
+  }
+
+  std::map<std::string, Timing> timings_;
 };
+
+// Runs the program's benchmarks with the reporter, then prints a line for each figure.
+template <size_t N>
+int RunBenchmarks(int argc, char** argv, const BenchFigure (&figures)[N]) {
+  RatioReporter reporter(RatioReporter::OptionsFrom(argc, argv));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const BenchFigure& f : figures) std::printf("%s\n", reporter.FigureLine(f).c_str());
+  std::fflush(stdout);
+  return 0;
+}

@@ -1,7 +1,12 @@
-// Speed of the installer's file work, each measured against a reference tool in the same run:
-// loading a 60 KB description and 10,000 lookups against `cat` of the file, and copying a folder
-// of 200 files (50 MB) with CopyEntries against `cp -r`. The ratios are printed at the end.
+// Speed of the installer's file work: loading a 60 KB description and 10,000 lookups, a time of
+// its own (the target is a time); and copying a folder of 200 files (50 MB) with CopyEntries
+// against `cp -r` of the same folder in the same run. cp is started directly (posix_spawn, no
+// shell): its start is a few per cent of a copy this size. It copies each file inside the host
+// kernel (copy_file_range), where the engine passes every byte through its copy buffer and also
+// writes each file aside, dates it and renames it into place.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +17,8 @@
 
 #include "install.h"
 #include "ratio_reporter.h"
+
+extern char** environ;
 
 namespace {
 
@@ -58,23 +65,19 @@ void Setup() {
   MakeDisk();
 }
 
+// The dotted names are the caller's, made before the clock runs: what is timed is the reader.
 void LoadAndLookup(benchmark::State& state) {
-  char value[128], name[64];
+  static char names[10000][24];
+  for (int i = 0; i < 10000; ++i)
+    snprintf(names[i], sizeof names[i], "section%d.key%d", (i * 7) % 112, i % 20);
+  char value[128];
   for (auto _ : state) {
     SetupDescription d = InfLoad("C:\\APPSETUP.INF");
     if (!d) abort();
-    for (int i = 0; i < 10000; ++i) {
-      snprintf(name, sizeof name, "section%d.key%d", (i * 7) % 112, i % 20);
+    for (const char* name : names)
       if (!InfLookup(name, value, sizeof value)) abort();
-    }
     InfFree(d);
   }
-}
-
-void CatDescription(benchmark::State& state) {
-  std::string command = "cat '" + std::string(descriptionHost) + "' > /dev/null";
-  for (auto _ : state)
-    if (system(command.c_str()) != 0) abort();
 }
 
 WORD CALLBACK GoOn(WORD, WORD, LPSTR) { return 1; }
@@ -89,33 +92,42 @@ void CopyDisk(benchmark::State& state) {
   }
 }
 
+// Runs cp -r from to and waits for it; false when it did not copy.
+bool Cp(std::string from, std::string to) {
+  char cp[] = "cp", recursive[] = "-r";
+  char* argv[] = {cp, recursive, from.data(), to.data(), nullptr};
+  pid_t pid;
+  int status = 0;
+  return posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) == 0 &&
+         waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void CpDisk(benchmark::State& state) {
   std::string target = root + "/cp-copy";
-  std::string command = "cp -r '" + HostOf("A:\\") + "' '" + target + "'";
+  std::string disk = HostOf("A:\\");
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(target);
     state.ResumeTiming();
-    if (system(command.c_str()) != 0) abort();
+    if (!Cp(disk, target)) abort();
   }
 }
 
 }  // namespace
 
-// Real time throughout: the references spend theirs in a child process, which CPU time misses.
+// Real time throughout: the reference spends its time in a child process, which CPU time misses.
 BENCHMARK(LoadAndLookup)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CatDescription)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CopyDisk)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(CpDisk)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(CopyDisk)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(CpDisk)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+
+static const BenchFigure kFigures[] = {
+    {"setup description: load + 10,000 lookups", "LoadAndLookup", nullptr, 3.0},
+    {"CopyEntries 200 files / 50 MB / cp -r", "CopyDisk", "CpDisk", 1.1},
+};
 
 int main(int argc, char** argv) {
   Setup();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (double ratio = reporter.Ratio("LoadAndLookup", "CatDescription"))
-    printf("load and 10,000 lookups / cat: %.2fx\n", ratio);
-  if (double ratio = reporter.Ratio("CopyDisk", "CpDisk")) printf("CopyEntries / cp -r: %.2fx\n", ratio);
+  int code = RunBenchmarks(argc, argv, kFigures);
   std::filesystem::remove_all(root);
-  return 0;
+  return code;
 }

@@ -1,21 +1,16 @@
-// A 35 MB file read 349 bytes at a time (the calendar's record size) through _lread, and the
-// same file read by cat in the same run; the ratio of their times is printed at the end.
+// A 35 MB file read 349 bytes at a time (the calendar's record size) through _lread, against the
+// same file read in this process through one large buffer (read_floor.h) in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <w16/kernel.h>
 #include "ratio_reporter.h"
-
-extern char** environ;
+#include "read_floor.h"
 
 namespace {
 
@@ -58,19 +53,10 @@ void LreadRecords(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
 }
 
-void Cat(benchmark::State& state) {
+void ReadFile(benchmark::State& state) {
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char cat[] = "cat";
-    char* argv[] = {cat, hostFile.data(), nullptr};
-    pid_t pid;
-    int rc = posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) < 0 || status != 0) {
-      state.SkipWithError("cat failed");
+    if (ReadWholeFile(hostFile.c_str()) != static_cast<long long>(kFileSize)) {
+      state.SkipWithError("cannot read the file");
       return;
     }
   }
@@ -78,17 +64,17 @@ void Cat(benchmark::State& state) {
 }
 
 BENCHMARK(LreadRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Cat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
+static const BenchFigure kFigures[] = {
+    {"_lread of 349-byte records / reading the file", "LreadRecords", "ReadFile", 2.0},
+};
+
 int main(int argc, char** argv) {
   MakeFile();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  int code = RunBenchmarks(argc, argv, kFigures);
   std::filesystem::remove_all(folder);
-  if (double ratio = reporter.Ratio("LreadRecords", "Cat"))
-    std::printf("_lread of 349-byte records / cat of the same file: %.2fx (aim: within 2x)\n", ratio);
-  return 0;
+  return code;
 }

@@ -1,9 +1,8 @@
 // How long the calendar's paint of a month takes: PaintMonthView in a 504 x 403 window on the
 // headless screen, every day with five items, against filling the same client area with one
-// colour in the same run. Prints the ratio.
+// colour in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "host/host.h"
@@ -56,7 +55,7 @@ void BM_PaintMonthView(benchmark::State& state) {
   for (auto _ : state) PaintMonthView(window, dc);
   ReleaseDC(window, dc);
 }
-BENCHMARK(BM_PaintMonthView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMonthView)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FillWindow(benchmark::State& state) {
   SetUpMonth();
@@ -67,16 +66,12 @@ void BM_FillWindow(benchmark::State& state) {
   for (auto _ : state) FillRect(dc, &client, brush);
   ReleaseDC(window, dc);
 }
-BENCHMARK(BM_FillWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (double ratio = reporter.Ratio("BM_PaintMonthView", "BM_FillWindow"))
-    std::printf("month view paint / fill of the window: %.1fx (%.0f us a paint)\n", ratio,
-                reporter.Time("BM_PaintMonthView"));
-  return 0;
-}
+static const BenchFigure kFigures[] = {
+    {"month paint / one fill of the window", "BM_PaintMonthView", "BM_FillWindow", 3.0},
+};
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, kFigures); }

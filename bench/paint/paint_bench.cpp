@@ -80,7 +80,7 @@ void BM_PaintMonth(benchmark::State& state) {
     benchmark::DoNotOptimize(w16::gdi::SurfacePixels(w.surface, &width, &height, &stride));
   }
 }
-BENCHMARK(BM_PaintMonth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMonth)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FillWindow(benchmark::State& state) {
   Window w;
@@ -93,16 +93,12 @@ void BM_FillWindow(benchmark::State& state) {
   }
   DeleteObject(brush);
 }
-BENCHMARK(BM_FillWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (double ratio = reporter.Ratio("BM_PaintMonth", "BM_FillWindow"))
-    std::printf("month paint (42 cells, 252 texts) / one fill of %d x %d: %.1f; paint %.0f us (aim: under 1000)\n",
-                kWidth, kHeight, ratio, reporter.Time("BM_PaintMonth"));
-  return 0;
-}
+static const BenchFigure kFigures[] = {
+    {"42-cell paint / one fill", "BM_PaintMonth", "BM_FillWindow", 4.0},
+};
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, kFigures); }

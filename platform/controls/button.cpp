@@ -1,5 +1,7 @@
 // The "Button" class: push buttons (the default one with its thick frame), check boxes, radio
 // buttons and group boxes, with the mouse, the space bar and BM_ messages as in Windows 3.1.
+#include <algorithm>
+
 #include <w16/user.h>
 
 #include "controls/standard_classes.h"
@@ -18,6 +20,7 @@ struct ButtonState {
   bool focus = false;
   bool tracking = false;  // the mouse went down on it and it has the capture
   bool spaceDown = false;
+  bool labelChanged = false;  // a group box's old label is still on the screen
   HFONT font = nullptr;
 };
 
@@ -48,20 +51,29 @@ void PaintPush(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s) {
   int height = LineHeight(dc);
   int x = face.left + (face.right - face.left - width) / 2;
   int y = face.top + (face.bottom - face.top - height) / 2;
-  SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  DrawPrefixText(dc, x, y, text.c_str());
+  DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_BTNTEXT), [&](COLORREF colour) {
+    SetTextColor(dc, colour);
+    DrawPrefixText(dc, x, y, text.c_str());
+  });
   if (s.focus) DrawFocusAround(dc, x, y, width, height, face);
 }
 
 // Check boxes are a white square with a black frame and an X; radio buttons a round one.
 void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int kind) {
   bool enabled = IsWindowEnabled(hwnd);
-  FillSolid(dc, client, GetSysColor(COLOR_WINDOW));
   int height = LineHeight(dc);
-  int box = 12;
+  // The check box of a VGA display, grown with the resolution as Windows' check bitmaps were.
+  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  int box = dpi > 96 ? (12 * dpi + 48) / 96 : 12;
   bool leftText = GetWindowLong(hwnd, GWL_STYLE) & BS_LEFTTEXT;
   int boxX = leftText ? client.right - box : client.left;
   int boxY = client.top + (client.bottom - client.top - box) / 2;
+  int y = client.top + (client.bottom - client.top - height) / 2;
+  // Only the band of the box and the text line is erased, as in Windows: a check box placed a
+  // few units into the one above it leaves that one whole.
+  RECT band{client.left, std::max(client.top, std::min(boxY, y)), client.right,
+            std::min(client.bottom, std::max(boxY + box, y + height))};
+  FillSolid(dc, band, GetSysColor(COLOR_WINDOW));
   RECT boxRect{boxX, boxY, boxX + box, boxY + box};
   COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   if (IsRadioKind(kind)) {
@@ -96,15 +108,20 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
   }
   std::string text = Text(hwnd);
   int width = PrefixTextWidth(dc, text.c_str());
-  int x = leftText ? client.left : client.left + box + 4;
-  int y = client.top + (client.bottom - client.top - height) / 2;
-  SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-  DrawPrefixText(dc, x, y, text.c_str());
+  int x = leftText ? client.left : client.left + box + box / 3;
+  DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
+    SetTextColor(dc, colour);
+    DrawPrefixText(dc, x, y, text.c_str());
+  });
   if (s.focus && !text.empty()) DrawFocusAround(dc, x, y, width, height, client);
 }
 
-void PaintGroup(HWND hwnd, HDC dc, const RECT& client) {
+// The frame, broken where the label stands; the label is drawn over what is there, so a control
+// reaching into the label's line keeps its text. Only a changed label erases the old one.
+void PaintGroup(HWND hwnd, HDC dc, const RECT& client, bool eraseLabel) {
   int height = LineHeight(dc);
+  if (eraseLabel) FillSolid(dc, RECT{client.left, client.top, client.right, client.top + height},
+                            GetSysColor(COLOR_WINDOW));
   RECT frame{client.left, client.top + height / 2, client.right, client.bottom};
   HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
   FrameRect(dc, &frame, brush);
@@ -112,10 +129,13 @@ void PaintGroup(HWND hwnd, HDC dc, const RECT& client) {
   std::string text = Text(hwnd);
   if (text.empty()) return;
   int width = PrefixTextWidth(dc, text.c_str());
-  RECT behind{client.left + 7, client.top, client.left + 9 + width + 2, client.top + height};
-  FillSolid(dc, behind, GetSysColor(COLOR_WINDOW));
-  SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-  DrawPrefixText(dc, client.left + 9, client.top, text.c_str());
+  RECT gap{client.left + 7, frame.top, client.left + 9 + width + 2, frame.top + 1};
+  FillSolid(dc, gap, GetSysColor(COLOR_WINDOW));
+  SetBkMode(dc, TRANSPARENT);
+  DrawEnabledOrGray(dc, IsWindowEnabled(hwnd), GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
+    SetTextColor(dc, colour);
+    DrawPrefixText(dc, client.left + 9, client.top, text.c_str());
+  });
 }
 
 void Paint(HWND hwnd, ButtonState& s) {
@@ -128,9 +148,10 @@ void Paint(HWND hwnd, ButtonState& s) {
   if (IsPushKind(kind) || kind == BS_USERBUTTON)
     PaintPush(hwnd, dc, client, s);
   else if (kind == BS_GROUPBOX)
-    PaintGroup(hwnd, dc, client);
+    PaintGroup(hwnd, dc, client, s.labelChanged);
   else if (kind != BS_OWNERDRAW)
     PaintCheck(hwnd, dc, client, s, kind);
+  s.labelChanged = false;
   SelectObject(dc, oldFont);
   EndPaint(hwnd, &ps);
 }
@@ -212,6 +233,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      s->labelChanged = Kind(hwnd) == BS_GROUPBOX;
       Redraw(hwnd);
       return r;
     }

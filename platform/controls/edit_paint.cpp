@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "user/dialog/dialog_controls.h"
+#include "user/dialog/static_text.h"
 #include "controls/edit_state.h"
 
 namespace w16::controls {
@@ -123,11 +124,12 @@ void EditPaint(HWND hwnd, EditState& s) {
     if (selected) {
       RECT r{x, y, EditXOfPos(hwnd, dc, s, to), y + tm.tmHeight};
       FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
-      SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    } else {
-      SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     }
-    TextOut(dc, x, y, shown.data() + from, to - from);
+    COLORREF colour = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    DrawEnabledOrGray(dc, enabled || selected, colour, [&](COLORREF c) {
+      SetTextColor(dc, c);
+      TextOut(dc, x, y, shown.data() + from, to - from);
+    });
   }
   if (s.focus && !showSel) {
     int x = EditXOfPos(hwnd, dc, s, s.caret);

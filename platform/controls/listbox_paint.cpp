@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "user/dialog/dialog_controls.h"
+#include "user/dialog/static_text.h"
 #include "controls/listbox_state.h"
 #include "controls/scrollbar_control.h"
 
@@ -86,12 +87,13 @@ void ListBoxPaint(HWND hwnd, ListBoxState& s) {
     RECT line{area.left, y, area.right, y + lineHeight};
     bool selected = i == s.cur;
     if (selected) FillSolid(dc, line, GetSysColor(COLOR_HIGHLIGHT));
-    SetTextColor(dc, GetSysColor(!enabled   ? COLOR_GRAYTEXT
-                                 : selected ? COLOR_HIGHLIGHTTEXT
-                                            : COLOR_WINDOWTEXT));
     const std::string& text = s.items[i].text;
-    if (!text.empty())
+    if (text.empty()) continue;
+    COLORREF colour = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    DrawEnabledOrGray(dc, enabled, colour, [&](COLORREF c) {
+      SetTextColor(dc, c);
       TextOut(dc, area.left + 2 - s.offset, y, text.data(), static_cast<int>(text.size()));
+    });
   }
   // The focus rectangle marks the current line, or the first line when none is selected.
   if (s.focus) {

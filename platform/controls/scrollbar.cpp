@@ -6,6 +6,7 @@
 #include "controls/standard_classes.h"
 #include "user/frame/button_face.h"
 #include "user/dialog/dialog_controls.h"
+#include "user/dialog/static_text.h"
 #include "controls/scrollbar_control.h"
 
 namespace w16::controls {
@@ -79,13 +80,16 @@ void Paint(HWND hwnd, ScrollState& s) {
   FrameRect(dc, &whole, frame);
   DeleteObject(frame);
   bool enabled = IsWindowEnabled(hwnd) && s.max > s.min;
-  COLORREF glyph = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
   RECT back = PartRect(hwnd, 0, g.arrow);
   RECT face = DrawRaisedBox(dc, back, s.pressed == kArrowBack && s.inside);
-  DrawArrowGlyph(dc, face, v ? 0 : 2, glyph);
+  auto arrow = [&](int direction) {
+    DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_BTNTEXT),
+                      [&](COLORREF glyph) { DrawArrowGlyph(dc, face, direction, glyph); });
+  };
+  arrow(v ? 0 : 2);
   RECT forward = PartRect(hwnd, g.length - g.arrow, g.length);
   face = DrawRaisedBox(dc, forward, s.pressed == kArrowForward && s.inside);
-  DrawArrowGlyph(dc, face, v ? 1 : 3, glyph);
+  arrow(v ? 1 : 3);
   if (g.thumb && enabled) {
     if ((s.pressed == kPageBack || s.pressed == kPageForward) && s.inside) {
       RECT page = s.pressed == kPageBack ? PartRect(hwnd, g.arrow, g.thumbStart)

@@ -31,24 +31,26 @@ void PaintText(HWND hwnd, HDC dc, const RECT& client, int kind) {
     lines.push_back(shown);
   else
     lines = WrapText(dc, shown, width);
-  SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   SetBkMode(dc, TRANSPARENT);
   int height = LineHeight(dc);
-  int y = client.top;
   bool single = lines.size() == 1 && prefix;
-  for (const std::string& line : lines) {
-    if (y >= client.bottom) break;
-    int lineWidth = TextWidth(dc, line);
-    int x = client.left;
-    if (kind == SS_CENTER) x += (width - lineWidth) / 2;
-    if (kind == SS_RIGHT) x += width - lineWidth;
-    // The access key is underlined when the text fits one line, which is how labels are used.
-    if (single)
-      DrawPrefixText(dc, x, y, buffer);
-    else if (!line.empty())
-      TextOut(dc, x, y, line.data(), static_cast<int>(line.size()));
-    y += height;
-  }
+  DrawEnabledOrGray(dc, IsWindowEnabled(hwnd), GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
+    SetTextColor(dc, colour);
+    int y = client.top;
+    for (const std::string& line : lines) {
+      if (y >= client.bottom) break;
+      int lineWidth = TextWidth(dc, line);
+      int x = client.left;
+      if (kind == SS_CENTER) x += (width - lineWidth) / 2;
+      if (kind == SS_RIGHT) x += width - lineWidth;
+      // The access key is underlined when the text fits one line, which is how labels are used.
+      if (single)
+        DrawPrefixText(dc, x, y, buffer);
+      else if (!line.empty())
+        TextOut(dc, x, y, line.data(), static_cast<int>(line.size()));
+      y += height;
+    }
+  });
 }
 
 void Paint(HWND hwnd, StaticState& s) {

@@ -86,6 +86,7 @@ HDC CreateDeviceDC(Device* device, bool ownsDevice, POINT origin, RECT clip, HWN
   dc->state.pen = StockObject(BLACK_PEN);
   dc->state.brush = StockObject(WHITE_BRUSH);
   dc->state.font = StockObject(SYSTEM_FONT);
+  dc->state.fontData = &Lookup(dc->state.font)->font;
   SelectState(dc->state, +1);
   device->Attach(dc);
   CountDc(+1);
@@ -142,6 +143,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ object) {
   Select(previous, -1);
   o->selections += 1;
   *slot = object;
+  if (o->kind == ObjKind::Font) dc->state.fontData = &o->font;
   return previous;
 }
 

@@ -9,10 +9,13 @@
 
 namespace w16::gdi {
 
+struct FontData;
+
 struct DcState {
   HGDIOBJ pen = nullptr;
   HGDIOBJ brush = nullptr;
   HGDIOBJ font = nullptr;
+  const FontData* fontData = nullptr;  // font's, kept with it: a selected font cannot go
   COLORREF textColor = RGB(0, 0, 0);
   COLORREF bkColor = RGB(255, 255, 255);
   int bkMode = OPAQUE;
@@ -32,6 +35,9 @@ struct Dc {
   DcState state;
   std::vector<DcState> saved;
   Dc* nextOnDevice = nullptr;  // the device's list of DCs
+  // USER's GrayString: text drawn meanwhile is grayed (SetTextGraying).
+  bool graying = false;
+  COLORREF grayInk = 0;
 };
 
 Dc* LookupDc(HDC dc);  // nullptr for anything but a live DC

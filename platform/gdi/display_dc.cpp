@@ -6,6 +6,7 @@
 #include "../kernel/ansi_text.h"
 #include "dc.h"
 #include "image_device.h"
+#include "objects.h"
 #include "printer_device.h"
 
 namespace w16::gdi {
@@ -41,6 +42,7 @@ bool IsDisplay(LPCSTR driver) { return driver && kernel::AnsiEqualNoCase(driver,
 
 void SetScreenCaps(int width, int height, int dpi, bool monochrome) {
   screen = {width, height, dpi > 0 ? dpi : 96, monochrome};
+  ScaleStockFonts(screen.dpi);
 }
 
 int ScreenCaps(int index) {

@@ -1,5 +1,6 @@
 // Brush fills of rectangles: FillRect, FrameRect, InvertRect, PatBlt, and the pixel images
-// USER draws icons with.
+// USER draws icons with. Brushes go through the Painter's FillBrush, which dithers them on a
+// two-colour screen.
 #include "draw_log.h"
 #include "gdi/surface.h"
 #include "strokes.h"
@@ -70,7 +71,7 @@ int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
   if (!solid) return reinterpret_cast<uintptr_t>(brush) != 0;  // a hollow brush paints nothing
   Painter p(dc);
   if (!p.ok()) return FALSE;
-  p.FillBox(*rect, color, false);
+  p.FillBrush(*rect, color, false);
   return TRUE;
 }
 
@@ -89,10 +90,10 @@ int FrameRect(HDC h, const RECT* rect, HBRUSH brush) {
   if (!p.ok()) return FALSE;
   const RECT& r = *rect;
   if (r.right <= r.left || r.bottom <= r.top) return TRUE;
-  p.FillBox(RECT{r.left, r.top, r.right, r.top + 1}, color, false);
-  p.FillBox(RECT{r.left, r.bottom - 1, r.right, r.bottom}, color, false);
-  p.FillBox(RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, color, false);
-  p.FillBox(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, color, false);
+  p.FillBrush(RECT{r.left, r.top, r.right, r.top + 1}, color, false);
+  p.FillBrush(RECT{r.left, r.bottom - 1, r.right, r.bottom}, color, false);
+  p.FillBrush(RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, color, false);
+  p.FillBrush(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, color, false);
   return TRUE;
 }
 
@@ -120,6 +121,6 @@ BOOL PatBlt(HDC h, int x, int y, int w, int hgt, DWORD rop) {
   Painter p(dc);
   if (!p.ok()) return FALSE;
   if (rop == DSTINVERT) p.InvertBox(box);
-  else if (!brush.hollow) p.FillBox(box, brush.color, false);
+  else if (!brush.hollow) p.FillBrush(box, brush.color, false);
   return TRUE;
 }

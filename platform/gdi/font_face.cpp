@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 
 #include "../kernel/ansi_text.h"
 
@@ -221,8 +222,16 @@ const GlyphImage& RenderGlyph(const RealFont* f, unsigned char c) {
   g.width = static_cast<int>(bitmap.width);
   g.height = static_cast<int>(bitmap.rows);
   g.coverage.resize(static_cast<size_t>(g.width) * g.height);
-  for (int y = 0; y < g.height; ++y)
-    std::memcpy(&g.coverage[static_cast<size_t>(y) * g.width], bitmap.buffer + y * bitmap.pitch, g.width);
+  g.spans.resize(static_cast<size_t>(g.height) * 2);
+  for (int y = 0; y < g.height; ++y) {
+    uint8_t* row = &g.coverage[static_cast<size_t>(y) * g.width];
+    std::memcpy(row, bitmap.buffer + y * bitmap.pitch, g.width);
+    int first = 0, end = g.width;
+    while (first < end && row[first] == 0) ++first;
+    while (end > first && row[end - 1] == 0) --end;
+    g.spans[y * 2] = first;
+    g.spans[y * 2 + 1] = end;
+  }
   return g;
 }
 
@@ -253,12 +262,20 @@ std::string HostFamily(const LOGFONT& lf) {
 
 const RealFont* RealizeFont(const LOGFONT& lf) {
   static std::map<std::tuple<std::string, bool, bool, int>, std::unique_ptr<RealFont>> cache;
-  std::string family = HostFamily(lf);
+  // Programs create the same few fonts for every paint: the request as made finds its font
+  // without mapping the face name again.
   bool bold = lf.lfWeight >= FW_SEMIBOLD;
   bool italic = lf.lfItalic != 0;
+  static std::unordered_map<std::string, const RealFont*> byRequest;
+  std::string request(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  request += {static_cast<char>(lf.lfPitchAndFamily), static_cast<char>(bold), static_cast<char>(italic)};
+  request.append(reinterpret_cast<const char*>(&lf.lfHeight), sizeof lf.lfHeight);
+  if (auto known = byRequest.find(request); known != byRequest.end()) return known->second;
+  std::string family = HostFamily(lf);
   auto key = std::make_tuple(family, bold, italic, lf.lfHeight);
   auto& slot = cache[key];
   if (slot) {
+    byRequest.emplace(request, slot.get());
     return slot.get();
   }
   auto font = std::make_unique<RealFont>();
@@ -277,6 +294,7 @@ const RealFont* RealizeFont(const LOGFONT& lf) {
     cairo_font_options_destroy(options);
   }
   slot = std::move(font);
+  byRequest.emplace(request, slot.get());
   return slot.get();
 }
 

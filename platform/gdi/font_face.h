@@ -21,6 +21,9 @@ struct GlyphImage {
   int left = 0, top = 0;  // offset of the first pixel from the pen position; top is up
   int width = 0, height = 0;
   std::vector<uint8_t> coverage;  // rows of width
+  // Per row, the first column and the end of the columns with any coverage (first == end for
+  // an empty row), so that blending skips the blank margins of a glyph's box.
+  std::vector<int> spans;  // two a row
 };
 
 struct RealFont {

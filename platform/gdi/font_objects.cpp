@@ -12,10 +12,9 @@ namespace w16::gdi {
 
 // The font selected into a DC, realized (the system font when the DC has none).
 const RealFont* SelectedFont(const Dc* dc, const LOGFONT** logFont) {
-  const GdiObject* o = Lookup(dc->state.font, ObjKind::Font);
-  if (!o) o = Lookup(StockObject(SYSTEM_FONT), ObjKind::Font);
-  if (logFont) *logFont = &o->font.logFont;
-  return o->font.real;
+  const FontData* font = dc->state.fontData;
+  if (logFont) *logFont = &font->logFont;
+  return font->real;
 }
 
 HFONT SystemFont() { return static_cast<HFONT>(StockObject(SYSTEM_FONT)); }

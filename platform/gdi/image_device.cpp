@@ -17,6 +17,10 @@ ImageDevice::ImageDevice(int width, int height)
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_destroy(cr);
+  cairo_surface_flush(image_);
+  data_ = cairo_image_surface_get_data(image_);
+  stride_ = cairo_image_surface_get_stride(image_);
+  changed_.assign(1, RECT{0, 0, width_, height_});
 }
 
 ImageDevice::~ImageDevice() {
@@ -33,10 +37,38 @@ std::string ImageDevice::LogFields(HWND hwnd) const {
   return "\"dev\":" + JsonString(DeviceName(hwnd));
 }
 
+void ImageDevice::Changed(const RECT& box) {
+  RECT r = {std::max<LONG>(box.left, 0), std::max<LONG>(box.top, 0), std::min<LONG>(box.right, width_),
+            std::min<LONG>(box.bottom, height_)};
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  for (RECT& known : changed_) {
+    RECT both;
+    UnionRect(&both, &known, &r);
+    // Inside one already, or overlapping it: one box serves both.
+    if (EqualRect(&both, &known)) return;
+    RECT common;
+    if (IntersectRect(&common, &known, &r)) {
+      known = both;
+      return;
+    }
+  }
+  if (static_cast<int>(changed_.size()) < kChangedBoxes) {
+    changed_.push_back(r);
+    return;
+  }
+  RECT bounds = r;
+  for (const RECT& known : changed_) UnionRect(&bounds, &bounds, &known);
+  changed_.assign(1, bounds);
+}
+
+std::vector<RECT> ImageDevice::TakeChanged() { return std::exchange(changed_, {}); }
+
 void ImageDevice::Resize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (width == width_ && height == height_) return;
+  changed_.assign(1, RECT{0, 0, width, height});
+  BeforeCairo();
   cairo_surface_t* grown = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(grown);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -48,6 +80,9 @@ void ImageDevice::Resize(int width, int height) {
   contextState.set = false;
   cairo_surface_destroy(image_);
   image_ = grown;
+  cairo_surface_flush(image_);
+  data_ = cairo_image_surface_get_data(image_);
+  stride_ = cairo_image_surface_get_stride(image_);
   width_ = width;
   height_ = height;
 }
@@ -60,10 +95,17 @@ void ResizeSurface(Surface* s, int width, int height) {
 
 void DestroySurface(Surface* s) { delete s; }
 
+std::vector<RECT> TakeChangedRects(Surface* s) { return s ? s->TakeChanged() : std::vector<RECT>{}; }
+
+void NoteChanged(Surface* s, const RECT& box) {
+  if (s) s->Changed(box);
+}
+
 const uint32_t* SurfacePixels(const Surface* s, int* width, int* height, int* stride) {
   if (!s) return nullptr;
-  cairo_surface_t* image = const_cast<Surface*>(s)->Image();
-  cairo_surface_flush(image);
+  auto* device = const_cast<Surface*>(s);
+  device->BeforeDirectAccess();
+  cairo_surface_t* image = device->Image();
   if (width) *width = s->Width();
   if (height) *height = s->Height();
   if (stride) *stride = cairo_image_surface_get_stride(image);  // bytes

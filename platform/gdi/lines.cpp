@@ -58,8 +58,8 @@ COLORREF GetPixel(HDC h, int x, int y) {
   RECT clip = EffectiveClip(dc);
   int sx = x + dc->origin.x, sy = y + dc->origin.y;
   if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom) return 0xFFFFFFFF;
+  dc->device->BeforeDirectAccess();
   cairo_surface_t* image = dc->device->Image();
-  cairo_surface_flush(image);
   const unsigned char* data = cairo_image_surface_get_data(image);
   uint32_t v = reinterpret_cast<const uint32_t*>(data + sy * cairo_image_surface_get_stride(image))[sx];
   return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);

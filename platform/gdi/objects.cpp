@@ -1,6 +1,7 @@
 // Pens, brushes and the object table: creation, stock objects, DeleteObject and GetObject.
 #include "objects.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -31,11 +32,22 @@ GdiObject StockBrush(bool hollow, COLORREF color) {
   return o;
 }
 
+// The stock fonts' cell heights on a VGA display (96 dots per inch, the least); displays of more
+// had them in proportion, as the 8514's system font of 20 pixels.
+struct StockFontSize {
+  int index, height;
+};
+constexpr StockFontSize kStockFontHeights[] = {
+    {OEM_FIXED_FONT, 12}, {ANSI_FIXED_FONT, 12}, {ANSI_VAR_FONT, 13}, {SYSTEM_FONT, 16}, {SYSTEM_FIXED_FONT, 15}};
+int stockFontDpi = 96;
+
+int StockHeight(int vgaHeight) { return (vgaHeight * stockFontDpi + 48) / 96; }
+
 GdiObject StockFont(int height, int weight, BYTE pitch, const char* face) {
   GdiObject o{ObjKind::Font};
   o.stock = true;
   LOGFONT& lf = o.font.logFont;
-  lf.lfHeight = height;
+  lf.lfHeight = StockHeight(height);
   lf.lfWeight = weight;
   lf.lfPitchAndFamily = pitch;
   std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
@@ -90,6 +102,19 @@ HGDIOBJ StockObject(int index) {
 }
 
 void CountDc(int delta) { liveDcs += delta; }
+
+void ScaleStockFonts(int dpi) {
+  dpi = std::max(dpi, 96);
+  if (dpi == stockFontDpi) return;
+  stockFontDpi = dpi;
+  HGDIOBJ* table = StockTable();
+  for (const StockFontSize& size : kStockFontHeights) {
+    GdiObject* font = Lookup(table[size.index], ObjKind::Font);
+    if (font == nullptr) continue;
+    font->font.logFont.lfHeight = StockHeight(size.height);
+    font->font.real = RealizeFont(font->font.logFont);
+  }
+}
 
 }  // namespace w16::gdi
 

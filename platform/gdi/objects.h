@@ -42,6 +42,8 @@ HGDIOBJ NewObject(const GdiObject& object);  // counted as live
 GdiObject* Lookup(HGDIOBJ handle);            // nullptr for anything not a live object
 GdiObject* Lookup(HGDIOBJ handle, ObjKind kind);
 HGDIOBJ StockObject(int index);               // nullptr for an unknown index
+// The stock fonts at the screen's resolution: their VGA sizes in proportion to dpi / 96.
+void ScaleStockFonts(int dpi);
 
 // DCs are counted with the objects (w16test::LiveGdiObjects).
 void CountDc(int delta);

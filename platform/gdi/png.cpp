@@ -8,8 +8,9 @@ namespace w16::gdi {
 
 bool WritePng(const Surface* s, const char* path) {
   if (!s || !path) return false;
-  cairo_surface_t* image = const_cast<Surface*>(s)->Image();
-  cairo_surface_flush(image);
+  auto* device = const_cast<Surface*>(s);
+  device->BeforeCairo();
+  cairo_surface_t* image = device->Image();
   return cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
 }
 

@@ -45,14 +45,17 @@ BOOL Rectangle(HDC h, int left, int top, int right, int bottom) {
   const BrushData& brush = SelectedBrush(dc);
   if (pen.style == PS_NULL) {
     // Without a pen GDI fills one pixel less in each direction.
-    if (!brush.hollow) p.FillBox(RECT{left, top, right - 1, bottom - 1}, brush.color);
+    if (!brush.hollow) p.FillBrush(RECT{left, top, right - 1, bottom - 1}, brush.color);
     return TRUE;
   }
   int w = pen.width;
   RECT outer{left - (w - 1) / 2, top - (w - 1) / 2, right + w / 2, bottom + w / 2};
   if (w == 1) outer = RECT{left, top, right, bottom};
   RECT inner{outer.left + w, outer.top + w, outer.right - w, outer.bottom - w};
-  if (!brush.hollow) p.FillBox(inner, brush.color);
+  if (pen.style == PS_SOLID && inner.right > inner.left && inner.bottom > inner.top &&
+      p.FillFramed(outer, inner, pen.color, brush.hollow ? nullptr : &brush.color))
+    return TRUE;
+  if (!brush.hollow) p.FillBrush(inner, brush.color);
   if (pen.style != PS_SOLID) {
     StrokeSegment(p, pen, left, top, right - 1, top);
     StrokeSegment(p, pen, right - 1, top, right - 1, bottom - 1);
@@ -84,7 +87,7 @@ BOOL Ellipse(HDC h, int left, int top, int right, int bottom) {
   double inset = pen.style == PS_NULL ? 0 : pen.width / 2.0;
   if (!brush.hollow) {
     EllipsePath(cr, left + inset, top + inset, right - inset, bottom - inset);
-    p.SetColor(brush.color);
+    p.SetBrushSource(brush.color);
     cairo_fill(cr);
   }
   if (pen.style != PS_NULL) {
@@ -113,7 +116,7 @@ BOOL Polygon(HDC h, const POINT* points, int count) {
     for (int i = 0; i < count; ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
     cairo_close_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // GDI's default ALTERNATE
-    p.SetColor(brush.color);
+    p.SetBrushSource(brush.color);
     cairo_fill(cr);
   }
   for (int i = 0; i < count; ++i) {

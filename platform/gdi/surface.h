@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <w16/gdi.h>
 
@@ -15,6 +16,10 @@ Surface* CreateSurface(int width, int height);
 void ResizeSurface(Surface* s, int width, int height);  // keeps what fits, top-left
 void DestroySurface(Surface* s);
 const uint32_t* SurfacePixels(const Surface* s, int* width, int* height, int* stride);  // bytes
+// The boxes of the surface that drawing changed since the last call (a resize changes it
+// whole); at most 16, more are merged into their bounds. The list starts empty again.
+std::vector<RECT> TakeChangedRects(Surface* s);
+void NoteChanged(Surface* s, const RECT& box);  // the caller changed this box (it lost the pixels)
 bool WritePng(const Surface* s, const char* path);
 bool WritePngPixels(const uint32_t* pixels, int width, int height, int stride, const char* path);  // stride in bytes
 // With an alpha channel: 0xAARRGGBB pixels, premultiplied, width * 4 bytes a row.
@@ -44,6 +49,11 @@ void SetSysColorSource(COLORREF (*source)(int index));
 // given, only its non-zero pixels. Logged as one "icon" call.
 BOOL DrawImage(HDC dc, int x, int y, int width, int height, const uint32_t* pixels,
                const uint8_t* opaque);
+
+// USER's GrayString where the screen has no solid grey: while on, text drawn on the DC is grayed
+// as Windows grayed it through a checkerboard brush, so only the text's ink on every other pixel
+// reaches the device, in ink, and no background is drawn. Logged with "gray":true.
+void SetTextGraying(HDC dc, bool on, COLORREF ink);
 
 // The system font of the VGA display, for frames, menus and dialogs without a font.
 HFONT SystemFont();

@@ -1,5 +1,7 @@
 // The help viewer: a top-level window with a button bar (Contents, Back), the topic's title in
 // bold, its paragraphs wrapped, the index's links in green and underlined, and a scroll bar.
+// From the keyboard, as the Windows help: Tab and Shift+Tab select the links in turn, Enter
+// follows the selected one, the arrows, Page Up, Page Down, Home and End scroll.
 #include "help/help_viewer.h"
 
 #include <algorithm>
@@ -25,6 +27,7 @@ struct Viewer {
   std::vector<size_t> history;
   int offset = 0;  // pixels scrolled
   std::vector<std::pair<RECT, size_t>> links;  // client rectangles of the index's links
+  int selected = -1;  // the link chosen with Tab, -1 for none
 };
 
 Viewer& V() {
@@ -77,8 +80,10 @@ int Render(HWND hwnd, HDC dc, bool draw) {
     for (size_t i = 1; i < v.file.topics.size(); ++i) {
       const std::string& name = v.file.topics[i].title;
       RECT r{area.left + margin, y, area.left + margin + TextWidth(dc, name), y + LineHeight(dc)};
+      bool chosen = static_cast<int>(v.links.size()) == v.selected;
       v.links.push_back({r, i});
-      line(name, RGB(0, 128, 0));
+      if (chosen && draw) FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+      line(name, chosen ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 128, 0));
     }
   }
   SelectObject(dc, old);
@@ -114,6 +119,7 @@ void Show(size_t topic, bool remember) {
   if (remember && topic != v.topic) v.history.push_back(v.topic);
   v.topic = std::min(topic, v.file.topics.size() - 1);
   v.offset = 0;
+  v.selected = -1;
   EnableWindow(GetDlgItem(v.hwnd, kBack), !v.history.empty());
   UpdateScroll(v.hwnd);
   InvalidateRect(v.hwnd, nullptr, TRUE);
@@ -123,6 +129,32 @@ void ScrollBy(HWND hwnd, int delta) {
   V().offset += delta;
   UpdateScroll(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Tab and Shift+Tab: the next or the previous link, scrolled into view.
+void SelectNextLink(HWND hwnd, bool previous) {
+  Viewer& v = V();
+  int n = static_cast<int>(v.links.size());
+  if (n == 0) return;
+  if (v.selected < 0) v.selected = previous ? n - 1 : 0;
+  else v.selected = (v.selected + (previous ? n - 1 : 1)) % n;
+  RECT link = v.links[v.selected].first, area = TextArea(hwnd);
+  if (link.top < area.top) v.offset -= area.top - link.top;
+  if (link.bottom > area.bottom) v.offset += link.bottom - area.bottom;
+  UpdateScroll(hwnd);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+WPARAM ScrollCodeOfKey(WPARAM vk) {
+  switch (vk) {
+    case VK_UP: return SB_LINEUP;
+    case VK_DOWN: return SB_LINEDOWN;
+    case VK_PRIOR: return SB_PAGEUP;
+    case VK_NEXT: return SB_PAGEDOWN;
+    case VK_HOME: return SB_TOP;
+    case VK_END: return SB_BOTTOM;
+  }
+  return SB_ENDSCROLL;
 }
 
 LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -161,6 +193,7 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         v.history.pop_back();
         Show(back, false);
       }
+      SetFocus(hwnd);  // the buttons do not keep the keyboard from the topic
       return 0;
     case WM_LBUTTONDOWN: {
       POINT p = MAKEPOINT(lParam);
@@ -179,16 +212,22 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SB_LINEDOWN: ScrollBy(hwnd, 16); break;
         case SB_PAGEUP: ScrollBy(hwnd, -page); break;
         case SB_PAGEDOWN: ScrollBy(hwnd, page); break;
+        case SB_TOP: ScrollBy(hwnd, -v.offset); break;
+        case SB_BOTTOM: ScrollBy(hwnd, 1 << 20); break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: ScrollBy(hwnd, static_cast<SHORT>(LOWORD(lParam)) - v.offset); break;
       }
       return 0;
     }
     case WM_KEYDOWN:
-      if (wParam == VK_NEXT || wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_UP)
-        SendMessage(hwnd, WM_VSCROLL,
-                    wParam == VK_NEXT ? SB_PAGEDOWN : wParam == VK_PRIOR ? SB_PAGEUP
-                    : wParam == VK_DOWN ? SB_LINEDOWN : SB_LINEUP, 0);
+      if (wParam == VK_TAB) {
+        SelectNextLink(hwnd, GetKeyState(VK_SHIFT) < 0);
+      } else if (wParam == VK_RETURN) {
+        if (v.selected >= 0 && v.selected < static_cast<int>(v.links.size()))
+          Show(v.links[v.selected].second, true);
+      } else if (ScrollCodeOfKey(wParam) != SB_ENDSCROLL) {
+        SendMessage(hwnd, WM_VSCROLL, ScrollCodeOfKey(wParam), 0);
+      }
       return 0;
     case WM_DESTROY:
       v.hwnd = nullptr;

@@ -17,6 +17,7 @@ bool headlessFallback = true;
 // The answers of an empty desktop, until USER hands over its own.
 const UserQueries kNoUser{
     [](const std::string&) -> HWND { return nullptr; },
+    [](const std::string&, int) -> HWND { return nullptr; },
     [](const std::string&) -> HWND { return nullptr; },
     [](HWND, int x, int y) { return POINT{x, y}; },
     [](HWND, int, POINT*) { return false; },

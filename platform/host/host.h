@@ -11,6 +11,10 @@ namespace w16::host {
 
 struct HostWindow;  // a backend's surface for one top-level window
 
+struct HostRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 // Input and window events that a backend delivers to USER, in screen coordinates.
 enum class EventKind {
   MouseMove,
@@ -53,6 +57,7 @@ void DeliverEvent(const HostEvent& event);
 // windows and settings. Before that, every answer is that of an empty desktop.
 struct UserQueries {
   HWND (*topLevelByCaption)(const std::string& caption);  // exact text; a shown one first
+  HWND (*topLevelHolding)(const std::string& caption, int controlId);  // ... with that control
   HWND (*topLevelByClass)(const std::string& className);  // no case, as Windows compares
   POINT (*clientPointOnScreen)(HWND hwnd, int x, int y);
   bool (*controlCentre)(HWND dialog, int id, POINT* screen);  // false: no such control
@@ -82,8 +87,11 @@ struct HostBackend {
   void (*raise)(HostWindow* w);  // to the top of the z-order
   void (*minimize)(HostWindow* w);  // the host iconifies it (headless: nothing to do)
   void (*setTitle)(HostWindow* w, const char* title);  // Windows-1252
-  // New pixels for the whole window: 32-bit 0x00RRGGBB, rows of stride bytes.
-  void (*present)(HostWindow* w, const uint32_t* pixels, int width, int height, int stride);
+  // The window's pixels, 32-bit 0x00RRGGBB in rows of stride bytes, of which only the changed
+  // rectangles (count of them, window coordinates) differ from what was presented before; a
+  // new size comes whole.
+  void (*present)(HostWindow* w, const uint32_t* pixels, int width, int height, int stride,
+                  const HostRect* changed, int count);
   // The one wait: block until input may be there or timeoutMs passes (-1: no limit), delivering
   // host events through DeliverEvent. The headless backend hands control to the test driver here.
   void (*wait)(int timeoutMs);
@@ -93,6 +101,21 @@ struct HostBackend {
   void (*beep)();
   void (*captureMouse)(bool on);  // keep pointer events flowing outside the windows
   uint32_t (*now)();  // milliseconds, for message times and double-click rules
+
+  // The desktop around the windows.
+  // The part of the screen that a maximized window fills: the screen less the desktop's panels.
+  void (*workArea)(HostRect* area);
+  // Whether a window manager runs: it iconifies windows itself (into its taskbar) and may size
+  // them. Else the layer shows a minimized window as its icon at the bottom of the screen.
+  bool (*managed)();
+  // Tells the host that the window is maximized (or restored), so the desktop shows it so.
+  void (*setMaximized)(HostWindow* w, bool maximized);
+  // Undoes minimize: the window manager shows the window again (raise leaves an iconified one).
+  void (*restore)(HostWindow* w);
+  // The sizes within which the host may size the window; equal sizes: it keeps its size.
+  void (*setSizeLimits)(HostWindow* w, int minWidth, int minHeight, int maxWidth, int maxHeight);
+  // The window's icon for the desktop (its taskbar entry): 0xAARRGGBB pixels, rows of width.
+  void (*setIcon)(HostWindow* w, const uint32_t* pixels, int width, int height);
 };
 
 // The chosen backend: W16_BACKEND, else sdl when a display is present, else headless.

@@ -41,12 +41,22 @@ ScreenSettings ReadScreenSettings(bool withSize) {
   if (size != nullptr && !ParseSize(size, &s.width, &s.height)) {
     std::fprintf(stderr, "w16: W16_SCREEN must be WIDTHxHEIGHT (64 to 16384), like 1024x768; using 1024x768\n");
   }
-  if (const char* dpi = Setting("W16_DPI"); dpi != nullptr && !ParseDpi(dpi, &s.dpi)) {
-    std::fprintf(stderr, "w16: W16_DPI must be a whole number from 24 to 1200; using 96\n");
+  if (const char* dpi = Setting("W16_DPI"); dpi != nullptr) {
+    s.dpiSet = ParseDpi(dpi, &s.dpi);
+    if (!s.dpiSet) std::fprintf(stderr, "w16: W16_DPI must be a whole number from 24 to 1200; using 96\n");
   }
   const char* mono = Setting("W16_MONO");
   s.monochrome = mono != nullptr && std::strcmp(mono, "0") != 0 && std::strcmp(mono, "off") != 0;
   return s;
+}
+
+int WindowsDpiStep(int dpi) {
+  constexpr int kSteps[] = {96, 120, 144, 192};
+  int best = kSteps[0];
+  for (int step : kSteps) {
+    if (std::abs(dpi - step) < std::abs(dpi - best)) best = step;
+  }
+  return best;
 }
 
 uint32_t TwoColourPixel(uint32_t rgb) {

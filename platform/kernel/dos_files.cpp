@@ -1,6 +1,6 @@
-// The DOS file services beside open and close: date and time stamps of an open file, rename,
-// replace and delete. A read-only file cannot be deleted, whoever the host user is, and a
-// rename never replaces a file, as under DOS; replacing is a call of its own.
+// The DOS file services beside open and close: date and time stamps of an open file, commit,
+// rename, replace and delete. A read-only file cannot be deleted or replaced, whoever the host
+// user is, and a rename never replaces a file, as under DOS; replacing is a call of its own.
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -11,14 +11,29 @@
 #include "dos_error.h"
 #include "dos_path.h"
 #include "dos_time.h"
+#include "fault_injection.h"
+#include "file_handle.h"
 #include "file_table.h"
 
 using namespace w16::kernel;
 
-UINT DosGetFileTime(HFILE file, WORD* date, WORD* time) {
-  int fd = FlushedDescriptor(file);
+namespace {
+
+// A file renamed to a program's name runs as one, as a file created under it does: whoever may
+// read it may run it.
+void MarkProgram(const DosPath& target, const std::string& host) {
   struct stat st;
-  if (fd < 0) return DOSERR_INVALID_HANDLE;
+  if (IsProgramName(target.Name()) && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    chmod(host.c_str(), st.st_mode | ((st.st_mode & 0444) >> 2));
+}
+
+}  // namespace
+
+UINT DosGetFileTime(HFILE file, WORD* date, WORD* time) {
+  unsigned error;
+  int fd = FlushedDescriptor(file, &error);
+  struct stat st;
+  if (fd < 0) return DosFailure(error);
   if (fstat(fd, &st) != 0) return DosFailure(DosErrorFromErrno(errno));
   WORD d, t;
   ToDosDateTime(st.st_mtime, &d, &t);
@@ -28,12 +43,23 @@ UINT DosGetFileTime(HFILE file, WORD* date, WORD* time) {
 }
 
 UINT DosSetFileTime(HFILE file, WORD date, WORD time) {
-  int fd = FlushedDescriptor(file);
-  if (fd < 0) return DOSERR_INVALID_HANDLE;
+  unsigned error;
+  int fd = FlushedDescriptor(file, &error);
+  if (fd < 0) return DosFailure(error);
   time_t t;
   if (!FromDosDateTime(date, time, &t)) return DosFailure(DOSERR_INVALID_FUNCTION);
   timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
   if (futimens(fd, times) != 0) return DosFailure(DosErrorFromErrno(errno));
+  return 0;
+}
+
+UINT DosCommitFile(HFILE file) {
+  std::lock_guard lock(FileTableMutex());
+  Handle* f = FindHandle(file);
+  if (!f) return DOSERR_INVALID_HANDLE;
+  if (!Flush(*f)) return DosGetExtendedError();
+  if (CommitShouldFail()) return DosFailure(DOSERR_WRITE_FAULT);
+  if (fsync(f->fd) != 0) return DosFailure(errno == EIO ? DOSERR_WRITE_FAULT : DosErrorFromErrno(errno));
   return 0;
 }
 
@@ -54,6 +80,7 @@ UINT DosRename(LPCSTR from, LPCSTR to) {
   if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
     return DosFailure(DosErrorFromErrno(errno, hostTo));
   }
+  MarkProgram(target, hostTo);
   return 0;
 }
 
@@ -65,9 +92,15 @@ UINT DosReplaceFile(LPCSTR from, LPCSTR to) {
   if (!ParseDosPathArgument(from, &source, &error) || !ParseDosPathArgument(to, &target, &error)) return DosFailure(error);
   if (source.drive != target.drive) return DosFailure(DOSERR_NOT_SAME_DEVICE);
   std::string hostFrom = HostPathOf(source);
-  if (std::rename(hostFrom.c_str(), HostPathOf(target).c_str()) != 0) {
+  std::string hostTo = HostPathOf(target);
+  // A read-only file is no more replaced than it is deleted.
+  struct stat st;
+  if (lstat(hostTo.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+    return DosFailure(DOSERR_ACCESS_DENIED);
+  if (std::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
     return DosFailure(DosErrorFromErrno(errno, hostFrom));
   }
+  MarkProgram(target, hostTo);
   return 0;
 }
 

@@ -92,30 +92,40 @@ bool ParseDosPathArgument(const char* text, DosPath* out, unsigned* error) {
   return false;
 }
 
-std::string HostPathOf(const DosPath& path) {
-  std::string host = DriveRoot(path.drive);
-  if (host.empty()) return host;  // an unmapped drive has no host folder
-  bool exists = true;
-  for (const std::string& part : path.parts) {
-    std::string folder = host;
-    if (host.back() != '/') host += '/';
-    std::string written = AnsiToUtf8(part);
-    if (exists) {
-      struct stat st;
-      if (lstat((host + written).c_str(), &st) == 0) {
-        host += written;
-        continue;
-      }
-      std::string found = FindNoCase(folder, part);
-      if (!found.empty()) {
-        host += found;
-        continue;
-      }
-      exists = false;
-    }
-    host += written;
+std::string HostPathOf(const DosPath& path, bool* exists) {
+  std::string root = DriveRoot(path.drive);
+  if (root.empty()) {  // an unmapped drive has no host folder
+    if (exists) *exists = false;
+    return root;
   }
-  return host;
+  return ResolveNoCase(root, path.parts, exists);
+}
+
+bool FollowLinks(const std::string& hostPath, std::string* target) {
+  std::string path = hostPath;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char link[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+    if (n <= 0 || hops == 40) return false;  // 40: the host's own limit on links in a row
+    link[n] = 0;
+    path = link[0] == '/' ? std::string(link) : path.substr(0, path.rfind('/') + 1) + link;
+  }
+  size_t slash = path.rfind('/');
+  std::string folder = slash == 0 ? "/" : slash == std::string::npos ? "." : path.substr(0, slash);
+  char canonical[PATH_MAX];
+  if (!realpath(folder.c_str(), canonical)) return false;
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  *target = std::string(canonical) + (canonical[1] ? "/" : "") + name;
+  return true;
+}
+
+bool IsProgramName(const std::string& name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = AnsiUpperCopy(name.substr(dot));
+  return ext == ".EXE" || ext == ".COM";
 }
 
 bool HostNameToDos(const std::string& hostName, std::string* dosName) {
@@ -177,6 +187,20 @@ bool W16HostPath(LPCSTR dosPath, char* hostPath, size_t size) {
   std::string host = HostPathOf(path);
   if (host.size() + 1 > size) return false;
   std::memcpy(hostPath, host.c_str(), host.size() + 1);
+  return true;
+}
+
+bool W16LinkTarget(LPCSTR dosPath, LPSTR target, int size) {
+  using namespace w16::kernel;
+  DosPath path, final;
+  unsigned error;
+  std::string host;
+  if (!dosPath || !target || !ParseDosPath(dosPath, &path, &error) || !FollowLinks(HostPathOf(path), &host) ||
+      !DosPathOfHost(host, &final))
+    return false;
+  std::string dos = final.ToString();
+  if (static_cast<int>(dos.size()) + 1 > size) return false;
+  std::memcpy(target, dos.c_str(), dos.size() + 1);
   return true;
 }
 

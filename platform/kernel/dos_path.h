@@ -24,8 +24,19 @@ bool ParseDosPath(std::string_view text, DosPath* out, unsigned* error,
 bool ParseDosPathArgument(const char* text, DosPath* out, unsigned* error);
 
 // The host path of a DOS path on a mapped drive: each name that exists is matched without case;
-// from the first name that does not exist on, the names are taken as written.
-std::string HostPathOf(const DosPath& path);
+// from the first name that does not exist on, the names are taken as written. *exists (may be
+// null) tells whether the whole path exists.
+std::string HostPathOf(const DosPath& path, bool* exists = nullptr);
+
+// The file that a host path names once the symbolic links of its last name are followed: the
+// path itself when it is no link (nor is reached through one), its folder made canonical. A file
+// replaced by renaming a new version over it must be replaced there, or the link would be
+// replaced instead. False when that folder does not exist or the links loop.
+bool FollowLinks(const std::string& hostPath, std::string* target);
+
+// A DOS name of a program (.EXE or .COM): a file that comes to bear one gets the host's execute
+// bit, so that the program runs.
+bool IsProgramName(const std::string& name);
 
 // A host file name as a DOS name (Windows-1252, upper case); false when it has no such form.
 bool HostNameToDos(const std::string& hostName, std::string* dosName);

@@ -7,6 +7,8 @@ namespace w16::kernel {
 
 bool AllocationShouldFail(DWORD bytes);
 bool OpenShouldFail();
+bool FlushShouldFail();
+bool CommitShouldFail();
 enum class WriteFault { None, Fail, Short, Stop };
 WriteFault NextWriteFault();
 void ResetFaults();

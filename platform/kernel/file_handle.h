@@ -25,6 +25,9 @@ struct Handle {
   int64_t bufferStart = 0;
   size_t bufferLength = 0;  // valid bytes from bufferStart
   size_t dirtyFrom = 0, dirtyTo = 0;  // bytes of the buffer not yet written; empty when equal
+  // The DOS error of buffered bytes that never reached the file (0: none). It stays until the
+  // handle is closed, so that _lclose reports the loss whichever call's flush met it.
+  unsigned lostWrite = 0;
 };
 
 // Held by every call that touches the table or a handle.
@@ -32,7 +35,7 @@ std::mutex& FileTableMutex();
 Handle* FindHandle(HFILE file);  // nullptr, with DOS error 6, for a bad handle
 bool WriteAll(int fd, const char* data, size_t length, int64_t at, size_t* written);
 // Writes the buffer's pending bytes. On failure they are lost and the buffer is dropped, so that
-// what the handle shows afterwards is what the file holds.
+// what the handle shows afterwards is what the file holds; the loss is kept in lostWrite.
 bool Flush(Handle& f);
 // Other handles of the same file: before a read from disk their pending bytes must be there;
 // after a write their buffers may be stale.

@@ -43,13 +43,6 @@ bool ShareConflict(const Handle& a, int access, int share) {
   return false;
 }
 
-bool IsProgramName(const std::string& name) {
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return false;
-  std::string ext = AnsiUpperCopy(name.substr(dot));
-  return ext == ".EXE" || ext == ".COM";
-}
-
 }  // namespace
 
 std::mutex& FileTableMutex() {
@@ -80,11 +73,15 @@ bool WriteAll(int fd, const char* data, size_t length, int64_t at, size_t* writt
 bool Flush(Handle& f) {
   if (f.dirtyFrom == f.dirtyTo) return true;
   size_t written;
-  bool ok = WriteAll(f.fd, f.buffer.data() + f.dirtyFrom, f.dirtyTo - f.dirtyFrom,
-                     f.bufferStart + static_cast<int64_t>(f.dirtyFrom), &written);
+  bool hooked = FlushShouldFail();  // as a full disk: nothing of the bytes is written
+  if (hooked) errno = ENOSPC;
+  bool ok = !hooked && WriteAll(f.fd, f.buffer.data() + f.dirtyFrom, f.dirtyTo - f.dirtyFrom,
+                                f.bufferStart + static_cast<int64_t>(f.dirtyFrom), &written);
   f.dirtyFrom = f.dirtyTo = 0;
   if (!ok) {
-    SetDosError(errno == ENOSPC || errno == 0 ? DOSERR_WRITE_FAULT : DosErrorFromErrno(errno));
+    unsigned code = errno == ENOSPC || errno == 0 ? DOSERR_WRITE_FAULT : DosErrorFromErrno(errno);
+    SetDosError(code);
+    if (!f.lostWrite) f.lostWrite = code;
     f.bufferLength = 0;
   }
   return ok;
@@ -152,11 +149,15 @@ HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
   return static_cast<HFILE>(index) + kFirstHandle;
 }
 
-int FlushedDescriptor(HFILE file) {
+int FlushedDescriptor(HFILE file, unsigned* error) {
   std::lock_guard lock(FileTableMutex());
   Handle* f = FindHandle(file);
+  *error = DOSERR_INVALID_HANDLE;
   if (!f) return -1;
-  Flush(*f);
+  if (!Flush(*f)) {
+    *error = f->lostWrite;
+    return -1;
+  }
   return f->fd;
 }
 
@@ -205,7 +206,9 @@ HFILE _lclose(HFILE file) {
   std::lock_guard lock(FileTableMutex());
   Handle* f = FindHandle(file);
   if (!f) return HFILE_ERROR;
-  bool ok = Flush(*f);
+  // Bytes lost by any earlier flush make the close fail too: the file is not what was written.
+  bool ok = Flush(*f) && !f->lostWrite;
+  if (!ok) SetDosError(f->lostWrite);
   if (close(f->fd) != 0 && ok) {
     SetDosErrorFromErrno(errno);
     ok = false;

@@ -10,8 +10,9 @@ namespace w16::kernel {
 // Opens (or, with create, creates or empties) a file; mode holds the access and sharing bits of
 // _lopen and OpenFile. HFILE_ERROR with the DOS error set on failure.
 HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes);
-// The host descriptor of a handle with its buffered writes on disk; -1 for a bad handle.
-int FlushedDescriptor(HFILE file);
+// The host descriptor of a handle with its buffered writes on disk; -1 with the DOS error in
+// *error for a bad handle or bytes that could not be written.
+int FlushedDescriptor(HFILE file, unsigned* error);
 void FlushAllFiles();
 void ResetFiles();  // closes every handle
 

@@ -1,14 +1,21 @@
-// Case-free name lookup in host folders, with the folders' listings kept between lookups. A kept
-// listing is watched with inotify, whose events are queued by the very call that changes the
-// folder (ours or another process's), so applying them before each lookup keeps the listing
-// exact. Folders on filesystems whose changes may not all be announced (network, FUSE) are read
-// anew each time.
+// Case-free name lookup in host folders, answered from the folders' listings kept between lookups.
+// A kept listing is watched with inotify, whose events are queued by the very call that changes
+// the folder (ours or another process's), so applying them before each lookup keeps it exact.
+// Listings are kept by the path that leads to their folder without a symbolic link, and a path is
+// followed from the host's root through kept listings only: whatever changes on the way (a folder
+// renamed, replaced or removed, a link made anew) is an event of a kept listing and drops the
+// listings beyond it. A mount or unmount, which inotify does not announce, drops them all. Where
+// a listing cannot be kept (a folder that cannot be read, a filesystem whose changes may not all
+// be announced: network, FUSE) the lookup asks the host, name by name, as it goes.
 #include "folder_listing.h"
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <pthread.h>
 #include <set>
 #include <sys/inotify.h>
@@ -23,29 +30,32 @@ namespace w16::kernel {
 namespace {
 
 constexpr size_t kMaxListings = 128;  // each holds one inotify watch of the user's limited number
+constexpr int kMaxLinks = 40;  // links followed in one lookup, as the host's own limit
 constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-// Host names of one folder by their case-folded Windows-1252 form; a set keeps the smallest of
-// the names that differ only in case first.
-using Names = std::unordered_map<std::string, std::set<std::string>>;
+// What a listing knows of one name: its type (DT_UNKNOWN until asked, for a name that came in an
+// event) and, for a link, its target once read. Both change only with the name's own events.
+struct Entry {
+  unsigned char type = DT_UNKNOWN;
+  bool linkRead = false;
+  std::string link;
+};
 
 struct Listing {
   int watch = -1;
-  Names names;
-};
-
-struct FolderId {
-  dev_t dev;
-  ino_t ino;
-  bool operator<(const FolderId& o) const { return dev != o.dev ? dev < o.dev : ino < o.ino; }
+  // Host names by their case-folded Windows-1252 form; a set keeps the smallest of the names
+  // that differ only in case first. Names without that form are in entries only.
+  std::unordered_map<std::string, std::set<std::string>> byFolded;
+  std::unordered_map<std::string, Entry> entries;  // every host name of the folder
 };
 
 std::mutex mutex;
 int notifyFd = -1;
+int mountsFd = -1;  // the mount table, which poll marks when a mount or unmount changed it
 bool notifyTried = false;
-std::map<FolderId, Listing> listings;
-std::unordered_map<int, FolderId> folderOfWatch;
+std::map<std::string, Listing> listings;  // by the folder's path without links
+std::unordered_map<int, std::string> pathOfWatch;
 
 std::string Folded(const std::string& ansi) {
   std::string out = ansi;
@@ -53,51 +63,68 @@ std::string Folded(const std::string& ansi) {
   return out;
 }
 
-void AddName(Names& names, const char* hostName) {
-  std::string ansi;
-  if (Utf8ToAnsi(hostName, &ansi)) names[Folded(ansi)].insert(hostName);
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-void RemoveName(Names& names, const char* hostName) {
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+void AddName(Listing& listing, const std::string& hostName, unsigned char type) {
+  if (hostName == "." || hostName == "..") return;
+  listing.entries[hostName] = Entry{type, false, std::string()};
+  std::string ansi;
+  if (Utf8ToAnsi(hostName, &ansi)) listing.byFolded[Folded(ansi)].insert(hostName);
+}
+
+void RemoveName(Listing& listing, const std::string& hostName) {
+  listing.entries.erase(hostName);
   std::string ansi;
   if (!Utf8ToAnsi(hostName, &ansi)) return;
-  auto it = names.find(Folded(ansi));
-  if (it == names.end()) return;
+  auto it = listing.byFolded.find(Folded(ansi));
+  if (it == listing.byFolded.end()) return;
   it->second.erase(hostName);
-  if (it->second.empty()) names.erase(it);
+  if (it->second.empty()) listing.byFolded.erase(it);
 }
 
-// Reads a folder; with an expected identity, only when the folder read is that one.
-bool ReadFolder(const std::string& folder, Names* names, const FolderId* expected = nullptr) {
+bool ReadFolder(const std::string& folder, Listing* listing) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return false;
-  struct stat st;
-  if (expected && (fstat(dirfd(dir), &st) != 0 || st.st_dev != expected->dev ||
-                   st.st_ino != expected->ino)) {
-    closedir(dir);
-    return false;
-  }
-  while (dirent* entry = readdir(dir)) AddName(*names, entry->d_name);
+  while (dirent* entry = readdir(dir)) AddName(*listing, entry->d_name, entry->d_type);
   closedir(dir);
   return true;
 }
 
 void DropAll() {
-  for (auto& [id, listing] : listings) inotify_rm_watch(notifyFd, listing.watch);
+  for (auto& [path, listing] : listings) inotify_rm_watch(notifyFd, listing.watch);
   listings.clear();
-  folderOfWatch.clear();
+  pathOfWatch.clear();
 }
 
-void Drop(int watch) {
-  auto it = folderOfWatch.find(watch);
-  if (it == folderOfWatch.end()) return;
-  listings.erase(it->second);
-  folderOfWatch.erase(it);
-  inotify_rm_watch(notifyFd, watch);  // fails harmlessly when the folder is gone
+// Drops the listing of path and of every folder below it, whose paths may now lead elsewhere.
+void DropBelow(const std::string& path) {
+  for (auto it = listings.lower_bound(path); it != listings.end() && it->first.compare(0, path.size(), path) == 0;) {
+    const std::string& key = it->first;
+    if (key.size() > path.size() && key[path.size()] != '/' && path != "/") {
+      ++it;  // "/a/bc" lies between "/a/b" and "/a/b/c" but not below "/a/b"
+      continue;
+    }
+    inotify_rm_watch(notifyFd, it->second.watch);  // fails harmlessly when the folder is gone
+    pathOfWatch.erase(it->second.watch);
+    it = listings.erase(it);
+  }
 }
 
-// Brings every kept listing up to date with the changes announced since the last lookup.
-void ApplyEvents() {
+void ReadMountTable() {
+  char buffer[4096];
+  lseek(mountsFd, 0, SEEK_SET);
+  while (read(mountsFd, buffer, sizeof buffer) > 0) {
+  }
+}
+
+void ApplyNotifyEvents() {
   alignas(inotify_event) char buffer[16384];
   for (;;) {
     ssize_t n = read(notifyFd, buffer, sizeof buffer);
@@ -110,18 +137,40 @@ void ApplyEvents() {
         DropAll();  // changes were lost: no listing can be trusted
         continue;
       }
-      auto it = folderOfWatch.find(event->wd);
-      if (it == folderOfWatch.end()) continue;
+      auto it = pathOfWatch.find(event->wd);
+      if (it == pathOfWatch.end()) continue;
+      std::string path = it->second;
       if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
-        Drop(event->wd);
+        DropBelow(path);
         continue;
       }
       if (!event->len) continue;
-      Names& names = listings[it->second].names;
-      if (event->mask & (IN_CREATE | IN_MOVED_TO)) AddName(names, event->name);
-      if (event->mask & (IN_DELETE | IN_MOVED_FROM)) RemoveName(names, event->name);
+      std::string name = event->name;
+      Listing& listing = listings[path];
+      if (event->mask & (IN_DELETE | IN_MOVED_FROM)) RemoveName(listing, name);
+      if (event->mask & (IN_CREATE | IN_MOVED_TO))
+        AddName(listing, name, (event->mask & IN_ISDIR) ? DT_DIR : DT_UNKNOWN);
+      DropBelow(Join(path, name));
     }
   }
+}
+
+// Brings the kept listings up to date with what changed since the last lookup: one poll when
+// nothing did.
+void ApplyEvents() {
+  pollfd fds[2] = {{notifyFd, POLLIN, 0}, {mountsFd, POLLPRI, 0}};
+  int ready;
+  do ready = poll(fds, 2, 0);
+  while (ready < 0 && errno == EINTR);
+  if (ready < 0) {
+    DropAll();
+    return;
+  }
+  if (fds[1].revents & (POLLPRI | POLLERR)) {
+    DropAll();
+    ReadMountTable();
+  }
+  if (fds[0].revents & POLLIN) ApplyNotifyEvents();
 }
 
 // Local filesystems, where every change to a folder passes through this machine's kernel.
@@ -144,10 +193,11 @@ bool AnnouncesAllChanges(const std::string& folder) {
 // A forked child shares the parent's inotify queue; it must not take the parent's events.
 void ForgetInChild() {
   if (notifyFd >= 0) close(notifyFd);
-  notifyFd = -1;
+  if (mountsFd >= 0) close(mountsFd);
+  notifyFd = mountsFd = -1;
   notifyTried = false;
   listings.clear();
-  folderOfWatch.clear();
+  pathOfWatch.clear();
   mutex.unlock();
 }
 
@@ -155,53 +205,171 @@ bool NotifyReady() {
   if (!notifyTried) {
     notifyTried = true;
     notifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    mountsFd = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (mountsFd >= 0) ReadMountTable();
     static bool registered = false;
     if (!registered) {
       registered = true;
       pthread_atfork([] { mutex.lock(); }, [] { mutex.unlock(); }, ForgetInChild);
     }
   }
-  return notifyFd >= 0;
+  return notifyFd >= 0 && mountsFd >= 0;
 }
 
-// The kept listing of a folder, made now when there is none; nullptr when it cannot be kept.
-const Names* KeptListing(const std::string& folder) {
-  if (!NotifyReady()) return nullptr;
-  ApplyEvents();
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-  FolderId id{st.st_dev, st.st_ino};
-  if (auto it = listings.find(id); it != listings.end()) return &it->second.names;
+// The kept listing of the folder at a path without links, made now when there is none; nullptr
+// when it cannot be kept.
+Listing* KeptListing(const std::string& folder) {
+  if (auto it = listings.find(folder); it != listings.end()) return &it->second;
   if (!AnnouncesAllChanges(folder)) return nullptr;
   if (listings.size() >= kMaxListings) DropAll();
-  // Watched before it is read: a change made while reading comes as an event afterwards.
-  // The folder read must be the one stat saw and the watch is on, should the path have been
-  // replaced meanwhile.
+  // Watched before it is read: a change made while reading comes as an event afterwards. Should
+  // the folder at the path be replaced meanwhile, the event of its parent's listing drops it.
   int watch = inotify_add_watch(notifyFd, folder.c_str(), kWatchedEvents);
   if (watch < 0) return nullptr;
+  if (pathOfWatch.count(watch)) return nullptr;  // kept under another path (a bind mount)
   Listing listing;
   listing.watch = watch;
-  if (folderOfWatch.count(watch) || !ReadFolder(folder, &listing.names, &id)) {
-    if (!folderOfWatch.count(watch)) inotify_rm_watch(notifyFd, watch);
+  if (!ReadFolder(folder, &listing)) {
+    inotify_rm_watch(notifyFd, watch);
     return nullptr;
   }
-  folderOfWatch[watch] = id;
-  return &(listings[id] = std::move(listing)).names;
+  pathOfWatch[watch] = folder;
+  return &(listings[folder] = std::move(listing));
 }
 
-std::string Smallest(const Names& names, const std::string& dosName) {
-  auto it = names.find(Folded(dosName));
-  return it == names.end() ? std::string() : *it->second.begin();
+enum class Step { Folder, NoFolder, Unknown };  // Unknown: not to be answered from listings
+
+Step Follow(std::string* real, const std::string& path, int* links);
+
+// From the folder at *real into its entry name, which exists: *real becomes the path without links
+// of the folder it is, or leads to.
+Step Into(std::string* real, const std::string& name, int* links) {
+  Listing* listing = KeptListing(*real);
+  if (!listing) return Step::Unknown;
+  auto found = listing->entries.find(name);
+  if (found == listing->entries.end()) return Step::NoFolder;
+  Entry& entry = found->second;
+  std::string path = Join(*real, name);
+  if (entry.type == DT_UNKNOWN) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return Step::Unknown;  // its event is on the way
+    entry.type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+  }
+  if (entry.type == DT_DIR) {
+    *real = path;
+    return Step::Folder;
+  }
+  if (entry.type != DT_LNK) return Step::NoFolder;
+  if (!entry.linkRead) {
+    char target[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), target, sizeof target);
+    if (n <= 0 || n == sizeof target) return Step::Unknown;
+    entry.link.assign(target, static_cast<size_t>(n));
+    entry.linkRead = true;
+  }
+  if (++*links > kMaxLinks) return Step::Unknown;
+  std::string link = entry.link;  // Follow may drop this listing
+  if (link[0] == '/') *real = "/";
+  return Follow(real, link, links);
+}
+
+// Follows a host path, exact names, from the folder at *real (or the root for an absolute one).
+Step Follow(std::string* real, const std::string& path, int* links) {
+  for (size_t i = 0; i < path.size();) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string name = path.substr(i, j - i);
+    i = j + 1;
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      *real = ParentOf(*real);  // exact on a path without links
+      continue;
+    }
+    Step step = Into(real, name, links);
+    if (step != Step::Folder) return step;
+  }
+  return Step::Folder;
+}
+
+// The host name in the kept listing that a DOS name matches; empty when it matches none.
+std::string Match(const Listing& listing, const std::string& dosName, const std::string& written) {
+  if (listing.entries.count(written)) return written;
+  auto it = listing.byFolded.find(Folded(dosName));
+  return it == listing.byFolded.end() ? std::string() : *it->second.begin();
+}
+
+// The same lookup from kept listings; false when it cannot be answered from them.
+bool ResolveFromListings(const std::string& root, const std::vector<std::string>& dosNames,
+                         std::string* host, bool* exists) {
+  if (!NotifyReady()) return false;
+  ApplyEvents();
+  std::string real = "/";
+  int links = 0;
+  if (Follow(&real, root, &links) != Step::Folder) return false;  // a missing root: ask the host
+  *host = root;
+  *exists = true;
+  for (size_t i = 0; i < dosNames.size(); ++i) {
+    std::string written = AnsiToUtf8(dosNames[i]);
+    std::string name = written;
+    if (*exists) {
+      Listing* listing = KeptListing(real);
+      if (!listing) return false;
+      std::string found = Match(*listing, dosNames[i], written);
+      if (found.empty()) {
+        *exists = false;
+      } else {
+        name = found;
+        if (i + 1 < dosNames.size()) {
+          Step step = Into(&real, name, &links);
+          if (step == Step::Unknown) return false;
+          // Below a file, or a link that leads nowhere, nothing exists.
+          if (step == Step::NoFolder) {
+            *host = Join(*host, name);
+            for (size_t k = i + 1; k < dosNames.size(); ++k) *host = Join(*host, AnsiToUtf8(dosNames[k]));
+            *exists = false;
+            return true;
+          }
+        }
+      }
+    }
+    *host = Join(*host, name);
+  }
+  return true;
+}
+
+// Without kept listings: each name as written when the host has it, else looked for in its
+// folder read now.
+std::string ResolveByAsking(const std::string& root, const std::vector<std::string>& dosNames, bool* exists) {
+  std::string host = root;
+  *exists = true;
+  for (const std::string& dosName : dosNames) {
+    std::string written = AnsiToUtf8(dosName);
+    std::string name = written;
+    if (*exists) {
+      struct stat st;
+      Listing listing;
+      if (lstat(Join(host, written).c_str(), &st) != 0) {
+        std::string found = ReadFolder(host, &listing) ? Match(listing, dosName, written) : std::string();
+        if (found.empty())
+          *exists = false;
+        else
+          name = found;
+      }
+    }
+    host = Join(host, name);
+  }
+  return host;
 }
 
 }  // namespace
 
-std::string FindNoCase(const std::string& folder, const std::string& dosName) {
+std::string ResolveNoCase(const std::string& root, const std::vector<std::string>& dosNames, bool* exists) {
+  bool whole;
+  if (!exists) exists = &whole;
   std::lock_guard lock(mutex);
-  if (const Names* kept = KeptListing(folder)) return Smallest(*kept, dosName);
-  Names names;
-  if (!ReadFolder(folder, &names)) return std::string();
-  return Smallest(names, dosName);
+  std::string host;
+  if (ResolveFromListings(root, dosNames, &host, exists)) return host;
+  return ResolveByAsking(root, dosNames, exists);
 }
 
 void ResetFolderListings() {
@@ -210,7 +378,8 @@ void ResetFolderListings() {
     DropAll();
     close(notifyFd);
   }
-  notifyFd = -1;
+  if (mountsFd >= 0) close(mountsFd);
+  notifyFd = mountsFd = -1;
   notifyTried = false;
 }
 

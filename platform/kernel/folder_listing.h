@@ -1,15 +1,27 @@
-// Finding a host folder's entry by a DOS name without regard to case. Creating many files in one
-// folder would read the whole folder for each new name, so listings are kept while the host says
-// (through inotify) that nothing in the folder changed.
+// Finding host names for DOS names without regard to case. Resolving a path would read and stat
+// every folder on the way for each lookup, so folders' listings are kept while the host says
+// (through inotify) that nothing on the way to them changed, and a lookup asks the host nothing.
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
+#include <vector>
 
 namespace w16::kernel {
 
-// The entry of a host folder whose name equals a DOS name without regard to case; the smallest
-// such name when several differ only in case, so that the choice does not depend on the folder's
-// order. Empty when there is none or the folder cannot be read.
-std::string FindNoCase(const std::string& folder, const std::string& dosName);
+// The host path of DOS names below a host folder (absolute, as DriveRoot gives it). Each name that
+// exists is matched without regard to case: as written when that spelling exists, else the
+// smallest of the names that differ from it only in case, so that the choice does not depend on
+// the folder's order. From the first name that does not exist on, the names are taken as
+// written. *exists (may be null) tells whether every name exists.
+std::string ResolveNoCase(const std::string& root, const std::vector<std::string>& dosNames, bool* exists);
+
+// The same lookup for a folder whose lstat the caller has just taken, answered only from a kept
+// listing, which is exact: true with the host name in *found — the name as written (UTF-8) when
+// it stands there, else the smallest of its spellings, empty when none does; false when the
+// folder's listing cannot be kept (the caller then asks the host).
+bool FindInKeptListing(const std::string& folder, const struct stat& folderStat,
+                       const std::string& dosName, const std::string& written, std::string* found);
 
 void ResetFolderListings();
 

@@ -1,13 +1,16 @@
 // The profile calls. A bare file name means a file of the Windows directory; WIN.INI is the
 // profile of the GetProfile/WriteProfile calls. Every call reads the file afresh, so programs
 // sharing a profile see each other's writes, and a rewrite goes to a new file that then takes
-// the old one's place, so that a failure never leaves half a profile.
+// the old one's place, so that a failure never leaves half a profile. A profile that cannot be
+// read, or is read-only, is never rewritten: the write fails and the file stays as it was.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,38 +38,89 @@ bool ProfileHostPath(LPCSTR file, std::string* host) {
   return true;
 }
 
-ProfileText Read(const std::string& host) {
+// The text of a profile into *profile; false when a file is there that cannot be read (a folder in
+// its place, no permission), which a rewrite would lose. No file is an empty profile.
+bool Read(const std::string& host, ProfileText* profile) {
   std::string bytes;
-  if (FILE* f = std::fopen(host.c_str(), "rb")) {
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-    std::fclose(f);
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *profile = ProfileText();
+    return errno == ENOENT || errno == ENOTDIR;
   }
-  return ProfileText::Parse(bytes);
-}
-
-bool Write(const std::string& host, const ProfileText& profile) {
-  size_t slash = host.find_last_of('/');
-  std::string temp = host.substr(0, slash + 1) + ".w16-profile-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
   struct stat st;
-  mode_t mode = 0644;
-  if (stat(host.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  std::string text = profile.Serialize();
-  bool ok = fchmod(fd, mode) == 0;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char chunk[4096];
+  for (ssize_t n; ok && (n = read(fd, chunk, sizeof chunk)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
+    if (ok) bytes.append(chunk, static_cast<size_t>(n));
   }
-  ok = fsync(fd) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), host.c_str()) == 0) return true;
-  unlink(temp.c_str());
-  return false;
+  close(fd);
+  *profile = ProfileText::Parse(bytes);
+  return ok;
+}
+
+ProfileText Read(const std::string& host) {
+  ProfileText profile;
+  Read(host, &profile);  // what cannot be read holds no keys
+  return profile;
+}
+
+// The new version of a profile is written to one fixed name beside it, which is also the lock that
+// writers of that profile take turns on, from their read to their rename: two programs writing
+// at once lose neither's change, and what a killed writer left is emptied and used by the next.
+// Returns the locked file, or -1.
+int LockNewVersion(const std::string& temp) {
+  for (int tries = 0; tries < 100; ++tries) {
+    int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat held, named;
+    int locked;
+    do locked = flock(fd, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    // The writer before us may have renamed the file we waited for into the profile's place.
+    if (locked == 0 && fstat(fd, &held) == 0 && lstat(temp.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino && S_ISREG(held.st_mode))
+      return fd;
+    close(fd);
+    if (locked != 0) return -1;
+  }
+  return -1;
+}
+
+bool WriteText(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Reads the profile, lets edit change it (false: nothing to write) and puts the new version in
+// its place. Through a symbolic link the file it names is rewritten and the link stays.
+bool Rewrite(const std::string& path, const std::function<bool(ProfileText&)>& edit) {
+  std::string host;
+  if (!FollowLinks(path, &host)) return false;
+  struct stat st;
+  bool exists = stat(host.c_str(), &st) == 0;
+  // The read-only attribute holds for every user, the host's super-user too.
+  if (exists && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return false;
+  std::string temp = host.substr(0, host.rfind('/') + 1) + ".w16-profile-" + host.substr(host.rfind('/') + 1);
+  int fd = LockNewVersion(temp);
+  if (fd < 0) return false;
+  ProfileText profile;
+  bool ok = Read(host, &profile);
+  bool changed = ok && edit(profile);
+  if (changed) {
+    mode_t mode = stat(host.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644;
+    ok = ftruncate(fd, 0) == 0 && fchmod(fd, mode) == 0 && WriteText(fd, profile.Serialize()) && fsync(fd) == 0;
+    ok = ok && std::rename(temp.c_str(), host.c_str()) == 0;
+  }
+  if (!changed || !ok) unlink(temp.c_str());
+  close(fd);  // the lock goes with it
+  return ok;
 }
 
 // A line break in a name or value would write lines the caller never meant; such calls are
@@ -141,11 +195,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (!section) return !key && !value;  // all null: flush the cache, which there is not
   std::string host;
   if (!*section || !Writable(section, key, value) || !ProfileHostPath(file, &host)) return FALSE;
-  ProfileText profile = Read(host);
-  if (!key) return profile.DeleteSection(section) ? Write(host, profile) : TRUE;
-  if (!value) return profile.DeleteKey(section, key) ? Write(host, profile) : TRUE;
-  profile.Set(section, key, value);
-  return Write(host, profile);
+  return Rewrite(host, [&](ProfileText& profile) {
+    if (!key) return profile.DeleteSection(section);
+    if (!value) return profile.DeleteKey(section, key);
+    profile.Set(section, key, value);
+    return true;
+  });
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size) {

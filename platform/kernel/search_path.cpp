@@ -11,9 +11,12 @@
 namespace w16::kernel {
 namespace {
 
+// A name the folder listings do not hold is no file, and costs the host no question.
 bool IsFile(const DosPath& path) {
+  bool exists;
+  std::string host = HostPathOf(path, &exists);
   struct stat st;
-  return stat(HostPathOf(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return exists && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::vector<DosPath> PathDirectories() {
@@ -37,11 +40,13 @@ DosPath WindowsDirectory() { return DosPath{2, {"WINDOWS"}}; }
 DosPath SystemDirectory() { return DosPath{2, {"WINDOWS", "SYSTEM"}}; }
 
 bool ProgramDirectory(DosPath* out) {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return false;
-  buffer[n] = 0;
-  if (!DosPathOfHost(buffer, out)) return false;
+  // The executable of a process stays the same; each bare name's search needs it.
+  static const std::string executable = [] {
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+  }();
+  if (executable.empty() || !DosPathOfHost(executable, out)) return false;
   *out = out->Parent();
   return true;
 }

@@ -33,7 +33,7 @@ struct Countdown {
   }
 };
 
-Countdown allocation, open, writeFail, writeShort, writeStop;
+Countdown allocation, open, flush, writeFail, writeShort, writeStop, commit;
 std::atomic<DWORD> allocationLimit{0};
 
 }  // namespace
@@ -45,6 +45,9 @@ bool AllocationShouldFail(DWORD bytes) {
 }
 
 bool OpenShouldFail() { return open.Hit(); }
+bool CommitShouldFail() { return commit.Hit(); }
+
+bool FlushShouldFail() { return flush.Hit(); }
 
 WriteFault NextWriteFault() {
   bool stop = writeStop.Hit();
@@ -59,9 +62,11 @@ WriteFault NextWriteFault() {
 void ResetFaults() {
   allocation.Set(0);
   open.Set(0);
+  flush.Set(0);
   writeFail.Set(0);
   writeShort.Set(0);
   writeStop.Set(0);
+  commit.Set(0);
   allocationLimit = 0;
 }
 
@@ -73,9 +78,11 @@ void FailAllocation(int n) { w16::kernel::allocation.Set(n); }
 void FailAllocationsFrom(int n) { w16::kernel::allocation.Set(n, true); }
 void LimitAllocation(DWORD bytes) { w16::kernel::allocationLimit = bytes; }
 void FailOpen(int n) { w16::kernel::open.Set(n); }
+void FailFlush(int n) { w16::kernel::flush.Set(n); }
 void FailWrite(int n) { w16::kernel::writeFail.Set(n); }
 void ShortWrite(int n) { w16::kernel::writeShort.Set(n); }
 void StopAtWrite(int n) { w16::kernel::writeStop.Set(n); }
+void FailCommit(int n) { w16::kernel::commit.Set(n); }
 
 void ResetKernel() {
   using namespace w16::kernel;

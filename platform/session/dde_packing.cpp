@@ -3,7 +3,8 @@
 // GMEM_DDESHARE block as its bytes (a new block on the other side, remembered there with its
 // origin), and such a copy, when it comes back to its origin (the acknowledgement of an
 // execute), as the origin's own handle. Which word is what follows the message, as Windows
-// 3.x defines it. Other messages carry lParam as it is.
+// 3.x defines it. A message that points into the sender goes to pointer_packing.cpp; other
+// messages carry lParam as it is.
 #include <cstring>
 #include <map>
 
@@ -17,7 +18,6 @@ namespace {
 
 enum class Word { Raw, Atom, Block };
 enum class Part : uint8_t { Raw = 0, Atom = 1, Block = 2, Returned = 3 };
-enum class Form : uint8_t { Plain = 0, Dde = 1 };
 
 struct Copy {
   pid_t origin;
@@ -130,10 +130,15 @@ bool UnpackWord(pid_t from, bool borrowed, Reader& in, WORD* value) {
 
 }  // namespace
 
-Packed PackLParam(UINT msg, LPARAM lParam, pid_t to, bool ackOfInitiate) {
+Packed PackLParam(UINT msg, WPARAM wParam, LPARAM lParam, pid_t to, bool ackOfInitiate) {
   Packed packed;
   Writer out;
-  if (!IsDde(msg)) {
+  PointerShape shape = PointerShapeOf(msg);
+  if (shape == PointerShape::Refused) {
+    packed.refused = true;
+  } else if (shape != PointerShape::None) {
+    PackPointer(shape, wParam, lParam, out);
+  } else if (!IsDde(msg)) {
     out.U8(static_cast<uint8_t>(Form::Plain));
     out.U64(static_cast<uint64_t>(lParam));
   } else {
@@ -158,20 +163,29 @@ void CommitPacked(const Packed& packed) {
   }
 }
 
-bool UnpackLParam(UINT msg, pid_t from, Reader& in, LPARAM* lParam) {
+bool UnpackLParam(UINT msg, pid_t from, Reader& in, Unpacked* out) {
   uint8_t form;
   if (!in.U8(&form)) return false;
+  // A pointer message arrives as a text or a buffer, never as a number that the window would take
+  // for a pointer; and no other message gets a pointer of ours it does not expect.
+  PointerShape shape = PointerShapeOf(msg);
   if (static_cast<Form>(form) == Form::Plain) {
     uint64_t v;
-    if (!in.U64(&v)) return false;
-    *lParam = static_cast<LPARAM>(v);
+    if (shape != PointerShape::None || !in.U64(&v)) return false;
+    out->lParam = static_cast<LPARAM>(v);
     return true;
+  }
+  if (static_cast<Form>(form) == Form::Text || static_cast<Form>(form) == Form::Buffer) {
+    Form expected = shape == PointerShape::TextIn ? Form::Text : Form::Buffer;
+    if (shape == PointerShape::None || shape == PointerShape::Refused || static_cast<Form>(form) != expected)
+      return false;
+    return UnpackPointer(static_cast<Form>(form), in, out);
   }
   if (static_cast<Form>(form) != Form::Dde) return false;
   WORD lo = 0, hi = 0;
   bool borrowed = msg == WM_DDE_INITIATE;
   if (!UnpackWord(from, borrowed, in, &lo) || !UnpackWord(from, borrowed, in, &hi)) return false;
-  *lParam = MAKELONG(lo, hi);
+  out->lParam = MAKELONG(lo, hi);
   return true;
 }
 

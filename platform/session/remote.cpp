@@ -1,17 +1,21 @@
 // Messages and window operations for another program's window: the request goes over the
 // owner's socket; a sent message and a call wait for the answer and serve, meanwhile, what
-// other programs send us (the owner may send back before it answers, as in Windows).
+// other programs send us (the owner may send back before it answers, as in Windows). A message
+// that points into our memory travels as what it points to, or not at all.
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "session_internal.h"
 
 namespace w16::session {
 namespace {
 
-bool Exchange(pid_t to, const std::string& frame, bool wait, LRESULT* result) {
+// answer: what comes back after the result (a buffer filled there), when asked for.
+bool Exchange(pid_t to, const std::string& frame, bool wait, LRESULT* result, std::string* answer = nullptr) {
   int fd = ConnectToPeer(to);
   if (fd < 0) return false;
   if (!WriteFrame(fd, frame)) {
@@ -35,6 +39,7 @@ bool Exchange(pid_t to, const std::string& frame, bool wait, LRESULT* result) {
       Reader r(reply);
       uint64_t value = 0;
       if (!ok || !r.U64(&value)) return false;  // the owner ended before it answered
+      if (answer && !r.Bytes(answer)) return false;
       if (result) *result = static_cast<LRESULT>(value);
       return true;
     }
@@ -52,12 +57,28 @@ std::string MessageFrame(RequestKind kind, HWND hwnd, UINT msg, WPARAM wParam, c
   return w.Data() + packed.bytes;
 }
 
+// A buffer filled by the other program, into the sender's buffer of size bytes, cut to fit.
+void CopyAnswer(const std::string& answer, WPARAM size, LPARAM buffer) {
+  if (!buffer || size == 0) return;
+  size_t n = std::min<size_t>(answer.size(), size - 1);
+  std::memcpy(reinterpret_cast<char*>(buffer), answer.data(), n);
+  reinterpret_cast<char*>(buffer)[n] = 0;
+}
+
 bool Deliver(const Record& peer, RequestKind kind, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
              LRESULT* result) {
-  Packed packed = PackLParam(msg, lParam, peer.pid, ServingInitiate());
+  PointerShape shape = PointerShapeOf(msg);
+  // A posted message outlives what its pointer points to.
+  if (kind == RequestKind::Post && shape != PointerShape::None) return false;
+  Packed packed = PackLParam(msg, wParam, lParam, peer.pid, ServingInitiate());
+  if (packed.refused) return false;
   RefreshOwnRecord();  // the receiver may look at our windows before it answers
-  if (!Exchange(peer.pid, MessageFrame(kind, hwnd, msg, wParam, packed), kind == RequestKind::Send, result))
+  std::string answer;
+  bool filled = shape == PointerShape::TextOut;
+  if (!Exchange(peer.pid, MessageFrame(kind, hwnd, msg, wParam, packed), kind == RequestKind::Send, result,
+                filled ? &answer : nullptr))
     return false;
+  if (filled) CopyAnswer(answer, wParam, lParam);
   CommitPacked(packed);
   return true;
 }

@@ -14,9 +14,11 @@ namespace {
 int foreignSends = 0;  // depth of window procedures running for another program's message
 int initiates = 0;  // of those, initiates
 
-void Answer(int fd, LRESULT result) {
+// The result, and for a buffer filled here its text.
+void Answer(int fd, LRESULT result, const Unpacked* filled = nullptr) {
   Writer w;
   w.U64(static_cast<uint64_t>(result));
+  if (filled) w.Bytes(std::string(filled->text.c_str()));
   WriteFrame(fd, w.Data());
   close(fd);
 }
@@ -79,15 +81,20 @@ void Serve(Incoming& in) {
   }
   uint32_t msg = 0;
   uint64_t wParam = 0;
-  LPARAM lParam = 0;
-  ok = ok && r.U32(&msg) && r.U64(&wParam) && UnpackLParam(msg, in.from, r, &lParam) && r.AtEnd();
+  Unpacked unpacked;
+  ok = ok && r.U32(&msg) && r.U64(&wParam) && UnpackLParam(msg, in.from, r, &unpacked) && r.AtEnd();
+  // A buffer to fill is as large as it came; what points into the frame is never posted.
+  if (unpacked.answerWithBuffer) wParam = unpacked.text.size();
+  LRESULT result = 0;
+  bool refused = ok && RefusedForControl(hwnd, msg, &result);
   if (static_cast<RequestKind>(kind) == RequestKind::Post) {
-    if (ok) PostHere(hwnd, msg, static_cast<WPARAM>(wParam), lParam);
+    if (ok && !refused && !unpacked.pointsIntoText && !unpacked.answerWithBuffer)
+      PostHere(hwnd, msg, static_cast<WPARAM>(wParam), unpacked.lParam);
     return;
   }
-  LRESULT result = ok ? SendHere(hwnd, msg, static_cast<WPARAM>(wParam), lParam) : 0;
+  if (ok && !refused) result = SendHere(hwnd, msg, static_cast<WPARAM>(wParam), unpacked.lParam);
   RefreshOwnRecord();
-  if (in.fd >= 0) Answer(in.fd, result);
+  if (in.fd >= 0) Answer(in.fd, result, unpacked.answerWithBuffer ? &unpacked : nullptr);
 }
 
 }  // namespace

@@ -96,19 +96,39 @@ int InboxSignal();  // readable while the inbox holds something
 // The peer that owns a window handle, by its range; false when none does.
 bool OwnerOf(HWND hwnd, Record* owner);
 
-// ---- DDE packing (dde_packing.cpp) -----------------------------------------------------------
+// ---- Packing lParam (dde_packing.cpp, pointer_packing.cpp) ------------------------------------
 // lParam on its way to another process: DDE messages carry atoms as strings and shared blocks
-// as bytes; a block that came from that process goes back as its own handle there.
+// as bytes, a block that came from that process going back as its own handle there; a message
+// whose lParam points into the sender carries what it points to, or is refused.
+enum class Form : uint8_t { Plain = 0, Dde = 1, Text = 2, Buffer = 3 };
 struct Packed {
   std::string bytes;
+  bool refused = false;  // it cannot travel: it points at what the other process cannot reach
   std::vector<ATOM> movedAtoms;  // the receiver owns them now: released here once sent
   std::vector<HGLOBAL> returnedBlocks;  // our copies, handed back: freed once sent
 };
 // ackOfInitiate: a WM_DDE_ACK that answers an initiate (both words are atoms).
-Packed PackLParam(UINT msg, LPARAM lParam, pid_t to, bool ackOfInitiate);
+Packed PackLParam(UINT msg, WPARAM wParam, LPARAM lParam, pid_t to, bool ackOfInitiate);
 void CommitPacked(const Packed& packed);
-// The receiver's side: new atoms and blocks of its own; false on a malformed message.
-bool UnpackLParam(UINT msg, pid_t from, Reader& in, LPARAM* lParam);
+// The receiver's side: lParam, pointing into text when the message carried a text or a buffer
+// (which goes back with the answer); new atoms and blocks of its own. False on a malformed message.
+struct Unpacked {
+  LPARAM lParam = 0;
+  std::string text;
+  bool pointsIntoText = false;  // lParam is text's: valid only while the message is handled
+  bool answerWithBuffer = false;
+};
+bool UnpackLParam(UINT msg, pid_t from, Reader& in, Unpacked* out);
 bool ServingInitiate();  // a WM_DDE_INITIATE from another program is being handled
+
+// The messages that carry pointers (pointer_packing.cpp): which travel as a text (WM_SETTEXT,
+// WM_WININICHANGE), which as a buffer filled there (WM_GETTEXT), which cannot travel at all.
+enum class PointerShape { None, TextIn, TextOut, Refused };
+PointerShape PointerShapeOf(UINT msg);
+void PackPointer(PointerShape shape, WPARAM wParam, LPARAM lParam, Writer& out);
+bool UnpackPointer(Form form, Reader& in, Unpacked* out);
+// A standard control's own messages that point into the sender (LB_ADDSTRING, EM_GETLINE, ...)
+// are refused where they arrive, where the control's class is known; result is their answer.
+bool RefusedForControl(HWND hwnd, UINT msg, LRESULT* result);
 
 }  // namespace w16::session

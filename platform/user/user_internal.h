@@ -61,6 +61,7 @@ struct Window {
   bool minimized = false;
   bool maximized = false;
   bool restoreToMaximized = false;  // minimized from the maximized state
+  bool hostIconic = false;  // minimized by the host's window manager: keeps its place, no icon
   int iconSlot = -1;
 
   // Painting.
@@ -113,6 +114,9 @@ void RecalcClient(Window* w);  // WM_NCCALCSIZE from the window rect
 void SetGeometry(Window* w, const RECT& rect);  // moves/sizes the record and the host surface
 void FillMinMaxInfo(Window* w, MINMAXINFO* info);  // defaults, then WM_GETMINMAXINFO
 RECT IconSlotRect(int slot);  // the host rectangle of a minimized window's slot
+RECT WorkArea();  // the screen less the desktop's panels: what a maximized window fills
+// Tells the host's window manager within which sizes it may size the window (its size hints).
+void UpdateSizeLimits(Window* w);
 RECT IconRectInSlot(const RECT& slot);
 int TakeIconSlot();
 
@@ -121,6 +125,7 @@ void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool withFr
 bool FindWindowToPaint(HWND filter, HWND* found);
 void PresentSurfaces();
 void PaintIconic(Window* w);  // the icon and its title, for a minimized top-level window
+void GiveHostIcon(Window* w);  // the class icon as the host window's icon
 void DefaultPaint(HWND hwnd);  // BeginPaint/EndPaint, for DefWindowProc's WM_PAINT
 BOOL EraseBackground(Window* w, HDC dc);  // with the class brush; FALSE when it has none
 // Gives the DCs handed out for the windows of a top-level window the clip of its new size.
@@ -138,6 +143,9 @@ void ActivateWindow(HWND hwnd, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE
 // The active window goes away (or is minimized: keepIfNone): activate another.
 void ActivateNext(HWND leaving, bool keepIfNone = false);
 HWND LastActivePopup(HWND topLevel);  // an enabled visible window owned by it, else itself
+// Another program (of the session or of the host desktop) became active: the active window of
+// ours, if it is the one leaving, is painted inactive and loses the keyboard focus.
+void DeactivateApp(HWND leaving);
 void WindowGone(HWND hwnd);  // drop focus, capture, activation pointing at it
 
 // ---- Frame -------------------------------------------------------------------------------

@@ -2,7 +2,13 @@
 # DISK_SIZE bytes, with the setup description APPSETUP.INF and the installer on DISK1.
 #
 #   cmake -DVELTAMO=<calendar executable> -DINSTALL=<installer executable> -DHELP=<VELTAMO.HLP>
-#         -DOUT=<folder> [-DDISK_SIZE=1457664] [-DDISK_DATE="1993-03-15 12:00:00"] -P mkdisks.cmake
+#         -DOUT=<folder> [-DDISK_SIZE=1457664] [-DDISK_DATE="1993-03-15 12:00:00"]
+#         [-DALLOCATION_UNIT=32768] -P mkdisks.cmake
+#
+# The minimum space of the description counts what the files take on the destination drive:
+# each file rounded up to ALLOCATION_UNIT, by default the largest cluster a drive reports
+# (64 sectors of 512 bytes), so that a drive that passes the check holds the files whatever its
+# clusters.
 #
 # The executables go onto the disks under DOS names (VELTAMO.EXE, INSTALL.EXE); they stay host
 # programs, which WinExec starts. Files are laid onto the disks in the order below: a file goes
@@ -28,6 +34,9 @@ endif()
 if(NOT DEFINED DISK_DATE)
   set(DISK_DATE "1993-03-15 12:00:00")
 endif()
+if(NOT DEFINED ALLOCATION_UNIT)
+  set(ALLOCATION_UNIT 32768)
+endif()
 
 # name;source;description shown after "Copying"
 set(files
@@ -50,7 +59,7 @@ foreach(entry ${files})
     message(FATAL_ERROR "mkdisks: ${source} does not exist")
   endif()
   file(SIZE ${source} size)
-  math(EXPR total "${total} + ${size}")
+  math(EXPR total "${total} + (${size} + ${ALLOCATION_UNIT} - 1) / ${ALLOCATION_UNIT} * ${ALLOCATION_UNIT}")
   math(EXPR after "${used} + ${size}")
   # The installer stays on disk 1 beside the description, whatever its size.
   if(after GREATER DISK_SIZE AND NOT name STREQUAL "INSTALL.EXE")

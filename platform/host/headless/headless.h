@@ -22,7 +22,8 @@ void DestroyHostWindow(HostWindow* w);
 void SetHostGeometry(HostWindow* w, int x, int y, int width, int height);
 void ShowHostWindow(HostWindow* w, bool visible);
 void RaiseHostWindow(HostWindow* w);
-void PresentHostWindow(HostWindow* w, const uint32_t* pixels, int width, int height, int stride);
+void PresentHostWindow(HostWindow* w, const uint32_t* pixels, int width, int height, int stride,
+                       const HostRect* changed, int count);
 void ForgetWindows();  // a fresh screen
 
 // The topmost shown window whose rectangle holds the screen point, or 0 for the desktop.
@@ -81,6 +82,9 @@ HostEvent CloseEvent(HWND hwnd);
 
 // ---- Finding windows (window_lookup.cpp) -----------------------------------------------------
 HWND FindTopLevelByCaption(const std::string& caption);  // exact text
+// The same, among the windows that hold a control with this id (a dialog told from another of
+// the same caption by what it shows).
+HWND FindTopLevelByCaption(const std::string& caption, int controlId);
 HWND FindTopLevelByClass(const std::string& className);  // no case, as Windows compares
 // The screen point of a window's client point.
 POINT ClientPointOnScreen(HWND hwnd, int x, int y);
@@ -120,6 +124,7 @@ struct ScriptAction {
   int line = 0;
   std::string caption;  // Windows-1252
   int x = 0, y = 0;  // client point, or the control id
+  bool byControl = false;  // control, or wait with an id: the window holds control x
   int button = kLeft;
   std::vector<KeyChord> keys;
   std::string text;  // typed text (Windows-1252) or the snapshot's host path

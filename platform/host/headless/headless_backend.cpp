@@ -66,6 +66,16 @@ void SetTitle(HostWindow*, const char*) {}  // nothing shows a title off screen
 void SetCursor(int) {}
 void Beep() {}  // USER counts the beeps; the screen has no speaker
 void CaptureMouse(bool) {}  // every pointer event reaches the layer anyway
+// No desktop around the screen: no panels, no window manager, no taskbar.
+void WorkArea(HostRect* area) {
+  *area = HostRect{};
+  ScreenSize(&area->width, &area->height);
+}
+bool Managed() { return false; }
+void SetMaximized(HostWindow*, bool) {}
+void Restore(HostWindow*) {}
+void SetSizeLimits(HostWindow*, int, int, int, int) {}
+void SetIcon(HostWindow*, const uint32_t*, int, int) {}
 
 HostBackend backend = {
     .name = "headless",
@@ -88,6 +98,12 @@ HostBackend backend = {
     .beep = Beep,
     .captureMouse = CaptureMouse,
     .now = Now,
+    .workArea = WorkArea,
+    .managed = Managed,
+    .setMaximized = SetMaximized,
+    .restore = Restore,
+    .setSizeLimits = SetSizeLimits,
+    .setIcon = SetIcon,
 };
 
 }  // namespace

@@ -101,18 +101,29 @@ void RaiseHostWindow(HostWindow* w) {
   std::rotate(it, it + 1, windows.end());
 }
 
-void PresentHostWindow(HostWindow* handle, const uint32_t* pixels, int width, int height, int stride) {
+void PresentHostWindow(HostWindow* handle, const uint32_t* pixels, int width, int height, int stride,
+                       const HostRect* changed, int count) {
   Window* w = Of(handle);
   if (width <= 0 || height <= 0 || pixels == nullptr) {
     w->pixels.clear();
     w->pixelWidth = w->pixelHeight = 0;
     return;
   }
-  w->pixels.resize(static_cast<size_t>(width) * height);
-  for (int row = 0; row < height; ++row) {
-    const auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                                         static_cast<size_t>(row) * stride);
-    std::copy(from, from + width, w->pixels.begin() + static_cast<size_t>(row) * width);
+  // Pixels of another size come whole; else only the changed boxes are copied.
+  HostRect whole{0, 0, width, height};
+  if (width != w->pixelWidth || height != w->pixelHeight) {
+    w->pixels.assign(static_cast<size_t>(width) * height, 0xFFFFFF);
+    changed = &whole;
+    count = 1;
+  }
+  for (int i = 0; i < count; ++i) {
+    int left = std::max(changed[i].x, 0), right = std::min(changed[i].x + changed[i].width, width);
+    int top = std::max(changed[i].y, 0), bottom = std::min(changed[i].y + changed[i].height, height);
+    for (int row = top; row < bottom && left < right; ++row) {
+      const auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                           static_cast<size_t>(row) * stride);
+      std::copy(from + left, from + right, w->pixels.begin() + static_cast<size_t>(row) * width + left);
+    }
   }
   w->pixelWidth = width;
   w->pixelHeight = height;

@@ -111,7 +111,18 @@ bool ParseLine(const std::string& line, ScriptAction* action, std::string* why) 
     }
   }
   switch (action->kind) {
-    case ScriptAction::Wait:
+    case ScriptAction::Wait: {
+      // wait CAPTION [ID]: a caption that ends in a number is written in quotes.
+      std::string caption = rest, id = TakeLastWord(&caption);
+      if (IsNumber(id) && !Caption(caption).empty()) {
+        action->x = std::atoi(id.c_str());
+        action->byControl = true;
+        rest = caption;
+      }
+      action->caption = Caption(rest);
+      if (action->caption.empty()) *why = "wait needs a CAPTION";
+      return !action->caption.empty();
+    }
     case ScriptAction::Close:
       action->caption = Caption(rest);
       if (action->caption.empty()) *why = std::string(found->name) + " needs a CAPTION";
@@ -130,6 +141,7 @@ bool ParseLine(const std::string& line, ScriptAction* action, std::string* why) 
         return false;
       }
       action->x = std::atoi(id.c_str());
+      action->byControl = true;
       return true;
     }
     case ScriptAction::Key:

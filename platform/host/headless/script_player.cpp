@@ -72,8 +72,16 @@ void HandOver(int line) {
   busySince = RealMs();
 }
 
+HWND Lookup(const ScriptAction& action) {
+  return action.byControl ? FindTopLevelByCaption(action.caption, action.x) : FindTopLevelByCaption(action.caption);
+}
+
+// The window of the action, among those of its caption the one that holds its control if it
+// names one.
 HWND WindowOf(const ScriptAction& action) {
-  HWND hwnd = FindTopLevelByCaption(action.caption);
+  HWND hwnd = Lookup(action);
+  if (hwnd == nullptr && action.byControl && FindTopLevelByCaption(action.caption) != nullptr)
+    Fail(action.line, "no control " + std::to_string(action.x) + " in \"" + action.caption + "\"");
   if (hwnd == nullptr) Fail(action.line, "no window \"" + action.caption + "\"");
   return hwnd;
 }
@@ -93,9 +101,7 @@ Events EventsOf(const ScriptAction& action) {
       return MoveEvents(ClientPointOnScreen(WindowOf(action), action.x, action.y));
     case ScriptAction::Control: {
       POINT centre;
-      if (!ControlCentre(WindowOf(action), action.x, &centre)) {
-        Fail(action.line, "no control " + std::to_string(action.x) + " in \"" + action.caption + "\"");
-      }
+      ControlCentre(WindowOf(action), action.x, &centre);
       return ClickEvents(centre, kLeft, 1);
     }
     case ScriptAction::Key: {
@@ -162,14 +168,16 @@ bool PlayScript(int timeoutMs) {
   while (nextAction < actions.size()) {
     const ScriptAction& action = actions[nextAction];
     if (action.kind == ScriptAction::Wait) {
-      if (FindTopLevelByCaption(action.caption) != nullptr) {
+      if (Lookup(action) != nullptr) {
         waitingSince = -1;
         ++nextAction;
         continue;
       }
       if (waitingSince < 0) waitingSince = RealMs();
       if (RealMs() - waitingSince > kLimitMs) {
-        Fail(action.line, "no window \"" + action.caption + "\" within " + std::to_string(kLimitMs / 1000) + " s");
+        std::string what = "no window \"" + action.caption + "\"";
+        if (action.byControl) what += " with control " + std::to_string(action.x);
+        Fail(action.line, what + " within " + std::to_string(kLimitMs / 1000) + " s");
       }
       // Let the program run its timers meanwhile, without spinning.
       if (timeoutMs != 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));

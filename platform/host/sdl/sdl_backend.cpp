@@ -15,7 +15,6 @@ namespace sdl {
 uint32_t wakeEventType = 0;
 bool screenMono = false;
 bool Monochrome() { return screenMono; }
-}
 
 namespace {
 
@@ -40,6 +39,7 @@ bool Announced(const char* variable) {
 
 bool Init() {
   if (initialized) return true;
+  if (!LoadSdl()) return false;
   // The layer handles Ctrl+C and closing itself; SDL must not turn them into SDL_QUIT.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -67,7 +67,9 @@ bool Init() {
   }
   sdl::wakeEventType = SDL_RegisterEvents(1);
   ScreenSettings settings = ReadScreenSettings(false);  // the display has its own size
-  screenDpi = settings.dpi;
+  // W16_DPI, else the desktop's resolution at the nearest of Windows' steps.
+  int desktop = settings.dpiSet ? 0 : DesktopDpi();
+  screenDpi = desktop > 0 ? WindowsDpiStep(desktop) : settings.dpi;
   sdl::screenMono = settings.monochrome;
   SDL_StartTextInput();
   initialized = true;
@@ -76,7 +78,7 @@ bool Init() {
 
 void Shutdown() {
   if (!initialized) return;
-  sdl::CloseBeep();
+  CloseBeep();
   for (SDL_Cursor*& cursor : cursors) {
     if (cursor != nullptr) SDL_FreeCursor(cursor);
     cursor = nullptr;
@@ -113,22 +115,42 @@ void SetCursor(int cursorId) {
 
 uint32_t Now() { return SDL_GetTicks(); }
 
-void Beep() {
-  if (initialized) sdl::Beep();
+void BeepIfOpen() {
+  if (initialized) Beep();
 }
 
 HostBackend sdlBackend = {
-    "sdl",           Init,           Shutdown,
-    ScreenSize,      Dpi,            sdl::Monochrome,
-    sdl::CreateHostWindow, sdl::DestroyHostWindow, sdl::SetGeometry,
-    sdl::Show,       sdl::Raise,     sdl::Minimize,
-    sdl::SetTitle,   sdl::Present,   sdl::Wait,
-    Wake,            SetCursor,      Beep,
-    sdl::CaptureMouse, Now,
+    .name = "sdl",
+    .init = Init,
+    .shutdown = Shutdown,
+    .screenSize = ScreenSize,
+    .dpi = Dpi,
+    .monochrome = Monochrome,
+    .createWindow = CreateHostWindow,
+    .destroyWindow = DestroyHostWindow,
+    .setGeometry = SetGeometry,
+    .show = Show,
+    .raise = Raise,
+    .minimize = Minimize,
+    .setTitle = SetTitle,
+    .present = Present,
+    .wait = Wait,
+    .wake = Wake,
+    .setCursor = SetCursor,
+    .beep = BeepIfOpen,
+    .captureMouse = CaptureMouse,
+    .now = Now,
+    .workArea = WorkArea,
+    .managed = Managed,
+    .setMaximized = SetMaximized,
+    .restore = Restore,
+    .setSizeLimits = SetSizeLimits,
+    .setIcon = SetIcon,
 };
 
 }  // namespace
+}  // namespace sdl
 
-HostBackend* SdlBackend() { return &sdlBackend; }
+HostBackend* SdlBackend() { return &sdl::sdlBackend; }
 
 }  // namespace w16::host

@@ -33,12 +33,31 @@ struct Press {
   unsigned moves = 0;
 } press;
 
-void PointerNow(HostEvent* event) { SDL_GetGlobalMouseState(&event->x, &event->y); }
+// Where the pointer was last reported to the layer, for the moves that SDL does not report.
+SDL_Point lastPointer{-1, -1};
+bool captured = false;
+
+void PointerNow(HostEvent* event) {
+  if (!PointerPosition(&event->x, &event->y)) SDL_GetGlobalMouseState(&event->x, &event->y);
+}
+
+// SDL reports no motion whose point in the window stays the same, and while the layer moves a
+// window with the pointer (a caption drag) every step is such a motion. While the mouse is
+// captured, the wait looks at the pointer itself.
+constexpr int kCapturedPollMs = 10;
+
+void DeliverPointerMove() {
+  HostEvent event = EventFor(EventKind::MouseMove, nullptr, SDL_GetTicks());
+  PointerNow(&event);
+  if (event.x == lastPointer.x && event.y == lastPointer.y) return;
+  lastPointer = {event.x, event.y};
+  DeliverEvent(event);
+}
 
 void PointInWindow(HostWindow* w, int localX, int localY, HostEvent* event) {
   if (w == nullptr) return PointerNow(event);
   int x = 0, y = 0;
-  SDL_GetWindowPosition(w->window, &x, &y);
+  HostPosition(w, &x, &y);
   event->x = x + localX;
   event->y = y + localY;
 }
@@ -78,9 +97,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& e) {
       DeliverEvent(EventFor(EventKind::Restored, w, e.timestamp));
       break;
     case SDL_WINDOWEVENT_MOVED: {
-      if (w->sizePending || WasRequested(w, e.data1, e.data2, true)) break;
-      w->x = e.data1;
-      w->y = e.data2;
+      int x = e.data1, y = e.data2;
+      HostPosition(w, &x, &y);
+      if (w->sizePending || WasRequested(w, x, y, true)) break;
+      w->x = x;
+      w->y = y;
       NoteRequest(w);
       HostEvent event = EventFor(EventKind::Moved, w, e.timestamp);
       event.x = w->x;
@@ -103,7 +124,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& e) {
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED:
-      Repaint(w);
+      if (!Repaint(w)) DeliverEvent(EventFor(EventKind::Expose, w, e.timestamp));
       break;
     default:
       break;
@@ -118,6 +139,7 @@ void TranslateEvent(const SDL_Event& e) {
       HostWindow* w = FindWindow(e.motion.windowID);
       HostEvent event = EventFor(EventKind::MouseMove, w, e.motion.timestamp);
       PointerNow(&event);
+      lastPointer = {event.x, event.y};
       DeliverEvent(event);
       break;
     }
@@ -137,6 +159,7 @@ void TranslateEvent(const SDL_Event& e) {
       } else {
         PointerNow(&event);
       }
+      lastPointer = {event.x, event.y};
       DeliverEvent(event);
       break;
     }
@@ -190,17 +213,20 @@ void FinishBatch() {
 void CaptureMouse(bool on) {
   // Fails when no window of ours has the focus; while a button is held SDL captures anyway.
   SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+  captured = on;
 }
 
 void Wait(int timeoutMs) {
   ApplyPendingGeometry();
   PumpBeep();
+  if (captured && (timeoutMs < 0 || timeoutMs > kCapturedPollMs)) timeoutMs = kCapturedPollMs;
   SDL_Event event;
   bool got = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
   if (got) {
     TranslateEvent(event);
     while (SDL_PollEvent(&event)) TranslateEvent(event);
   }
+  if (captured) DeliverPointerMove();
   FinishBatch();
 }
 

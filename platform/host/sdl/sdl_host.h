@@ -1,11 +1,11 @@
 // Internal to the SDL2 backend: the host window record and the pieces the backend's files share
 // (window lookup, event translation, key conversion, the beep).
 #pragma once
-#include <SDL.h>
 
 #include <cstdint>
 
 #include "host/host.h"
+#include "host/sdl/sdl_api.h"
 
 namespace w16::host {
 
@@ -18,6 +18,7 @@ struct HostWindow {
   bool sizePending = false;  // a new size waits for pixels of that size, so sizing does not flicker
   bool visible = false;
   bool minimized = false;  // iconified, by us or by the host
+  bool maximized = false;  // the window manager was told so
   bool presented = false;  // pixels of the current size have been drawn
   bool plainPopup = false;  // placed exactly, never focused by the host (the zoom window)
   unsigned moves = 0;  // counts the moves we made, so that a press knows whether a drag moved it
@@ -37,11 +38,20 @@ void SetGeometry(HostWindow* w, int x, int y, int width, int height);
 void Show(HostWindow* w, bool visible);
 void Raise(HostWindow* w);
 void Minimize(HostWindow* w);
+void Restore(HostWindow* w);
 void SetTitle(HostWindow* w, const char* title);
-void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int stride);
+void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int stride,
+             const HostRect* changed, int count);
 // The one wait and the mouse capture (sdl_events.cpp).
 void Wait(int timeoutMs);
 void CaptureMouse(bool on);
+
+// The desktop around the windows (sdl_desktop.cpp).
+void WorkArea(HostRect* area);
+bool Managed();
+void SetMaximized(HostWindow* w, bool maximized);
+void SetSizeLimits(HostWindow* w, int minWidth, int minHeight, int maxWidth, int maxHeight);
+void SetIcon(HostWindow* w, const uint32_t* pixels, int width, int height);
 
 // The record of an SDL window id, or nullptr when it is not one of ours (or already destroyed).
 HostWindow* FindWindow(uint32_t windowId);
@@ -49,12 +59,15 @@ HostWindow* FindWindow(uint32_t windowId);
 // Applies the layer's geometry to the SDL window; ApplyPendingGeometry does it for every window
 // whose new size is still waiting for its pixels.
 void ApplyGeometry(HostWindow* w);
+// Where the host window stands on the screen now.
+void HostPosition(const HostWindow* w, int* x, int* y);
 void ApplyPendingGeometry();
 // Whether a reported position (or size: x, y are width, height) is one we asked for recently.
 bool WasRequested(const HostWindow* w, int x, int y, bool position);
 void NoteRequest(HostWindow* w);
-// Shows the last presented pixels again (the host lost them).
-void Repaint(HostWindow* w);
+// Shows the last presented pixels again (the host lost them); false when SDL has lost them too
+// and the layer must present them again.
+bool Repaint(HostWindow* w);
 
 // Turns one SDL event into host events for USER; events that do not concern USER are dropped.
 void TranslateEvent(const SDL_Event& event);
@@ -74,6 +87,17 @@ bool Monochrome();
 // leaves the keyboard focus where it is. False when SDL_ShowWindow is right here.
 bool ShowWithoutFocus(SDL_Window* window);
 bool RingBell();  // the X bell; false without X
+// Where the window's top-left pixel is on the screen, asked of the X server. SDL's own idea
+// (SDL_GetWindowPosition, its move events) can be wrong under a window manager that reparents:
+// it adds the frame's place to a position that already holds it. False without X.
+bool ScreenPosition(SDL_Window* window, int* x, int* y);
+// Where the pointer is now, asked of the X server: SDL's global position stays behind while a
+// button is held. False without X.
+bool PointerPosition(int* x, int* y);
+// Whether a window manager runs on the X display (asked once); false without X.
+bool WindowManagerRuns();
+// The desktop's resolution in dots per inch: Xft.dpi, else the screen's size; 0 without X.
+int DesktopDpi();
 void CloseXlib();
 
 void Beep();

@@ -33,11 +33,18 @@ HostWindow* RecordOf(HWND hwnd) {
   return nullptr;
 }
 
-// The host keeps an owned window above its owner (a dialog above the calendar).
+// The owner that the desktop shows a window with: a visible one. A window owned by a hidden
+// window (the installer's dialogs) stands on its own, with a taskbar entry of its own.
+HostWindow* ShownOwner(HWND hwnd) {
+  HWND owner = User().owner(hwnd);
+  HostWindow* record = owner != nullptr ? RecordOf(owner) : nullptr;
+  return record != nullptr && record->visible ? record : nullptr;
+}
+
+// The host keeps an owned window above its owner (a dialog above the calendar): transient for it.
 void TieToOwner(HostWindow* w) {
-  HWND owner = User().owner(w->hwnd);
-  HostWindow* ownerRecord = owner != nullptr ? RecordOf(owner) : nullptr;
-  if (ownerRecord != nullptr && !w->plainPopup) SDL_SetWindowModalFor(w->window, ownerRecord->window);
+  HostWindow* owner = ShownOwner(w->hwnd);
+  if (owner != nullptr && !w->plainPopup) SDL_SetWindowModalFor(w->window, owner->window);
 }
 
 }  // namespace
@@ -59,6 +66,10 @@ bool WasRequested(const HostWindow* w, int x, int y, bool position) {
   return false;
 }
 
+void HostPosition(const HostWindow* w, int* x, int* y) {
+  if (!ScreenPosition(w->window, x, y)) SDL_GetWindowPosition(w->window, x, y);
+}
+
 void ApplyGeometry(HostWindow* w) {
   int width = 0, height = 0;
   SDL_GetWindowSize(w->window, &width, &height);
@@ -67,7 +78,7 @@ void ApplyGeometry(HostWindow* w) {
     w->presented = false;
   }
   int x = 0, y = 0;
-  SDL_GetWindowPosition(w->window, &x, &y);
+  HostPosition(w, &x, &y);
   if (x != w->x || y != w->y) {
     SDL_SetWindowPosition(w->window, w->x, w->y);
     ++w->moves;
@@ -84,9 +95,11 @@ void ApplyPendingGeometry() {
 HostWindow* CreateHostWindow(HWND hwnd, int x, int y, int width, int height) {
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
   DWORD style = User().style(hwnd);
+  // The taskbar lists the windows a user goes back to: not menus and the like, nor a dialog that
+  // its owner's entry reaches.
   if (IsPlainPopup(hwnd)) {
     flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
-  } else if ((style & WS_POPUP) != 0) {
+  } else if ((style & WS_POPUP) != 0 && ShownOwner(hwnd) != nullptr) {
     flags |= SDL_WINDOW_SKIP_TASKBAR;
   }
   // SDL refuses empty windows; the layer may create one before it knows its size.
@@ -143,17 +156,15 @@ void Show(HostWindow* w, bool visible) {
   TieToOwner(w);
   // The keyboard focus moves only when the layer raises a window.
   if (!ShowWithoutFocus(w->window)) SDL_ShowWindow(w->window);
+  // Shown minimized (Startup Minimized): the window manager iconifies it once it manages it.
+  if (w->minimized) SDL_MinimizeWindow(w->window);
   // An unmapped window lost its pixels; put them back before the host shows an empty frame.
-  if (w->presented) SDL_UpdateWindowSurface(w->window);
+  if (w->presented && !Repaint(w)) DeliverEvent(HostEvent{EventKind::Expose, w->hwnd});
 }
 
 void Raise(HostWindow* w) {
-  if (w == nullptr) return;
-  if (w->minimized) {
-    w->minimized = false;
-    SDL_RestoreWindow(w->window);
-  }
-  if (!w->visible) return;
+  // An iconified window stays in the taskbar: raising it would have the window manager map it.
+  if (w == nullptr || !w->visible || w->minimized) return;
   SDL_RaiseWindow(w->window);
   // Without a window manager nobody else moves the keyboard focus.
   if (!w->plainPopup) SDL_SetWindowInputFocus(w->window);
@@ -165,38 +176,69 @@ void Minimize(HostWindow* w) {
   SDL_MinimizeWindow(w->window);
 }
 
+void Restore(HostWindow* w) {
+  if (w == nullptr || !w->minimized) return;
+  w->minimized = false;
+  SDL_RestoreWindow(w->window);
+}
+
 void SetTitle(HostWindow* w, const char* title) {
   if (w == nullptr) return;
   SDL_SetWindowTitle(w->window, kernel::AnsiToUtf8(title != nullptr ? title : "").c_str());
 }
 
-void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int stride) {
+void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int stride,
+             const HostRect* changed, int count) {
   if (w == nullptr || pixels == nullptr || width <= 0 || height <= 0) return;
   if (w->sizePending && width == w->width && height == w->height) ApplyGeometry(w);
   SDL_Surface* surface = SDL_GetWindowSurface(w->window);
   if (surface == nullptr) return;
   int copyWidth = std::min(width, surface->w);
   int copyHeight = std::min(height, surface->h);
-  std::vector<uint32_t> twoColour;
-  if (Monochrome()) {
-    twoColour.resize(static_cast<size_t>(copyWidth) * copyHeight);
-    for (int y = 0; y < copyHeight; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + y * stride);
-      for (int x = 0; x < copyWidth; ++x) twoColour[static_cast<size_t>(y) * copyWidth + x] = TwoColourPixel(row[x]);
-    }
-    pixels = twoColour.data();
-    stride = copyWidth * 4;
+  // A surface that has not had pixels of its size yet takes them whole.
+  HostRect whole{0, 0, copyWidth, copyHeight};
+  bool allOfIt = !w->presented;
+  if (allOfIt) {
+    changed = &whole;
+    count = 1;
   }
+  std::vector<SDL_Rect> boxes;
+  std::vector<uint32_t> twoColour;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  SDL_ConvertPixels(copyWidth, copyHeight, SDL_PIXELFORMAT_RGB888, pixels, stride,
-                    surface->format->format, surface->pixels, surface->pitch);
+  int bytesPerPixel = surface->format->BytesPerPixel;
+  for (int i = 0; i < count; ++i) {
+    int left = std::max(changed[i].x, 0), right = std::min(changed[i].x + changed[i].width, copyWidth);
+    int top = std::max(changed[i].y, 0), bottom = std::min(changed[i].y + changed[i].height, copyHeight);
+    if (left >= right || top >= bottom) continue;
+    const auto* from = reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(top) * stride + left * 4;
+    int fromStride = stride;
+    if (Monochrome()) {
+      twoColour.resize(static_cast<size_t>(right - left) * (bottom - top));
+      for (int y = top; y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + y * stride);
+        for (int x = left; x < right; ++x)
+          twoColour[static_cast<size_t>(y - top) * (right - left) + (x - left)] = TwoColourPixel(row[x]);
+      }
+      from = reinterpret_cast<const uint8_t*>(twoColour.data());
+      fromStride = (right - left) * 4;
+    }
+    auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(top) * surface->pitch + left * bytesPerPixel;
+    SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_RGB888, from, fromStride,
+                      surface->format->format, to, surface->pitch);
+    boxes.push_back(SDL_Rect{left, top, right - left, bottom - top});
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (copyWidth == surface->w && copyHeight == surface->h) w->presented = true;
-  if (w->visible) SDL_UpdateWindowSurface(w->window);
+  if (allOfIt && copyWidth == surface->w && copyHeight == surface->h) w->presented = true;
+  if (w->visible && !boxes.empty()) SDL_UpdateWindowSurfaceRects(w->window, boxes.data(), static_cast<int>(boxes.size()));
 }
 
-void Repaint(HostWindow* w) {
-  if (w != nullptr && w->visible && w->presented) SDL_UpdateWindowSurface(w->window);
+bool Repaint(HostWindow* w) {
+  if (w == nullptr || !w->visible) return true;
+  // SDL drops a window's surface when the window manager configures the window; its pixels are
+  // gone then, and only the layer has them.
+  if (w->presented && SDL_UpdateWindowSurface(w->window) == 0) return true;
+  w->presented = false;
+  return false;
 }
 
 }  // namespace w16::host::sdl

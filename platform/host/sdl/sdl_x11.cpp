@@ -1,5 +1,6 @@
 // What SDL does not do for us on X11, done with Xlib loaded at run time (as SDL itself loads it):
-// showing a window without taking the keyboard focus, and the bell.
+// showing a window without taking the keyboard focus, the bell, whether a window manager runs, and
+// the desktop's resolution (Xft.dpi).
 //
 // With no window manager SDL gives every window it shows the focus, and SDL drops its mouse
 // grab whenever the focus moves, even while a button is held. The calendar shows its zoom
@@ -10,6 +11,9 @@
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace w16::host::sdl {
 
@@ -28,7 +32,10 @@ struct Xlib {
   int (*getProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
                      unsigned long*, unsigned char**) = nullptr;
   int (*free)(void*) = nullptr;
-  Display* bellDisplay = nullptr;
+  char* (*resourceManagerString)(Display*) = nullptr;
+  Bool (*translateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+  Bool (*queryPointer)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned*) = nullptr;
+  Display* own = nullptr;  // a connection of our own, beside SDL's
 } x;
 
 template <class F> void Load(F*& function, const char* name) {
@@ -49,8 +56,12 @@ bool LoadXlib() {
   Load(x.internAtom, "XInternAtom");
   Load(x.getProperty, "XGetWindowProperty");
   Load(x.free, "XFree");
+  Load(x.resourceManagerString, "XResourceManagerString");
+  Load(x.translateCoordinates, "XTranslateCoordinates");
+  Load(x.queryPointer, "XQueryPointer");
   if (x.openDisplay && x.closeDisplay && x.mapRaised && x.sync && x.flush && x.bell && x.internAtom &&
-      x.getProperty && x.free)
+      x.getProperty && x.free && x.resourceManagerString && x.translateCoordinates &&
+      x.queryPointer)
     return true;
   dlclose(x.library);
   x.library = nullptr;
@@ -71,7 +82,62 @@ bool HasWindowManager(Display* display, Window root) {
   return status == Success && type != None && count > 0;
 }
 
+Display* OwnDisplay() {
+  if (!LoadXlib()) return nullptr;
+  if (x.own == nullptr) x.own = x.openDisplay(nullptr);
+  return x.own;
+}
+
 }  // namespace
+
+bool WindowManagerRuns() {
+  static int managed = -1;  // asked once: a window manager does not come and go under us
+  if (managed < 0) {
+    Display* display = OwnDisplay();
+    managed = display != nullptr && HasWindowManager(display, DefaultRootWindow(display)) ? 1 : 0;
+  }
+  return managed == 1;
+}
+
+int DesktopDpi() {
+  Display* display = OwnDisplay();
+  if (display == nullptr) return 0;
+  // The desktop's setting, as the X resources carry it for every program ("Xft.dpi:\t144").
+  if (const char* resources = x.resourceManagerString(display)) {
+    for (const char* line = resources; line != nullptr && *line != 0;) {
+      double dpi = 0;
+      if (std::sscanf(line, "Xft.dpi : %lf", &dpi) == 1 && dpi > 0) return static_cast<int>(dpi + 0.5);
+      line = std::strchr(line, '\n');
+      if (line != nullptr) ++line;
+    }
+  }
+  // Else the screen's size in millimetres, as the X server reports it.
+  int screen = DefaultScreen(display);
+  int millimetres = DisplayWidthMM(display, screen);
+  if (millimetres <= 0) return 0;
+  return static_cast<int>(DisplayWidth(display, screen) * 25.4 / millimetres + 0.5);
+}
+
+bool ScreenPosition(SDL_Window* window, int* left, int* top) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = OwnDisplay();
+  if (display == nullptr) return false;
+  Window child = 0;
+  return x.translateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, left, top,
+                                &child) != 0;
+}
+
+bool PointerPosition(int* left, int* top) {
+  Display* display = OwnDisplay();
+  if (display == nullptr) return false;
+  Window root = 0, child = 0;
+  int windowX = 0, windowY = 0;
+  unsigned buttons = 0;
+  return x.queryPointer(display, DefaultRootWindow(display), &root, &child, left, top, &windowX, &windowY,
+                        &buttons) != 0;
+}
 
 bool ShowWithoutFocus(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -79,9 +145,7 @@ bool ShowWithoutFocus(SDL_Window* window) {
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !LoadXlib())
     return false;
   Display* display = info.info.x11.display;
-  static int managed = -1;  // asked once: a window manager does not come and go under us
-  if (managed < 0) managed = HasWindowManager(display, DefaultRootWindow(display)) ? 1 : 0;
-  if (managed == 1) return false;
+  if (WindowManagerRuns()) return false;
   x.mapRaised(display, info.info.x11.window);
   x.sync(display, False);
   // SDL learns of the mapping from its MapNotify; until then it would not hide the window again.
@@ -94,16 +158,15 @@ bool ShowWithoutFocus(SDL_Window* window) {
 }
 
 bool RingBell() {
-  if (!LoadXlib()) return false;
-  if (x.bellDisplay == nullptr) x.bellDisplay = x.openDisplay(nullptr);
-  if (x.bellDisplay == nullptr) return false;
-  x.bell(x.bellDisplay, 0);
-  x.flush(x.bellDisplay);
+  Display* display = OwnDisplay();
+  if (display == nullptr) return false;
+  x.bell(display, 0);
+  x.flush(display);
   return true;
 }
 
 void CloseXlib() {
-  if (x.bellDisplay != nullptr) x.closeDisplay(x.bellDisplay);
+  if (x.own != nullptr) x.closeDisplay(x.own);
   if (x.library != nullptr) dlclose(x.library);
   x = Xlib{};
 }

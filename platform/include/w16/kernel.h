@@ -160,6 +160,9 @@ UINT DosGetFileTime(HFILE file, WORD* date, WORD* time);
 UINT DosSetFileTime(HFILE file, WORD date, WORD time);
 UINT DosRename(LPCSTR from, LPCSTR to);
 UINT DosReplaceFile(LPCSTR from, LPCSTR to);  // renames over an existing file in one step
+// Commits an open file: its buffered bytes written and the whole on the disk, as DOS's commit
+// call does; a new version is committed before it replaces the old. 0, or the DOS error code.
+UINT DosCommitFile(HFILE file);
 UINT DosDelete(LPCSTR path);
 UINT DosGetExtendedError();  // of the last failing file or DOS call of this thread
 BOOL DosMatchWildcard(LPCSTR pattern, LPCSTR name);  // DOS 8.3 rules, no case
@@ -168,6 +171,11 @@ BOOL DosMatchWildcard(LPCSTR pattern, LPCSTR name);  // DOS 8.3 rules, no case
 // Returns false when the drive is not mapped. Used by the layer and by tests.
 bool W16HostPath(LPCSTR dosPath, char* hostPath, size_t size);
 bool W16DosPathOfHost(const char* hostPath, LPSTR dosPath, int size);
+// The DOS path of the file that a path names once its symbolic links are followed (the path
+// itself when it is no link), so that a new version written beside it and put in its place
+// replaces the file and leaves the link a link. False when that file's folder does not exist or
+// lies on no mapped drive.
+bool W16LinkTarget(LPCSTR dosPath, LPSTR target, int size);
 // The DOS environment block: "NAME=value" strings, each ending in a zero, a second zero after the
 // last. PATH holds the host PATH in DOS form ("Z:\USR\BIN;D:\TOOLS"); TEMP and TMP are set too.
 // Valid until the next call.
@@ -277,8 +285,11 @@ void LimitAllocation(DWORD bytes);  // every allocation of more than bytes fails
 // the n-th file open or create fails (DOS code 5): _lopen, _lcreat, OpenFile (OF_EXIST too)
 void FailOpen(int n);
 void FailWrite(int n);  // the n-th _lwrite fails (DOS code 29); a zero-length cut counts too
+// the n-th writing of a handle's buffered bytes to its file fails as on a full disk (DOS code 29)
+void FailFlush(int n);
 void ShortWrite(int n);  // the n-th _lwrite writes half of what was asked
 void StopAtWrite(int n);  // the n-th _lwrite stops the program (throws W16Stopped) before writing
+void FailCommit(int n);  // the n-th DosCommitFile fails (DOS code 29)
 struct W16Stopped {};
 int LiveGlobalBlocks();
 int LiveProcInstances();  // made by MakeProcInstance and not yet freed

@@ -560,7 +560,16 @@ UINT GetDoubleClickTime();
 #define COLOR_BTNTEXT 18
 #define COLOR_INACTIVECAPTIONTEXT 19
 #define COLOR_BTNHIGHLIGHT 20
+// On a two-colour screen each system colour is black or white, and COLOR_GRAYTEXT is 0: the
+// screen has no solid grey, so disabled text is grayed with GrayString.
 COLORREF GetSysColor(int index);
+
+// Draws a text (output == nullptr: the count bytes at data, count 0 up to its zero, at x, y) or
+// whatever output draws, grayed: only every other pixel of its ink, in the brush's colour
+// (nullptr: the window text's), and no background. width and height, when not 0, clip it.
+typedef BOOL(CALLBACK* GRAYSTRINGPROC)(HDC, LPARAM, int);
+BOOL GrayString(HDC dc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM data, int count, int x, int y,
+                int width, int height);
 
 // ---- Sound -------------------------------------------------------------------------------
 void MessageBeep(UINT type);

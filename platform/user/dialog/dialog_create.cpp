@@ -1,5 +1,6 @@
 // Building a dialog from its template: the font and dialog base units, the window sized so its
 // client area matches the template, the controls, WM_INITDIALOG and the focus rule.
+#include <algorithm>
 #include <vector>
 
 #include "user/dialog/dialog_controls.h"
@@ -52,6 +53,17 @@ void MeasureBaseUnits(DialogState& d) {
 WindowData<DialogState>& Dialogs() {
   static WindowData<DialogState> dialogs;
   return dialogs;
+}
+
+// A dialog that its template would put partly off the screen is moved onto it, as Windows does,
+// so that its buttons stay within reach.
+void KeepOnScreen(HWND dialog) {
+  RECT r;
+  GetWindowRect(dialog, &r);
+  int x = std::max(0, std::min<int>(r.left, GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)));
+  int y = std::max(0, std::min<int>(r.top, GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)));
+  if (x != r.left || y != r.top)
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -114,6 +126,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DialogTemplate* t, HW
   d.param = param;
   d.modal = modal;
   SizeToClient(dialog, width, height);  // the template gives the client area
+  if (!(style & WS_CHILD)) KeepOnScreen(dialog);
   for (const W16DialogControl& c : t->controls) {
     HWND control = CreateWindowEx(0, c.className, c.text ? c.text : "",
                                   (c.style | WS_CHILD) & ~WS_POPUP, DialogUnitsX(d, c.x),

@@ -11,7 +11,9 @@ namespace w16::user {
 namespace {
 
 LONG Style(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE); }
-bool Usable(HWND c) { return IsWindowVisible(c) && IsWindowEnabled(c); }
+// A control's own WS_VISIBLE and WS_DISABLED decide, as in Windows: the tab order is the same
+// in WM_INITDIALOG, before the dialog is shown, as after.
+bool Usable(HWND c) { return (Style(c) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 LRESULT Code(HWND c, MSG* msg = nullptr) {
   return SendMessage(c, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg));
 }

@@ -1,6 +1,7 @@
 // Text as the controls draw it: the '&' prefix that underlines an access key, word wrapping for
-// statics and message boxes, and the access key of a control's text.
+// statics and message boxes, the access key of a control's text, and disabled text.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ std::string StripPrefix(const char* text);
 char AccessKey(const char* text);
 // Width in pixels of the text as shown, in the DC's font.
 int PrefixTextWidth(HDC dc, const char* text);
+// Calls draw with colour, or, when not enabled, draws as Windows drew disabled text and glyphs:
+// with the solid grey of COLOR_GRAYTEXT where the screen has one, else grayed by GrayString.
+void DrawEnabledOrGray(HDC dc, bool enabled, COLORREF colour,
+                       const std::function<void(COLORREF)>& draw);
 // Draws the text at (x, y), the top of its cell, underlining the access key. Transparent.
 void DrawPrefixText(HDC dc, int x, int y, const char* text);
 // Breaks text into lines no wider than width at spaces; '\n' (and "\r\n") break too. A word

@@ -85,6 +85,24 @@ void ActivateNext(HWND leaving, bool keepIfNone) {
   if (focus && (focus == leaving || IsChild(leaving, focus))) SetFocus(nullptr);
 }
 
+void DeactivateApp(HWND leaving) {
+  FocusState& f = F();
+  Window* w = TopLevelOf(Find(leaving));
+  // A focus loss that the layer's own activation of another window already overtook is stale.
+  if (w == nullptr || f.active != w->hwnd) return;
+  HWND old = f.active;
+  f.active = nullptr;
+  SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+  SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);  // a dialog keeps its focus control for later
+  if (Window* o = Find(old)) InvalidateWindow(o, nullptr, false, true);
+  if (f.appActive) {
+    f.appActive = false;
+    std::vector<HWND> tops = TopLevels();
+    for (HWND t : tops) SendMessage(t, WM_ACTIVATEAPP, FALSE, 0);
+  }
+  if (f.focus) SetFocus(nullptr);
+}
+
 HWND LastActivePopup(HWND topLevel) {
   for (HWND h : TopLevels()) {
     Window* c = Find(h);

@@ -1,5 +1,6 @@
 // Where the host backend delivers what happened: input goes into the program's queue as the
 // messages Windows would post; window events from the host become system commands or moves.
+#include "gdi/surface.h"
 #include "host/host.h"
 #include "user/user_internal.h"
 
@@ -29,7 +30,7 @@ void TakeHostEvent(const host::HostEvent& e) {
         ActivateWindow(target, WA_ACTIVE);
       }
       break;
-    case EventKind::Deactivate: break;  // the layer keeps its own activation among its windows
+    case EventKind::Deactivate: DeactivateApp(e.hwnd); break;
     case EventKind::CloseRequest:
       if (Find(e.hwnd)) PostMessage(e.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
@@ -48,7 +49,10 @@ void TakeHostEvent(const host::HostEvent& e) {
         SetWindowPos(e.hwnd, nullptr, e.x, e.y, e.w, e.h, SWP_NOZORDER | SWP_NOACTIVATE);
       break;
     case EventKind::Expose:
-      if (Window* w = Find(e.hwnd)) w->surfaceDirty = true;
+      if (Window* w = Find(e.hwnd)) {
+        w->surfaceDirty = true;
+        gdi::NoteChanged(w->surface, {0, 0, w->hostRect.right - w->hostRect.left, w->hostRect.bottom - w->hostRect.top});
+      }
       break;
   }
 }

@@ -105,11 +105,12 @@ void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar) {
     const RECT& r = rects[i];
     bool hilite = static_cast<int>(i) == selected;
     if (hilite) FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
-    SetTextColor(dc, GetSysColor(!ItemEnabled(item) ? COLOR_GRAYTEXT
-                                 : hilite           ? COLOR_HIGHLIGHTTEXT
-                                                    : COLOR_MENUTEXT));
-    DrawPrefixText(dc, r.left + pad, r.top + (r.bottom - r.top - tm.tmHeight) / 2,
-                   item.text.c_str());
+    COLORREF colour = GetSysColor(hilite ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    DrawEnabledOrGray(dc, ItemEnabled(item), colour, [&](COLORREF c) {
+      SetTextColor(dc, c);
+      DrawPrefixText(dc, r.left + pad, r.top + (r.bottom - r.top - tm.tmHeight) / 2,
+                     item.text.c_str());
+    });
   }
   // The black line between the bar and the client area.
   RECT line{bar.left, bar.bottom - 1, bar.right, bar.bottom};

@@ -114,25 +114,25 @@ void PaintPopup(HDC dc, HMENU handle, int selected, const RECT& client) {
     }
     bool hilite = static_cast<int>(i) == selected;
     if (hilite) FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
-    COLORREF text = GetSysColor(!ItemEnabled(item) ? COLOR_GRAYTEXT
-                                : hilite           ? COLOR_HIGHLIGHTTEXT
-                                                   : COLOR_MENUTEXT);
-    SetTextColor(dc, text);
     int y = r.top + (r.bottom - r.top - tm.tmHeight) / 2;
-    if (item.flags & MF_CHECKED) {
-      int size = std::min(k.checkColumn - 4, tm.tmAscent - 2);
-      DrawCheck(dc, r.left + (k.checkColumn - size) / 2, y + (tm.tmHeight - size) / 2, size, text);
-    }
-    DrawPrefixText(dc, r.left + k.checkColumn, y, Label(item.text).c_str());
-    std::string acc = Accelerator(item.text);
-    if (!acc.empty()) {
-      SetBkMode(dc, TRANSPARENT);
-      TextOut(dc, r.left + k.checkColumn + label + k.gap, y, acc.data(), static_cast<int>(acc.size()));
-    }
-    if (item.popup) {
-      RECT arrow{r.right - k.rightMargin, r.top, r.right, r.bottom};
-      DrawArrowGlyph(dc, arrow, 3, text);
-    }
+    COLORREF colour = GetSysColor(hilite ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    DrawEnabledOrGray(dc, ItemEnabled(item), colour, [&](COLORREF text) {
+      SetTextColor(dc, text);
+      if (item.flags & MF_CHECKED) {
+        int size = std::min(k.checkColumn - 4, tm.tmAscent - 2);
+        DrawCheck(dc, r.left + (k.checkColumn - size) / 2, y + (tm.tmHeight - size) / 2, size, text);
+      }
+      DrawPrefixText(dc, r.left + k.checkColumn, y, Label(item.text).c_str());
+      std::string acc = Accelerator(item.text);
+      if (!acc.empty()) {
+        SetBkMode(dc, TRANSPARENT);
+        TextOut(dc, r.left + k.checkColumn + label + k.gap, y, acc.data(), static_cast<int>(acc.size()));
+      }
+      if (item.popup) {
+        RECT arrow{r.right - k.rightMargin, r.top, r.right, r.bottom};
+        DrawArrowGlyph(dc, arrow, 3, text);
+      }
+    });
   }
   SelectObject(dc, oldFont);
 }

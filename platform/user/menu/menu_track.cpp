@@ -65,6 +65,13 @@ int FirstSelectable(const Menu& m, int from, int step) {
   return -1;
 }
 
+// Where a menu opened from the keyboard starts: its first item that can be chosen.
+int FirstEnabled(const Menu& m) {
+  for (size_t i = 0; i < m.items.size(); ++i)
+    if (ItemSelectable(m.items[i]) && ItemEnabled(m.items[i])) return static_cast<int>(i);
+  return FirstSelectable(m, 0, 1);
+}
+
 // The deepest level under a screen point, and the item there (-1 between items).
 bool HitLevel(MenuTracking& t, POINT p, size_t* level, int* item) {
   for (size_t l = t.levels.size(); l-- > 0;) {
@@ -247,7 +254,7 @@ void OpenSubmenu(MenuTracking& t, size_t index, bool selectFirst) {
   MenuLevel& sub = t.levels.back();
   ShowWindow(sub.window, SW_SHOWNA);
   UpdateWindow(sub.window);
-  if (selectFirst) Select(t, t.levels.size() - 1, FirstSelectable(MenuOf(sub), 0, 1));
+  if (selectFirst) Select(t, t.levels.size() - 1, FirstEnabled(MenuOf(sub)));
 }
 
 void RunMenuLoop(MenuTracking& t, bool keyboard, bool buttonDown, bool openSelected) {
@@ -264,7 +271,7 @@ void RunMenuLoop(MenuTracking& t, bool keyboard, bool buttonDown, bool openSelec
     DrawMenuBar(t.owner);
     if (openSelected) OpenSubmenu(t, 0, keyboard);
   } else if (keyboard) {
-    Select(t, 0, FirstSelectable(MenuOf(t.levels[0]), 0, 1));
+    Select(t, 0, FirstEnabled(MenuOf(t.levels[0])));
   }
   while (!loop.done && IsWindow(t.owner)) {
     MSG msg;

@@ -13,6 +13,8 @@ namespace {
 struct Search {
   const std::string* wanted;
   bool byClass;
+  bool byControl = false;
+  int controlId = 0;
   HWND visible = nullptr;  // the first shown match, in z-order from the top
   HWND hidden = nullptr;  // else the first hidden one
 };
@@ -27,6 +29,7 @@ BOOL CALLBACK Consider(HWND hwnd, LPARAM param) {
     GetWindowText(hwnd, text, sizeof text);
     if (*search->wanted != text) return TRUE;
   }
+  if (search->byControl && GetDlgItem(hwnd, search->controlId) == nullptr) return TRUE;
   if (IsWindowVisible(hwnd)) {
     search->visible = hwnd;
     return FALSE;
@@ -37,14 +40,16 @@ BOOL CALLBACK Consider(HWND hwnd, LPARAM param) {
 
 // A shown window is the one a person means; a hidden one with that name is found only when no
 // shown window has it.
-HWND FindTopLevel(const std::string& wanted, bool byClass) {
-  Search search{&wanted, byClass};
+HWND FindTopLevel(Search search) {
   EnumWindows(Consider, reinterpret_cast<LPARAM>(&search));
   return search.visible != nullptr ? search.visible : search.hidden;
 }
 
-HWND TopLevelByCaption(const std::string& caption) { return FindTopLevel(caption, false); }
-HWND TopLevelByClass(const std::string& className) { return FindTopLevel(className, true); }
+HWND TopLevelByCaption(const std::string& caption) { return FindTopLevel({&caption, false}); }
+HWND TopLevelHolding(const std::string& caption, int controlId) {
+  return FindTopLevel({&caption, false, true, controlId});
+}
+HWND TopLevelByClass(const std::string& className) { return FindTopLevel({&className, true}); }
 
 POINT ClientPointOnScreen(HWND hwnd, int x, int y) {
   POINT point = {x, y};
@@ -65,6 +70,7 @@ bool ControlCentre(HWND dialog, int id, POINT* screen) {
 const host::UserQueries& HostQueries() {
   static const host::UserQueries queries{
       TopLevelByCaption,
+      TopLevelHolding,
       TopLevelByClass,
       ClientPointOnScreen,
       ControlCentre,

@@ -71,11 +71,30 @@ HDC SurfaceDC(Window* w, bool client, const RECT* clientClip) {
 
 bool Needs(const Window* w) { return w->hasUpdate || w->ncDirty; }
 
+// The order in which siblings paint, as Windows finds them: from the top of the z-order down, so
+// that of two overlapping controls the one later in a template paints last, over the other. A
+// window with WS_CLIPSIBLINGS may not paint over the siblings above it; painting it before them
+// keeps them whole, as its clip would.
+std::vector<HWND> PaintOrder(const Window* w) {
+  std::vector<HWND> order;
+  order.reserve(w->children.size());
+  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+    const Window* c = Find(*it);
+    if (c && (c->style & WS_CLIPSIBLINGS)) order.push_back(*it);
+  }
+  for (HWND h : w->children) {
+    const Window* c = Find(h);
+    if (c && !(c->style & WS_CLIPSIBLINGS)) order.push_back(h);
+  }
+  return order;
+}
+
 bool Search(HWND h, HWND filter, HWND* found) {
   Window* w = Find(h);
   if (w == nullptr || !(w->style & WS_VISIBLE)) return false;
   if (w->minimized && IsTopLevel(w)) {
-    if (Needs(w)) PaintIconic(w);  // the layer draws icons; the program gets no WM_PAINT
+    // The layer draws icons (the program gets no WM_PAINT); an iconified host window shows none.
+    if (Needs(w) && !w->hostIconic) PaintIconic(w);
     return false;
   }
   bool mine = filter == nullptr || h == filter || IsChild(filter, h);
@@ -89,8 +108,8 @@ bool Search(HWND h, HWND filter, HWND* found) {
     *found = h;
     return true;
   }
-  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
-    if (Search(*it, filter, found)) return true;
+  for (HWND child : PaintOrder(w))
+    if (Search(child, filter, found)) return true;
   return false;
 }
 
@@ -149,10 +168,14 @@ void PresentSurfaces() {
   for (HWND h : TopLevels()) {
     Window* w = Find(h);
     if (!w || !w->surfaceDirty || !w->host || !(w->style & WS_VISIBLE)) continue;
+    w->surfaceDirty = false;
+    std::vector<RECT> changed = gdi::TakeChangedRects(w->surface);
+    if (changed.empty()) continue;
+    std::vector<host::HostRect> boxes;
+    for (const RECT& r : changed) boxes.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
     int width = 0, height = 0, stride = 0;
     const uint32_t* pixels = gdi::SurfacePixels(w->surface, &width, &height, &stride);
-    host::Backend().present(w->host, pixels, width, height, stride);
-    w->surfaceDirty = false;
+    host::Backend().present(w->host, pixels, width, height, stride, boxes.data(), static_cast<int>(boxes.size()));
   }
 }
 
@@ -228,8 +251,7 @@ void UpdateWindow(HWND hwnd) {
     if (Needs(w)) DefaultPaint(hwnd);
     if (!(w = Find(hwnd))) return;
   }
-  std::vector<HWND> children = w->children;
-  for (auto it = children.rbegin(); it != children.rend(); ++it) UpdateWindow(*it);
+  for (HWND child : PaintOrder(w)) UpdateWindow(child);
 }
 
 HDC GetDC(HWND hwnd) {

@@ -149,6 +149,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     w->surface = gdi::CreateSurface(std::max(width, 1), std::max(height, 1));
     w->hostRect = w->rect;
     w->host = host::Backend().createWindow(hwnd, x, y, std::max(width, 1), std::max(height, 1));
+    GiveHostIcon(w);
   }
 
   CREATESTRUCT cs{param, w->instance, menuOrId, parent, height, width, y, x,

@@ -94,7 +94,7 @@ bool IsReallyVisible(const Window* w) {
 
 void RecalcClient(Window* w) {
   int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
-  if (w->minimized) {
+  if (w->minimized && !w->hostIconic) {
     w->client = {0, 0, width, height};
     return;
   }
@@ -111,7 +111,10 @@ void SetGeometry(Window* w, const RECT& rect) {
   w->rect = rect;
   RecalcClient(w);
   if (!(w = Find(w->hwnd)) || !IsTopLevel(w)) return;
-  w->hostRect = w->minimized ? IconSlotRect(w->iconSlot) : w->rect;
+  // A maximized window's frame lies beyond the work area, where the host shows nothing of it.
+  if (w->minimized && !w->hostIconic) w->hostRect = IconSlotRect(w->iconSlot);
+  else if (w->maximized) w->hostRect = Intersect(w->rect, WorkArea());
+  else w->hostRect = w->rect;
   int hw = std::max(1, static_cast<int>(w->hostRect.right - w->hostRect.left));
   int hh = std::max(1, static_cast<int>(w->hostRect.bottom - w->hostRect.top));
   gdi::ResizeSurface(w->surface, hw, hh);
@@ -122,12 +125,35 @@ void SetGeometry(Window* w, const RECT& rect) {
 void FillMinMaxInfo(Window* w, MINMAXINFO* info) {
   int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
   if (!(w->style & WS_THICKFRAME)) fx = fy = GetSystemMetrics(SM_CXDLGFRAME);
-  int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-  info->ptMaxSize = {sw + 2 * fx, sh + 2 * fy};
-  info->ptMaxPosition = {-fx, -fy};
+  RECT area = WorkArea();
+  info->ptMaxSize = {area.right - area.left + 2 * fx, area.bottom - area.top + 2 * fy};
+  info->ptMaxPosition = {area.left - fx, area.top - fy};
   info->ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-  info->ptMaxTrackSize = info->ptMaxSize;
+  int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  info->ptMaxTrackSize = {sw + 2 * fx, sh + 2 * fy};
   SendMessage(w->hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(info));
+}
+
+RECT WorkArea() {
+  host::HostRect a;
+  host::Backend().workArea(&a);
+  return {a.x, a.y, a.x + a.width, a.y + a.height};
+}
+
+void UpdateSizeLimits(Window* w) {
+  // Only a window manager sizes windows; without one the program sees no extra WM_GETMINMAXINFO.
+  if (!w->host || !IsTopLevel(w) || !host::Backend().managed()) return;
+  int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
+  if (!(w->style & WS_THICKFRAME) || w->minimized || w->maximized) {
+    host::Backend().setSizeLimits(w->host, width, height, width, height);
+    return;
+  }
+  HWND hwnd = w->hwnd;
+  MINMAXINFO info{};
+  FillMinMaxInfo(w, &info);
+  if (!(w = Find(hwnd)) || !w->host) return;
+  host::Backend().setSizeLimits(w->host, info.ptMinTrackSize.x, info.ptMinTrackSize.y, info.ptMaxTrackSize.x,
+                                info.ptMaxTrackSize.y);
 }
 
 RECT IconSlotRect(int slot) {
@@ -203,7 +229,7 @@ void ScreenToClient(HWND hwnd, POINT* point) {
 HWND WindowFromPoint(POINT p) {
   for (HWND h : TopLevels()) {
     Window* w = Find(h);
-    if (!w || !(w->style & WS_VISIBLE) || !Contains(w->hostRect, p)) continue;
+    if (!w || !(w->style & WS_VISIBLE) || w->hostIconic || !Contains(w->hostRect, p)) continue;
     if (w->minimized) return h;
     POINT inWindow = {p.x - w->rect.left, p.y - w->rect.top};
     if (!Contains(w->client, inWindow)) return h;

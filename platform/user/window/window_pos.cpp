@@ -88,7 +88,11 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   if (!(wp.flags & SWP_NOZORDER)) Restack(w, wp.hwndInsertAfter);
   if ((wp.flags & SWP_SHOWWINDOW) && !wasVisible) {
     w->style |= WS_VISIBLE;
-    if (w->host) host::Backend().show(w->host, true);
+    if (w->host) {
+      UpdateSizeLimits(w);
+      if (!(w = Find(hwnd))) return FALSE;
+      host::Backend().show(w->host, true);
+    }
   }
   if ((wp.flags & SWP_HIDEWINDOW) && wasVisible) {
     w->style &= ~WS_VISIBLE;

@@ -114,8 +114,9 @@ HINSTANCE GetWindowInstance(HWND hwnd) {
   return w ? w->instance : nullptr;
 }
 
+// Another program's window gets the text too: WM_SETTEXT carries it there.
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
-  if (!Find(hwnd)) return FALSE;
+  if (!IsWindow(hwnd)) return FALSE;
   return static_cast<BOOL>(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")));
 }
 

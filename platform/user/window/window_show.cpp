@@ -1,6 +1,7 @@
 // ShowWindow with every SW_ command, and the three states of a top-level window: normal,
 // maximized (the screen, as WM_GETMINMAXINFO says) and minimized (an icon in a slot at the
 // bottom of the screen, its title under it).
+#include "host/host.h"
 #include "user/session_link.h"
 #include "user/user_internal.h"
 
@@ -23,10 +24,18 @@ void Minimize(Window* w) {
   if (!w->maximized) w->normalRect = w->rect;
   w->maximized = false;
   w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
-  w->iconSlot = TakeIconSlot();
-  w->minimized = true;
   HWND focus = GetFocus();
   if (focus && (focus == w->hwnd || IsChild(w->hwnd, focus))) SetFocus(nullptr);
+  // With a window manager, its taskbar holds the minimized window: the host iconifies it where
+  // it stands. Without one, the layer shows its icon at the bottom of the screen.
+  if (w->host && host::Backend().managed()) {
+    w->minimized = w->hostIconic = true;
+    host::Backend().minimize(w->host);
+    SendSizeMove(w, SIZE_MINIMIZED);
+    return;
+  }
+  w->iconSlot = TakeIconSlot();
+  w->minimized = true;
   SetGeometry(w, IconRectInSlot(IconSlotRect(w->iconSlot)));
   InvalidateWindow(w, nullptr, true, true);
   SendSizeMove(w, SIZE_MINIMIZED);
@@ -35,7 +44,7 @@ void Minimize(Window* w) {
 void Maximize(Window* w) {
   if (w->maximized || !IsTopLevel(w)) return;
   if (!w->minimized) w->normalRect = w->rect;
-  w->minimized = false;
+  w->minimized = w->hostIconic = false;
   w->iconSlot = -1;
   MINMAXINFO info{};
   FillMinMaxInfo(w, &info);
@@ -46,27 +55,37 @@ void Maximize(Window* w) {
   SetGeometry(w, {info.ptMaxPosition.x, info.ptMaxPosition.y,
                   info.ptMaxPosition.x + info.ptMaxSize.x, info.ptMaxPosition.y + info.ptMaxSize.y});
   if (!(w = Find(hwnd))) return;
+  if (w->host) {
+    host::Backend().setMaximized(w->host, true);
+    UpdateSizeLimits(w);
+    if (!(w = Find(hwnd))) return;
+  }
   InvalidateWindow(w, nullptr, true, true);
   SendSizeMove(w, SIZE_MAXIMIZED);
 }
 
 void Restore(Window* w) {
   if (w->minimized) {
-    w->minimized = false;
-    w->iconSlot = -1;
-    w->style &= ~WS_MINIMIZE;
+    if (w->hostIconic && w->host) host::Backend().restore(w->host);
+    // Back to the maximized state; Maximize leaves the minimized one, keeping the normal rect.
     if (w->restoreToMaximized) {
       Maximize(w);
       return;
     }
+    w->minimized = w->hostIconic = false;
+    w->iconSlot = -1;
+    w->style &= ~WS_MINIMIZE;
   } else if (w->maximized) {
     w->maximized = false;
     w->style &= ~WS_MAXIMIZE;
+    if (w->host) host::Backend().setMaximized(w->host, false);
   } else {
     return;
   }
   HWND hwnd = w->hwnd;
   SetGeometry(w, w->normalRect);
+  if (!(w = Find(hwnd))) return;
+  UpdateSizeLimits(w);
   if (!(w = Find(hwnd))) return;
   InvalidateWindow(w, nullptr, true, true);
   SendSizeMove(w, SIZE_RESTORED);

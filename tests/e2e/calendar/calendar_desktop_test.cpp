@@ -3,198 +3,14 @@
 // the headless backend draws, a double-click opens the Items dialog that writes the data file, the
 // right button shows the day's zoom window, "<" and ">" change the month on the screen, and File >
 // Exit from the keyboard ends it with the window's size saved.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
-#include <w16/user.h>
-
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "x_session.h"
+#include "calendar_fixture.h"
 
 namespace {
 
-using e2e::Child;
-using e2e::FindProgram;
+using namespace calendar_e2e;
 using e2e::Picture;
-using e2e::RunTool;
 using e2e::WaitUntil;
 using e2e::Xdotool;
-
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;
-constexpr int kTimeoutMs = 10000;
-constexpr unsigned kCyan = 0x00FFFFu, kWhite = 0xFFFFFFu;
-
-// The Items dialog's template, in dialog units: its size and its Close button.
-constexpr int kItemsWidthDu = 257, kItemsHeightDu = 218;
-constexpr int kCloseXDu = 202, kCloseYDu = 6, kCloseWidthDu = 48, kCloseHeightDu = 17;
-
-// Where the fields of an item record lie in the data file.
-constexpr size_t kFirstRecord = 49, kRecordSize = 349;
-constexpr size_t kMonthsField = 13, kDayField = 25, kYearField = 26, kTextField = 28;
-
-struct Rect {
-  int left = -1, top = -1, right = -1, bottom = -1;
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The value of one key of an INI file's text, or "" when it is not there.
-std::string IniValue(const std::string& text, const std::string& key) {
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-  }
-  return "";
-}
-
-Rect XGeometry(const std::string& id) {
-  std::istringstream in(RunTool({FindProgram("xdotool"), "getwindowgeometry", "--shell", id}).output);
-  Rect r;
-  int width = 0, height = 0;
-  for (std::string line; std::getline(in, line);) {
-    std::sscanf(line.c_str(), "X=%d", &r.left);
-    std::sscanf(line.c_str(), "Y=%d", &r.top);
-    std::sscanf(line.c_str(), "WIDTH=%d", &width);
-    std::sscanf(line.c_str(), "HEIGHT=%d", &height);
-  }
-  r.right = r.left + width;
-  r.bottom = r.top + height;
-  return r;
-}
-
-struct Point {
-  int x, y;
-};
-
-// How many of the points show on the screen as in the expected picture.
-size_t Matching(const Picture& screen, const Picture& expected, const std::vector<Point>& points) {
-  size_t same = 0;
-  for (const Point& p : points) same += screen.Pixel(p.x, p.y) == expected.Pixel(p.x, p.y);
-  return same;
-}
-
-class CalendarDesktop : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool"}) {
-      if (FindProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
-    }
-    std::string base = ::testing::TempDir() + "calendar-desktop-XXXXXX";
-    ASSERT_NE(mkdtemp(base.data()), nullptr);
-    dir_ = base;
-    ASSERT_TRUE(x_.Start(kScreenWidth, kScreenHeight)) << "Xvfb did not start";
-  }
-
-  void TearDown() override {
-    calendar_.Stop();
-    if (!dir_.empty()) RunTool({FindProgram("rm"), "-rf", dir_});
-  }
-
-  // A calendar of its own: a layer folder, a session and a current directory under name.
-  std::vector<std::string> Environment(const std::string& name, std::vector<std::string> settings) {
-    RunTool({FindProgram("mkdir"), "-p", dir_ + "/" + name + "/work"});
-    settings.push_back("W16_ROOT=" + dir_ + "/" + name + "/root");
-    settings.push_back("W16_SESSION=" + dir_ + "/" + name + "/session");
-    settings.push_back("W16_DATE=1993-03-15");
-    return settings;
-  }
-  std::string WorkPath(const std::string& file) const { return dir_ + "/desktop/work/" + file; }
-  std::string Ini() const { return ReadFile(dir_ + "/desktop/root/drive_c/WINDOWS/veltamo.ini"); }
-
-  // Starts the calendar on the X server and waits for its main window.
-  void StartCalendar() {
-    calendar_ = Child({VELTAMO}, Environment("desktop", {"W16_BACKEND=sdl"}), dir_ + "/desktop/work");
-    ASSERT_TRUE(WaitUntil([&] { return !Named("Veltamo").empty(); }, kTimeoutMs))
-        << "the calendar did not show its window";
-    mainId_ = Named("Veltamo")[0];
-    main_ = XGeometry(mainId_);
-  }
-
-  // The calendar's visible X windows with exactly this name; every one for "".
-  std::vector<std::string> Named(const std::string& name) {
-    std::vector<std::string> args = {FindProgram("xdotool"), "search", "--onlyvisible"};
-    if (name.empty()) {
-      args.insert(args.end(), {"--pid", std::to_string(calendar_.pid())});
-    } else {
-      args.insert(args.end(), {"--name", "^" + name + "$"});
-    }
-    std::istringstream ids(RunTool(args).output);
-    std::vector<std::string> found;
-    for (std::string id; ids >> id;) found.push_back(id);
-    return found;
-  }
-
-  // The client area of the main window on the screen: inside the sizing frame, below the
-  // caption (whose top line is the frame's) and the one-line menu bar.
-  Rect Client() const {
-    int edge = GetSystemMetrics(SM_CXFRAME);
-    int top = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER) +
-              GetSystemMetrics(SM_CYMENU);
-    return Rect{main_.left + edge, main_.top + top, main_.right - edge, main_.bottom - edge};
-  }
-  int CellWidth() const { return (Client().width() - 10) / 7; }
-  int CellHeight() const { return (Client().height() - 2) / 7; }
-  // The screen point at the centre of day cell (row, column); row 0 is the first week.
-  void CellCentre(int row, int column, int* x, int* y) const {
-    *x = Client().left + 5 + column * CellWidth() + CellWidth() / 2;
-    *y = Client().top + (row + 1) * CellHeight() + CellHeight() / 2;
-  }
-  void MoveTo(int x, int y) { ASSERT_TRUE(Xdotool({"mousemove", std::to_string(x), std::to_string(y)})); }
-  // The client point of the ">" navigation button, or of "<" to its left.
-  int NavigationX(bool next) const { return Client().width() - (next ? 30 : 50); }
-  static constexpr int kNavigationY = 10;
-  void ClickNavigation(bool next) {
-    MoveTo(Client().left + NavigationX(next), Client().top + kNavigationY);
-    ASSERT_TRUE(Xdotool({"click", "1"}));
-  }
-  std::string NavigationScript(bool next) const {
-    return "click Veltamo " + std::to_string(NavigationX(next)) + " " + std::to_string(kNavigationY);
-  }
-
-  Picture Screen() {
-    Picture p;
-    EXPECT_TRUE(p.Read("x:root", dir_ + "/screen.rgb")) << "import could not read the X screen";
-    return p;
-  }
-  // The headless backend's screen after a script's actions, for a calendar of its own with the
-  // same settings.
-  Picture Headless(const std::string& name, const std::vector<std::string>& actions) {
-    std::string script = dir_ + "/" + name + ".script";
-    std::ofstream out(script);
-    for (const std::string& action : actions) out << action << "\n";
-    out.close();
-    std::string snapshot = dir_ + "/" + name + ".png";
-    Child headless({VELTAMO},
-                   Environment(name, {"W16_BACKEND=headless", "W16_SNAPSHOT=" + snapshot, "W16_SCRIPT=" + script,
-                                      "W16_SCREEN=" + std::to_string(kScreenWidth) + "x" +
-                                          std::to_string(kScreenHeight)}),
-                   dir_ + "/" + name + "/work");
-    EXPECT_EQ(headless.Wait(kTimeoutMs * 3), 0) << name;
-    Picture picture;
-    EXPECT_TRUE(picture.Read(snapshot, dir_ + "/" + name + ".rgb")) << name;
-    return picture;
-  }
-
-  std::string dir_;
-  e2e::XServer x_;
-  Child calendar_;
-  std::string mainId_;
-  Rect main_;
-};
 
 // The points at which two months differ: every pixel of the title band (the client area above
 // the weekday names) that changes, and the centres of the cells of the first and last weeks.
@@ -376,5 +192,64 @@ TEST_F(CalendarDesktop, ExitFromTheKeyboardEndsCleanlyAndSavesTheNewSize) {
   EXPECT_EQ(IniValue(Ini(), "WinWidth"), "544");
   EXPECT_EQ(IniValue(Ini(), "WinHeight"), "433");
 }
+
+}  // namespace
+
+namespace {
+
+// Without W16_DPI the resolution comes from the desktop: Xft.dpi of the X resources, else the
+// screen's size in millimetres, at the nearest of Windows' steps. The calendar then opens at its
+// size for that resolution, and everything drawn with the system font's sizes (caption, menu bar,
+// frame, check boxes, the "<" ">" buttons) stands as the headless screen draws it at W16_DPI.
+struct DesktopResolution {
+  const char* name;
+  int xvfbDpi;  // the screen's size says this; 0: Xvfb's own (100, which is 96)
+  const char* xftDpi;  // the X resources say this; nullptr: nothing
+  int expected;
+};
+
+class CalendarResolution : public CalendarDesktop, public ::testing::WithParamInterface<DesktopResolution> {
+ protected:
+  CalendarResolution() { xDpi_ = GetParam().xvfbDpi; }
+};
+
+TEST_P(CalendarResolution, ComesFromTheDesktopAndScalesTheFrame) {
+  const DesktopResolution& c = GetParam();
+  if (c.xftDpi != nullptr) {
+    if (FindProgram("xrdb").empty()) GTEST_SKIP() << "xrdb is not installed";
+    std::string resources = dir_ + "/resources";
+    std::ofstream(resources) << "Xft.dpi: " << c.xftDpi << "\n";
+    ASSERT_EQ(RunTool({FindProgram("xrdb"), "-nocpp", "-merge", resources}).status, 0);
+  }
+  StartCalendar();
+  // The first start's size is 5.25 by 4.2 inches of the screen's resolution.
+  EXPECT_EQ(main_.width(), static_cast<int>(static_cast<long double>(c.expected) * 0.75 * 7.0));
+  EXPECT_EQ(main_.height(), static_cast<int>(static_cast<long double>(c.expected) * 0.6 * 7.0));
+
+  Picture expected = Headless("headless", {}, {"W16_DPI=" + std::to_string(c.expected)});
+  // The caption, the menu bar and the top of the client area with the title and the "<" ">"
+  // buttons, every pixel; the frame's left edge down the window.
+  std::vector<Point> points;
+  int captionAndMenu = (c.expected == 96 ? 20 + 18 : (38 * c.expected + 48) / 96) + 40;
+  for (int y = main_.top; y < main_.top + captionAndMenu; ++y)
+    for (int x = main_.left; x < main_.right; ++x) points.push_back({x, y});
+  for (int y = main_.top; y < main_.bottom; ++y)
+    for (int x = main_.left; x < main_.left + 8; ++x) points.push_back({x, y});
+  EXPECT_TRUE(WaitUntil([&] { return Matching(Screen(), expected, points) == points.size(); }, kTimeoutMs))
+      << Matching(Screen(), expected, points) << " of " << points.size() << " points as headless";
+  // The caption is as tall as Windows made it at that resolution: 20 pixels a VGA.
+  Picture shown = Screen();
+  int navy = 0;
+  for (int y = main_.top; y < main_.top + 60; ++y) navy += shown.Pixel(main_.left + 60, y) == 0x000080u;
+  EXPECT_GE(navy, (20 * c.expected + 48) / 96 - 3);
+  EXPECT_LE(navy, (20 * c.expected + 48) / 96);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, CalendarResolution,
+    ::testing::Values(DesktopResolution{"XftDpi140Is144", 0, "140", 144},
+                      DesktopResolution{"ScreenOf118DpiIs120", 118, nullptr, 120},
+                      DesktopResolution{"XvfbDefaultIs96", 0, nullptr, 96}),
+    [](const ::testing::TestParamInfo<DesktopResolution>& info) { return std::string(info.param.name); });
 
 }  // namespace

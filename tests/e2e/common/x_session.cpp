@@ -12,7 +12,9 @@
 #include <cstring>
 
 // Xlib's macros (None, Status ...) stay below everything else.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -125,12 +127,16 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::vector<std::
   return result;
 }
 
-bool XServer::Start(int width, int height) {
+bool XServer::Start(int width, int height, int dpi) {
   std::string xvfb = FindProgram("Xvfb");
   int fds[2];
   if (xvfb.empty() || pipe(fds) != 0) return false;
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  server_ = Child({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, {});
+  // -noreset: the server keeps what a client set on it (the X resources of xrdb) after that client ends.
+  std::vector<std::string> argv = {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                   "-nolisten", "tcp", "-noreset"};
+  if (dpi > 0) argv.insert(argv.end(), {"-dpi", std::to_string(dpi)});
+  server_ = Child(argv, {});
   close(fds[1]);
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
@@ -141,6 +147,97 @@ bool XServer::Start(int width, int height) {
   display_ = ":" + number;
   setenv("DISPLAY", display_.c_str(), 1);
   return true;
+}
+
+bool WindowManager::Start() {
+  std::string openbox = FindProgram("openbox");
+  if (openbox.empty()) return false;
+  wm_ = Child({openbox, "--sm-disable"}, {});
+  return WaitUntil([] { return !Property("root", "_NET_SUPPORTING_WM_CHECK").empty() &&
+                               !Property("root", "_NET_WORKAREA").empty(); },
+                   10000);
+}
+
+Panel::~Panel() {
+  if (display_ != nullptr) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+bool Panel::Show(int height) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  display_ = display;
+  height_ = height;
+  int screen = DefaultScreen(display);
+  int width = DisplayWidth(display, screen), screenHeight = DisplayHeight(display, screen);
+  Window panel = XCreateSimpleWindow(display, RootWindow(display, screen), 0, screenHeight - height, width,
+                                     height, 0, 0, kPanelColour);
+  Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(display, panel, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dock), 1);
+  // left, right, top, bottom, then the start and end of each edge's span.
+  long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1};
+  XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(strut), 12);
+  XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(strut), 4);
+  // Placed where it asks, as panels are, not where the window manager would put a new window.
+  XSizeHints place{};
+  place.flags = USPosition | PPosition | PSize;
+  place.x = 0;
+  place.y = screenHeight - height;
+  place.width = width;
+  place.height = height;
+  XSetWMNormalHints(display, panel, &place);
+  // The window manager has taken the strut once its work area ends above the panel. One that
+  // was still starting may miss a window mapped meanwhile: it is mapped again then.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    XMapWindow(display, panel);
+    XSync(display, False);
+    if (WaitUntil([&] {
+          std::vector<long> area = Numbers(Property("root", "_NET_WORKAREA"));
+          return area.size() >= 4 && area[1] + area[3] == screenHeight - height;
+        }, 3000))
+      return true;
+    XUnmapWindow(display, panel);
+    XSync(display, False);
+  }
+  return false;
+}
+
+std::string Property(const std::string& windowId, const std::string& name, const std::string& format) {
+  std::vector<std::string> args = {FindProgram("xprop")};
+  if (windowId == "root") {
+    args.push_back("-root");
+  } else {
+    args.insert(args.end(), {"-id", windowId});
+  }
+  if (!format.empty()) args.insert(args.end(), {"-f", name, format});
+  args.push_back(name);
+  ToolResult r = RunTool(args);
+  // xprop says "NAME:  not found." or "NAME:  no such atom on any window." when there is none.
+  if (r.status != 0 || r.output.find(":  not found") != std::string::npos ||
+      r.output.find(":  no such atom") != std::string::npos)
+    return "";
+  while (!r.output.empty() && r.output.back() == '\n') r.output.pop_back();
+  return r.output;
+}
+
+std::vector<long> Numbers(const std::string& property) {
+  std::vector<long> numbers;
+  size_t at = property.find_first_of("=#");
+  if (at == std::string::npos) return numbers;
+  const char* p = property.c_str() + at + 1;
+  while (*p != 0) {
+    char* end = nullptr;
+    long value = std::strtol(p, &end, 0);
+    if (end == p) {
+      ++p;
+      continue;
+    }
+    numbers.push_back(value);
+    p = end;
+  }
+  return numbers;
 }
 
 bool Xdotool(std::vector<std::string> args) {

@@ -44,13 +44,48 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::vector<std::
 // every child started after it.
 class XServer {
  public:
-  bool Start(int width, int height);
+  // dpi: the resolution the server reports by the screen's size in millimetres; 0 its default.
+  bool Start(int width, int height, int dpi = 0);
   const std::string& display() const { return display_; }
 
  private:
   Child server_;
   std::string display_;
 };
+
+// A window manager on the X server (openbox with its default settings), for the tests of a
+// program as a desktop user meets it; ended with the object.
+class WindowManager {
+ public:
+  // Starts it and waits until it announces itself on the root window; false when it is not
+  // installed or did not come up.
+  bool Start();
+
+ private:
+  Child wm_;
+};
+
+// A panel at the bottom of the screen as a desktop's taskbar is: a dock window that reserves its
+// height (_NET_WM_STRUT_PARTIAL), so the window manager's work area ends above it. Filled with
+// kPanelColour, so a picture tells whether a window covers it.
+class Panel {
+ public:
+  static constexpr unsigned kPanelColour = 0x3060A0;
+  ~Panel();
+  bool Show(int height);
+  int height() const { return height_; }
+
+ private:
+  void* display_ = nullptr;  // Xlib's Display, kept open: the window lives as long as it
+  int height_ = 0;
+};
+
+// One property of a window as xprop prints it ("_NET_WM_STATE(ATOM) = ..."), "" when it has
+// none; "root" reads the root window's. A format ("32c") makes xprop print it as that, as plain
+// numbers where it would draw an icon.
+std::string Property(const std::string& windowId, const std::string& name, const std::string& format = "");
+// The numbers of a CARDINAL, WINDOW or ATOM-list property (atoms by name as text in words).
+std::vector<long> Numbers(const std::string& property);
 
 // Runs xdotool with these arguments; true when it succeeded.
 bool Xdotool(std::vector<std::string> args);

@@ -137,8 +137,9 @@ class SdlDesktop : public ::testing::Test {
   }
 
   // Runs the demo headless on a screen of the same size and compares chosen points of its
-  // picture with the X screen's.
-  void ExpectTheHeadlessPicture(unsigned red, unsigned blue) {
+  // picture with the X screen's; the patches' pixels are checked with patch(shown, x, y, what).
+  template <class Patch>
+  void ExpectTheHeadlessPicture(Patch patch) {
     std::string snapshot = dir_ + "/headless.png";
     Child headless({SDL_DEMO}, DemoEnvironment({"W16_BACKEND=headless", "W16_SNAPSHOT=" + snapshot,
                                                 "W16_SCREEN=" + std::to_string(kScreenWidth) + "x" +
@@ -165,8 +166,8 @@ class SdlDesktop : public ::testing::Test {
     for (const Point& p : points) {
       EXPECT_EQ(shown.Pixel(p.x, p.y), expected.Pixel(p.x, p.y)) << p.what << " at " << p.x << "," << p.y;
     }
-    EXPECT_EQ(shown.Pixel(points[0].x, points[0].y), red);
-    EXPECT_EQ(shown.Pixel(points[1].x, points[1].y), blue);
+    patch(shown, points[0].x, points[0].y, "red");
+    patch(shown, points[1].x, points[1].y, "blue");
   }
 
   std::vector<std::string> screenSettings_;  // W16_ settings of the screen, for both backends
@@ -184,17 +185,30 @@ TEST_F(SdlDesktop, WindowStandsWhereTheLayerSaysAndShowsTheHeadlessPicture) {
   // The screen and its resolution come from the display and W16_DPI.
   EXPECT_EQ(Line("screen"), "screen " + std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) + " 120");
 
-  ExpectTheHeadlessPicture(0xFF0000u, 0x0000FFu);
+  ExpectTheHeadlessPicture([](const Picture& shown, int x, int y, const std::string& what) {
+    EXPECT_EQ(shown.Pixel(x, y), what == "red" ? 0xFF0000u : 0x0000FFu) << what;
+  });
 }
 
 // A two-colour screen (W16_MONO) shows each pixel as the nearer of black and white, on the X
-// screen as in the headless picture.
+// screen as in the headless picture; the patches' brushes are dithered by their brightness.
 class SdlTwoColourDesktop : public SdlDesktop {
  protected:
   SdlTwoColourDesktop() { screenSettings_ = {"W16_MONO=1"}; }
 };
 
-TEST_F(SdlTwoColourDesktop, ShowsTheHeadlessPicture) { ExpectTheHeadlessPicture(0x000000u, 0x000000u); }
+TEST_F(SdlTwoColourDesktop, ShowsTheHeadlessPicture) {
+  ExpectTheHeadlessPicture([](const Picture& shown, int x, int y, const std::string& what) {
+    int white = 0;
+    for (int dy = 0; dy < 8; ++dy)
+      for (int dx = 0; dx < 8; ++dx) {
+        unsigned p = shown.Pixel(x + dx, y + dy);
+        EXPECT_TRUE(p == 0 || p == 0xFFFFFFu) << what << " " << std::hex << p;
+        white += p == 0xFFFFFFu;
+      }
+    EXPECT_EQ(white, what == "red" ? 19 : 7) << what;  // of 64: pure red and blue are dark
+  });
+}
 
 TEST_F(SdlDesktop, ClickAndRightDragOutsideReachTheProgramAtClientPoints) {
   MoveToClient(30, 150);
@@ -247,6 +261,18 @@ TEST_F(SdlDesktop, CaptionDragMovesAndBorderDragSizesWithinTheSmallestSize) {
   int frameWidth = (window_.right - window_.left) - clientWidth_;
   int frameHeight = (window_.bottom - window_.top) - clientHeight_;
   EXPECT_EQ(Line("size"), "size " + std::to_string(300 - frameWidth) + " " + std::to_string(200 - frameHeight));
+}
+
+// Without a window manager nobody iconifies a window: the layer shows the minimized window as its
+// Windows 3.1 icon in the first slot at the bottom left of the screen.
+TEST_F(SdlDesktop, MinimizeWithoutAWindowManagerShowsTheIconAtTheBottom) {
+  int edge = 5, box = 23;  // the frame and the caption's boxes at 120 dots per inch
+  Xdotool({"mousemove", std::to_string(window_.right - edge - box - box / 2), std::to_string(window_.top + 12),
+           "click", "1"});
+  Rect slot{0, kScreenHeight - 56, 75, kScreenHeight};
+  EXPECT_TRUE(WaitUntil([&] { return Same(XGeometry(), slot); }, kTimeoutMs))
+      << "the host window is at " << XGeometry().left << "," << XGeometry().top << " "
+      << XGeometry().right - XGeometry().left << "x" << XGeometry().bottom - XGeometry().top;
 }
 
 TEST_F(SdlDesktop, TypedTextArrivesInTheEditField) {

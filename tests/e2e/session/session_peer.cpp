@@ -1,6 +1,6 @@
 // A small program of the layer for the session tests: one top-level window of class
-// "PeerClass" titled by its command line, answering test messages and a DDE conversation
-// (application "PEER", topic "TOPIC") whose executes become its title.
+// "PeerClass" titled by its command line, with a list box inside, answering test messages and a
+// DDE conversation (application "PEER", topic "TOPIC") whose executes become its title.
 #include <cstring>
 #include <string>
 
@@ -13,6 +13,9 @@ constexpr UINT kAskBack = WM_USER + 2;  // sends kAnswer to wParam, returns its 
 constexpr UINT kAnswer = WM_USER + 3;
 constexpr UINT kPostBack = WM_USER + 4;  // posts kPosted to wParam with lParam * 2
 constexpr UINT kPosted = WM_USER + 5;
+constexpr UINT kListBox = WM_USER + 6;  // returns the list box
+
+HWND listBox = nullptr;
 
 bool Names(ATOM atom, const char* name) {
   char text[256];
@@ -25,6 +28,7 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kAdd: return static_cast<LRESULT>(wParam) + lParam;
     case kAskBack: return SendMessage(other, kAnswer, 0, 0) + 1;
     case kPostBack: PostMessage(other, kPosted, reinterpret_cast<WPARAM>(hwnd), lParam * 2); return 0;
+    case kListBox: return reinterpret_cast<LRESULT>(listBox);
     case WM_DDE_INITIATE:
       if (Names(LOWORD(lParam), "PEER") && Names(HIWORD(lParam), "TOPIC"))
         SendMessage(other, WM_DDE_ACK, reinterpret_cast<WPARAM>(hwnd),
@@ -58,6 +62,7 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   HWND hwnd = CreateWindow("PeerClass", commandLine, WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr,
                            instance, nullptr);
   if (!hwnd) return 1;
+  listBox = CreateWindow("ListBox", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, hwnd, nullptr, instance, nullptr);
   ShowWindow(hwnd, show);
   MSG m;
   while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);

@@ -97,6 +97,41 @@ TEST_F(SessionTest, SentAndPostedMessagesReachTheOtherProgram) {
   EXPECT_FALSE(PostMessage(reinterpret_cast<HWND>(0x7F00), WM_USER, 0, 0));  // nobody's window
 }
 
+// A message that points into the sender carries what it points to (a text in, a buffer filled
+// and brought back) or is refused; the receiver never gets a pointer into another process.
+TEST_F(SessionTest, MessagesThatPointIntoTheSenderCarryTheirDataOrAreRefused) {
+  pid_t pid = Start(SESSION_PEER, {"Alpha"});
+  HWND peer = WaitForWindow("PeerClass", "Alpha");
+  ASSERT_NE(peer, nullptr);
+  EXPECT_TRUE(SendMessage(peer, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Renamed by a message")));
+  EXPECT_EQ(TextOf(peer), "Renamed by a message");
+  char buffer[64] = "";
+  EXPECT_EQ(SendMessage(peer, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 20);
+  EXPECT_STREQ(buffer, "Renamed by a message");
+  char small[8] = "xxxxxxx";
+  SendMessage(peer, WM_GETTEXT, sizeof small, reinterpret_cast<LPARAM>(small));
+  EXPECT_STREQ(small, "Renamed") << "cut to the buffer, as a window of ours cuts it";
+  EXPECT_TRUE(SetWindowText(peer, "Set from outside"));
+  EXPECT_EQ(TextOf(peer), "Set from outside");
+
+  // A structure to fill, a text posted, a control's pointer message: refused, nothing touched.
+  MINMAXINFO info{};
+  info.ptMaxSize = {123, 456};
+  EXPECT_EQ(SendMessage(peer, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info)), 0);
+  EXPECT_EQ(info.ptMaxSize.x, 123);
+  EXPECT_FALSE(PostMessage(peer, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Posted")));
+  HWND list = reinterpret_cast<HWND>(SendMessage(peer, WM_USER + 6, 0, 0));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("an item")), LB_ERR);
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
+
+  // The peer lives on, and ends normally.
+  EXPECT_EQ(TextOf(peer), "Set from outside");
+  EXPECT_EQ(SendMessage(peer, WM_USER + 1, 2, 3), 5);
+  SendMessage(peer, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitExit(pid), 0);
+}
+
 TEST_F(SessionTest, DdeCarriesAtomsAndASharedBlockBothWays) {
   Start(SESSION_PEER, {"Alpha"});
   HWND peer = WaitForWindow("PeerClass", "Alpha");

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to InfLoad as a description file, checks that the loaded text is the
-// compaction of those bytes, then runs every lookup over a copy of exactly the compacted length,
-// so the address sanitizer sees any read past its end.
+// compaction of those bytes and that its section index answers every section search as the plain
+// scan does, then runs every lookup over a copy of exactly the compacted length, so the address
+// sanitizer sees any read past its end.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "install.h"
+#include "inf_text.h"
 
 static char hostFile[1024];
 static char rootFolder[] = "/tmp/w16-inf-fuzz-XXXXXX";
@@ -66,13 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!loaded) abort();
 
-  UINT input = size ? UINT(size - 1) : 0;
-  std::vector<char> text(InfCompactedSize(input));
-  InfCompactor c;
-  InfCompactBegin(&c, text.data());
-  InfCompactFeed(&c, data, input);
-  text.resize(InfCompactEnd(&c));
+  std::vector<char> text = CompactText(std::string(reinterpret_cast<const char*>(data), size));
   if (memcmp(loaded, text.data(), text.size()) != 0) abort();
+  if (!InfIndexOf(loaded)) abort();
+  std::string differences = IndexScanDifferences(loaded, text, SectionNames(text, 512));
+  if (!differences.empty()) {
+    fprintf(stderr, "the index answers otherwise than the scan:\n%s", differences.c_str());
+    abort();
+  }
   InfFree(loaded);
 
   InfCurrent = text.data();

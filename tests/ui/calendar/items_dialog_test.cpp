@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "calendar_fixture.h"
+#include "common/overlapping_controls.h"
+#include "host/headless/headless.h"
 
 namespace {
 
@@ -125,6 +127,71 @@ TEST_F(ItemsDialogTest, RepeatingWeekdayItemHiddenForOneDayOnly) {
   EXPECT_EQ(DayItemTable.dayCounts[12], 1);
   ASSERT_TRUE(Command(1994));  // April 1994
   EXPECT_EQ(DayItemTable.dayCounts[11], 1);  // Tuesday 12 April 1994
+}
+
+// Before Repeating Item is checked the repeat boxes are disabled. A two-colour screen has no
+// solid grey, so their labels are grayed as GrayString grays: every other pixel of the text's
+// ink, never two black pixels side by side, and never left blank.
+TEST_F(ItemsDialogTest, OnATwoColourScreenDisabledLabelsAreGrayedNotBlank) {
+  w16test::DriverOptions options;
+  options.monochrome = true;
+  Start("1993-03-15", options);
+  driver.ClearDrawLog();
+  Open(1, 2);
+  HWND monday = Item(IDC_WEEKDAY_FIRST + 1);
+  ASSERT_FALSE(driver.Enabled(monday));
+  // The label's ink on the screen: black pixels, and whether two stand side by side.
+  auto ink = [&](int* black, bool* touching) {
+    RECT r = driver.WindowRect(monday);
+    driver.Call([&] {
+      int width = 0, height = 0;
+      std::vector<uint32_t> screen = w16::host::headless::ComposeScreen(&width, &height);
+      *black = 0;
+      *touching = false;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left + 16; x < r.right; ++x) {  // right of the box
+          if (screen[y * width + x] != 0) continue;
+          ++*black;
+          if (screen[y * width + x + 1] == 0 || screen[(y + 1) * width + x] == 0) *touching = true;
+        }
+    });
+  };
+  int black = 0;
+  bool touching = true;
+  ink(&black, &touching);
+  EXPECT_GT(black, 8);
+  EXPECT_FALSE(touching);
+  auto label = [&](const std::string& text) {
+    for (const DrawOp& op : OpsOf(ParseDrawLog(driver.DrawLog()), "Items", "text"))
+      if (op.Get("text") == text) return op;
+    return DrawOp{};
+  };
+  DrawOp grayed = label("Mon");
+  EXPECT_EQ(grayed.Get("gray"), "true");
+  EXPECT_EQ(grayed.Get("fg"), "#000000");
+  EXPECT_FALSE(label("Repeating Item").Has("gray"));
+
+  driver.ClearDrawLog();
+  ASSERT_TRUE(driver.ClickControl(items, IDC_REPEATING));
+  ASSERT_TRUE(driver.Enabled(monday));
+  EXPECT_FALSE(label("Mon").Has("gray"));
+  ink(&black, &touching);
+  EXPECT_TRUE(touching);  // solid strokes again
+}
+
+// A screen with colours has the solid grey: disabled labels are drawn in it, not grayed.
+TEST_F(ItemsDialogTest, OnAColourScreenDisabledLabelsAreSolidGrey) {
+  Start();
+  driver.ClearDrawLog();
+  Open(1, 2);
+  int found = 0;
+  for (const DrawOp& op : OpsOf(ParseDrawLog(driver.DrawLog()), "Items", "text")) {
+    if (op.Get("text") != "Mon") continue;
+    ++found;
+    EXPECT_EQ(op.Get("fg"), "#808080");
+    EXPECT_FALSE(op.Has("gray"));
+  }
+  EXPECT_GT(found, 0);
 }
 
 TEST_F(ItemsDialogTest, CancelledDeletionLeavesTheFileAsItWas) {
@@ -274,4 +341,38 @@ TEST_F(ItemsDialogTest, OccurrenceBoxOfThe28thAndThe30th) {
     }
     ASSERT_TRUE(driver.Keys("ESC"));
   }
+}
+
+// The template places the date line one unit into "Items for:" and each row of months three
+// units into the one above: every control reads whole, with the repeat controls off and on.
+TEST_F(ItemsDialogTest, OverlappingLinesReadWhole) {
+  Start();
+  Open(2, 1);
+  ExpectBothReadWhole(driver, items, IDC_ITEMSLABEL, IDC_DATELINE);
+  for (bool repeating : {false, true}) {
+    if (repeating) {
+      ASSERT_TRUE(driver.ClickControl(items, IDC_REPEATING));
+    }
+    for (int month = 0; month < 6; ++month)
+      ExpectBothReadWhole(driver, items, IDC_MONTH_FIRST + month, IDC_MONTH_FIRST + 6 + month);
+  }
+}
+
+// Opened from a calendar window near the bottom right of the screen, the dialog that its
+// template would put partly off the screen is moved onto it, and its buttons work.
+TEST_F(ItemsDialogTest, NearTheScreensCornerTheDialogIsMovedOntoTheScreen) {
+  Start();
+  ASSERT_TRUE(driver.Call([&] { SetWindowPos(main, NULL, 620, 480, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }));
+  Open(0, 3);  // Wednesday 3 March, still on the screen
+  RECT r = driver.WindowRect(items);
+  EXPECT_GE(r.left, 0);
+  EXPECT_GE(r.top, 0);
+  EXPECT_LE(r.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(driver.Text(Item(IDC_DATELINE)), "Wednesday, March 3, 1993");
+  TypeItem("Corner");
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ADD));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Corner"});
+  ASSERT_TRUE(driver.ClickControl(items, IDOK));
+  EXPECT_FALSE(driver.Exists(items));
 }

@@ -1,8 +1,10 @@
 // The month view as painted: title, weekday names, cells, day numbers and item lines, read from
-// the drawing log of one paint.
+// the drawing log of one paint; and the same paint whatever records of other months the file holds.
 #include <algorithm>
+#include <cstring>
 
 #include "calendar_fixture.h"
+#include "host/headless/headless.h"
 
 namespace {
 
@@ -97,6 +99,38 @@ TEST_F(CalendarTest, CellsWithoutADayAreCyanAndTheGridIsComplete) {
   EXPECT_EQ(white, 31);
 }
 
+// As a monochrome VGA shows it: the cyan brush of the empty cells becomes an ordered dither
+// (45 of every 64 pixels white, by its brightness), so they stay apart from the white day cells.
+TEST_F(CalendarTest, OnATwoColourScreenEmptyCellsAreDitheredAndDayCellsStayWhite) {
+  w16test::DriverOptions options;
+  options.monochrome = true;
+  Start("1993-03-15", options);
+  int cyan = 0;
+  for (const DrawOp& r : OpsOf(Repaint(), "", "rect")) cyan += r.Get("brush") == "#00ffff";
+  EXPECT_EQ(cyan, 11);  // the drawing log keeps the colour the program asked for
+  ASSERT_TRUE(driver.Call([&] {
+    int width = 0, height = 0;
+    std::vector<uint32_t> screen = w16::host::headless::ComposeScreen(&width, &height);
+    // White pixels of the 8 x 8 block whose top-left is client point (x, y) of the window.
+    auto whiteIn = [&](int x, int y) {
+      POINT p{x, y};
+      ClientToScreen(main, &p);
+      int white = 0;
+      for (int dy = 0; dy < 8; ++dy)
+        for (int dx = 0; dx < 8; ++dx) white += screen[(p.y + dy) * width + p.x + dx] == 0xFFFFFF;
+      return white;
+    };
+    // Cell (0, 0) is the Sunday before Monday, March 1; cell (1, 3) is Wednesday the 10th.
+    int left = 5, top = cellHeight;
+    for (int y = top + 2; y + 8 <= top + cellHeight - 1; y += 8)
+      for (int x = left + 2; x + 8 <= left + cellWidth - 1; x += 8) EXPECT_EQ(whiteIn(x, y), 45) << x << "," << y;
+    left = 5 + 3 * cellWidth;
+    top = 2 * cellHeight;
+    EXPECT_EQ(whiteIn(left + 2, top + cellHeight - 10), 64);
+    EXPECT_EQ(whiteIn(left + cellWidth - 10, top + cellHeight / 2), 64);
+  }));
+}
+
 TEST_F(CalendarTest, PaintDeletesEveryObjectItCreated) {
   WriteFile(DataPath(), DataFileOf({Single(15, 3, 1993, "Dentist")}));
   Start();
@@ -163,4 +197,57 @@ TEST_F(CalendarTest, ItemLinesAreBottomAlignedCutAndMarked) {
   const DrawOp* one = FindText(ops, "Only one");
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one->Int("y") + h, 2 * cellHeight - 1 + cellHeight);
+}
+
+TEST_F(CalendarTest, RecordsOfOtherMonthsLeaveThePaintAsItIs) {
+  // The load passes over records by their raw bytes; the paint of a file full of records that
+  // fall elsewhere must be the paint of the file without them, byte for byte in the drawing log.
+  // Among those that show, flags that are set without being 1 and a "repeating" of 2.
+  ItemRecord flagSeven = Single(10, 3, 1993, "flag 7");
+  flagSeven.months[2] = 7;
+  ItemRecord alsoJune = Single(3, 3, 1993, "June too");
+  alsoJune.months[5] = 1;
+  ItemRecord repeatingTwo = Single(20, 3, 0, "rep 2");
+  repeatingTwo.repeating = 2;
+  std::memset(repeatingTwo.hiddenDays, ALL_OCCURRENCES, sizeof repeatingTwo.hiddenDays);
+  ItemRecord tuesdays = repeatingTwo;
+  std::strcpy(tuesdays.text, "2nd Tue");
+  tuesdays.repeating = 1;
+  tuesdays.dayOfMonth = 0;
+  tuesdays.months[2] = 255;
+  tuesdays.weekdays[2] = 1;
+  tuesdays.weeks[1] = 1;
+  std::vector<ItemRecord> shown = {Single(15, 3, 1993, "plain"), flagSeven, alsoJune, repeatingTwo, tuesdays};
+  // Elsewhere: another year (one with the same low byte, 1737, and one with the same high byte),
+  // another month, a March flag of 0 for either kind, and days March has not.
+  ItemRecord noMarch = Single(15, 3, 1993, "no March");
+  noMarch.months[2] = 0;
+  noMarch.months[3] = 1;
+  ItemRecord repeatingNoMarch = repeatingTwo;
+  repeatingNoMarch.months[2] = 0;
+  std::vector<ItemRecord> elsewhere = {Single(15, 3, 1994, "1994"), Single(15, 3, 1737, "1737"),
+                                       Single(15, 3, 1992, "1992"), Single(15, 4, 1993, "April"),
+                                       noMarch, repeatingNoMarch, Single(0, 3, 1993, "day 0"),
+                                       Single(40, 3, 1993, "day 40")};
+  std::vector<ItemRecord> mixed;
+  for (int i = 0; i < 400; ++i) mixed.push_back(elsewhere[i % elsewhere.size()]);
+  for (size_t i = 0; i < shown.size(); ++i) mixed.insert(mixed.begin() + 1 + 70 * i, shown[i]);
+
+  WriteFile(DataPath(), DataFileOf(mixed));
+  Start();
+  auto paint = [&] {
+    driver.ClearDrawLog();
+    driver.Call([&] {
+      LoadMonthItems(main);
+      InvalidateRect(main, NULL, TRUE);
+      UpdateWindow(main);
+    });
+    return driver.DrawLog();
+  };
+  std::string ofMixed = paint();
+  WriteFile(DataPath(), DataFileOf(shown));
+  std::string ofShown = paint();
+  EXPECT_EQ(ofMixed, ofShown);
+  for (const char* text : {"plain", "flag 7", "June too", "rep 2", "2nd Tue"})
+    EXPECT_NE(ofShown.find(text), std::string::npos) << text;
 }

@@ -46,6 +46,33 @@ TEST_F(CalendarTest, SavedSizeIsUsedAndTheClosingSizeWritten) {
   EXPECT_NE(ini.find("MinWinWidth=300"), std::string::npos) << ini;
 }
 
+TEST_F(CalendarTest, ClosingWhileMinimizedKeepsTheRestoredSize) {
+  // Minimized by the user after a resize, and minimized from the start: the icon's size is never
+  // what the next start opens at.
+  WriteIni("[Options]\nStartup=0\nWinWidth=600\nWinHeight=450\nMinWinWidth=300\nMinWinHeight=280\n");
+  Start();
+  RECT r = driver.WindowRect(main);
+  ASSERT_TRUE(driver.Call([&] {
+    MoveWindow(main, r.left, r.top, 640, 480, TRUE);
+    ShowWindow(main, SW_MINIMIZE);
+  }));
+  ASSERT_TRUE(IsIconic(main));
+  ASSERT_TRUE(driver.Close(main));
+  EXPECT_TRUE(driver.Ended());
+  std::string ini = ReadIni();
+  EXPECT_NE(ini.find("WinWidth=640\r\nWinHeight=480"), std::string::npos) << ini;
+}
+
+TEST_F(CalendarTest, ClosingAWindowThatStartedMinimizedKeepsItsSize) {
+  WriteIni("[Options]\nStartup=1\nWinWidth=600\nWinHeight=450\nMinWinWidth=300\nMinWinHeight=280\n");
+  Start();
+  ASSERT_TRUE(IsIconic(main));
+  ASSERT_TRUE(driver.Close(main));
+  EXPECT_TRUE(driver.Ended());
+  std::string ini = ReadIni();
+  EXPECT_NE(ini.find("WinWidth=600\r\nWinHeight=450"), std::string::npos) << ini;
+}
+
 TEST_F(CalendarTest, MissingWidthRewritesOnlyTheSizes) {
   WriteIni("[Options]\nStartup=7\n");
   Start();
@@ -158,4 +185,36 @@ TEST_F(CalendarTest, ExitCommandClosesAndEndsWithZero) {
   EXPECT_TRUE(driver.Ended());
   EXPECT_EQ(driver.ExitCode(), 0);
   EXPECT_NE(ReadIni().find("WinWidth=504"), std::string::npos);
+}
+
+// A menu opened from the keyboard shows its first item that can be chosen highlighted, and Enter
+// chooses it: Using Veltamo in the Help menu; Move in the system menu, where Restore is greyed.
+TEST_F(CalendarTest, AMenuOpenedByKeyHighlightsItsFirstEnabledItemAndEnterChoosesIt) {
+  Start();
+  auto highlighted = [&] {
+    char colour[8];
+    COLORREF c = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    snprintf(colour, sizeof colour, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+    std::string text;
+    for (const DrawOp& op : OpsOf(ParseDrawLog(driver.DrawLog()), "", "text"))
+      if (op.Get("dev").empty() && op.Get("fg") == colour) text = op.Get("text");
+    driver.ClearDrawLog();
+    return text;
+  };
+  driver.ClearDrawLog();
+  ASSERT_TRUE(driver.Keys("ALT+H"));
+  EXPECT_EQ(highlighted(), "Using Veltamo...");
+  ASSERT_TRUE(driver.Keys("ENTER"));
+  HWND box = driver.FindByCaption("Help");  // no help file here: the viewer says so
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(driver.Keys("ENTER"));
+  EXPECT_FALSE(driver.Exists(box));
+
+  RECT before = driver.WindowRect(main);
+  ASSERT_TRUE(driver.Keys("ALT+SPACE"));
+  EXPECT_EQ(highlighted(), "Move");
+  ASSERT_TRUE(driver.Keys("ENTER RIGHT ENTER"));
+  RECT after = driver.WindowRect(main);
+  EXPECT_EQ(after.left, before.left + 8);
+  EXPECT_EQ(after.top, before.top);
 }

@@ -92,6 +92,34 @@ TEST(ScriptLanguage, RefusesBadLinesNamingTheLine) {
   }
 }
 
+// "wait CAPTION ID" names a control the window must hold; a caption that ends in a number is
+// written in quotes.
+TEST(ScriptLanguage, AWaitMayNameAControl) {
+  struct Case {
+    const char* line;
+    const char* caption;
+    bool byControl;
+    int id;
+  } cases[] = {
+      {"wait Veltamo Setup 11", "Veltamo Setup", true, 11},
+      {"wait \"Veltamo Setup\" 11 # the disk prompt", "Veltamo Setup", true, 11},
+      {"wait \"Disk 2\"", "Disk 2", false, 0},
+      {"wait 2", "2", false, 0},
+      {"wait Veltamo Setup", "Veltamo Setup", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<hl::ScriptAction> actions;
+    std::string error;
+    ASSERT_TRUE(hl::ParseScript(c.line, &actions, &error)) << error;
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].kind, Kind::Wait);
+    EXPECT_EQ(actions[0].caption, c.caption);
+    EXPECT_EQ(actions[0].byControl, c.byControl);
+    EXPECT_EQ(actions[0].x, c.id);
+  }
+}
+
 TEST(ScriptLanguage, CaptionsAndTextBecomeWindows1252) {
   EXPECT_EQ(hl::ToWindows1252("Caf\xC3\xA9 \xE2\x82\xAC"), "Caf\xE9 \x80");  // é, €
   EXPECT_EQ(hl::ToWindows1252("\xE2\x98\x83"), "?");  // a snowman has no byte

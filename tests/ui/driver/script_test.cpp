@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +53,10 @@ class ScriptTest : public ::testing::Test {
   // test.
   ChildRun RunDemo(const std::vector<std::pair<std::string, std::string>>& settings,
                    const std::vector<std::string>& args = {}) {
+    return Run(SCRIPT_DEMO, settings, dir, args);
+  }
+  ChildRun Run(const std::string& program, const std::vector<std::pair<std::string, std::string>>& settings,
+               const std::string& workDirectory, const std::vector<std::string>& args = {}) {
     std::vector<std::string> variables;
     for (char** e = environ; *e != nullptr; ++e) {
       if (std::string(*e).rfind("W16_", 0) != 0 && std::string(*e).rfind("DISPLAY=", 0) != 0 &&
@@ -78,9 +83,9 @@ class ScriptTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::string outPath = PathOf("stdout.txt");
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    std::string program = SCRIPT_DEMO;
-    std::vector<char*> argv{program.data()};
+    posix_spawn_file_actions_addchdir_np(&actions, workDirectory.c_str());
+    std::string path = program;
+    std::vector<char*> argv{path.data()};
     std::vector<std::string> words = args;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -97,7 +102,7 @@ class ScriptTest : public ::testing::Test {
       if (std::chrono::steady_clock::now() > deadline) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
-        ADD_FAILURE() << "the demo did not end within a minute";
+        ADD_FAILURE() << program << " did not end within a minute";
         return run;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -153,6 +158,34 @@ TEST_F(ScriptTest, AScriptClicksTypesAndTakesSnapshots) {
     EXPECT_EQ(line.back(), '}');
   }
   EXPECT_NE(log.find("\"dev\":\"Script Demo\""), std::string::npos);
+}
+
+// The installer's insert-disk dialog and its progress dialog have the same caption: a wait that
+// names the directory field finds the first, and what follows reaches it.
+TEST_F(ScriptTest, AWaitForACaptionAndAControlFindsTheDialogThatHoldsIt) {
+  fs::create_directories(PathOf("work/ELSEWHERE"));
+  fs::create_directories(PathOf("c/WINDOWS/SYSTEM"));
+  Write("work/APPSETUP.INF",
+        "[data]\r\ndefdir=C:\\VELTAMO\r\n[dialog]\r\ncaption=\"Veltamo Setup\"\r\n"
+        "[disks]\r\n1=.,\"Veltamo Disk 1\"\r\n2=.\\DISK2,\"Veltamo Disk 2\"\r\n"
+        "[app.copy.appstuff]\r\n#files,0:\r\n[files]\r\n1:CAL.EXE,calendar\r\n2:NOTES.TXT,notes\r\n");
+  Write("work/CAL.EXE", "calendar");
+  Write("work/ELSEWHERE/NOTES.TXT", "notes");
+  std::string elsewhere = "Z:" + PathOf("work/ELSEWHERE");
+  std::replace(elsewhere.begin(), elsewhere.end(), '/', '\\');
+  Write("install.w16",
+        "wait Installation\n"
+        "control Installation 1\n"
+        "wait Veltamo Setup 11\n"
+        "type " + elsewhere + "\n"
+        "control Veltamo Setup 1\n"
+        "wait Setup Application\n"
+        "key ENTER\n");
+  ChildRun run = Run(INSTALL_PROGRAM, {{"W16_SCRIPT", PathOf("install.w16")}, {"W16_DRIVE_C", PathOf("c")}},
+                     PathOf("work"));
+  EXPECT_EQ(run.exitCode, 1) << run.stderrText;  // the installer's end after a complete copy
+  EXPECT_EQ(Read("c/VELTAMO/NOTES.TXT"), "notes");
+  EXPECT_EQ(Read("c/VELTAMO/CAL.EXE"), "calendar");
 }
 
 TEST_F(ScriptTest, ClosingTheWindowEndsTheProgramNormally) {

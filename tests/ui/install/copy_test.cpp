@@ -1,5 +1,6 @@
 // Copying from two disks: the progress dialog, the insert-disk dialog, the File Copy Error
 // dialog and leaving with F3.
+#include "common/overlapping_controls.h"
 #include "install_fixture.h"
 
 // The top-level window that is active: the dialog that a copy question just opened.
@@ -88,6 +89,35 @@ TEST_F(InstallTest, AMissingFileAsksForItsDiskAndTheNewDirectoryIsUsed) {
   EXPECT_EQ(std::string(SourceDir), elsewhere);
 }
 
+// The disk's label stands a few units into the line above it; both lines read whole.
+TEST_F(InstallTest, TheDiskPromptShowsItsTwoLinesWhole) {
+  std::filesystem::remove(Work("DISK2/NOTES.TXT"));
+  Start();
+  Continue();
+  ASSERT_TRUE(driver.IdleUntil([&] { return GetDlgItem(GetActiveWindow(), IDC_DISKDIR) != 0; }));
+  HWND prompt = AskingDialog(driver, IDC_DISKDIR);
+  ASSERT_EQ(driver.Text(driver.Control(prompt, IDC_DISKLABEL)), "Veltamo Disk 2");
+  ExpectBothReadWhole(driver, prompt, 110, IDC_DISKLABEL);
+}
+
+// The directory field has the first focus with its whole text selected: what the user types
+// replaces the proposed directory.
+TEST_F(InstallTest, TypingInTheDiskPromptReplacesTheProposedDirectory) {
+  std::filesystem::create_directories(Work("ELSEWHERE"));
+  std::filesystem::rename(Work("DISK2/NOTES.TXT"), Work("ELSEWHERE/NOTES.TXT"));
+  Start();
+  Continue();
+  ASSERT_TRUE(driver.IdleUntil([&] { return GetDlgItem(GetActiveWindow(), IDC_DISKDIR) != 0; }));
+  HWND prompt = AskingDialog(driver, IDC_DISKDIR);
+  HWND field = driver.Control(prompt, IDC_DISKDIR);
+  EXPECT_EQ(driver.Focus(), field);
+  std::string elsewhere = DosPath(Work("ELSEWHERE"));
+  ASSERT_TRUE(driver.Type(elsewhere + "\n"));
+  Finish(1);
+  EXPECT_EQ(ReadFile(Installed("NOTES.TXT")), "notes of disk two");
+  EXPECT_EQ(std::string(SourceDir), elsewhere);
+}
+
 // Without the description's dialog caption the template's own text stays: the progress dialog
 // and the insert-disk dialog are both captioned with it.
 TEST_F(InstallTest, WithoutACaptionKeyTheDialogsKeepTheirTemplateCaption) {
@@ -126,7 +156,7 @@ TEST_F(InstallTest, CopyErrorDialogRetriesIgnoresAndIsNotClosedByEsc) {
   error = driver.FindByCaption("File Copy Error");
   ASSERT_NE(error, nullptr);
   ASSERT_TRUE(driver.ClickControl(error, IDC_ERROR_IGNORE));
-  Finish(1);
+  Finish(1, "Application installation is incomplete: 1 file(s) could not be copied.");
   EXPECT_EQ(ReadFile(Installed("CAL.EXE")), "calendar program bytes");
   EXPECT_EQ(ReadFile(Installed("NOTES.TXT")), "<missing>");
 }
@@ -140,10 +170,40 @@ TEST_F(InstallTest, ExitInTheCopyErrorDialogEndsWithCodeZero) {
   HWND error = driver.FindByCaption("File Copy Error");
   ASSERT_NE(error, nullptr);
   ASSERT_TRUE(driver.ClickControl(error, IDC_ERROR_EXIT));
-  EXPECT_TRUE(driver.Ended());
-  EXPECT_EQ(driver.ExitCode(), 0);
   EXPECT_EQ(driver.FindByCaption("Setup Application"), nullptr);
+  Finish(0, "Installation stopped: 1 file(s) were copied; the others were not installed.",
+         "Install Error");
 }
+
+TEST_F(InstallTest, ADescriptionWithoutCopyListSaysNothingWasInstalled) {
+  std::string description = kTwoDisks;
+  description.erase(description.find("[app.copy.appstuff]"));
+  Start(description);
+  Continue();
+  Finish(0, "The setup description lists no files to copy; nothing was installed.",
+         "Install Error");
+}
+
+// The engine stops at a destination it cannot make, whichever button answers the error.
+class UnmadeDestination : public InstallTest, public testing::WithParamInterface<int> {};
+
+TEST_P(UnmadeDestination, EndsSayingNothingWasInstalled) {
+  std::string description = kTwoDisks;
+  description.replace(description.find("C:\\VELTAMO"), 10, "C:\\NO\\VELTAMO");
+  Start(description);
+  Continue();
+  HWND error = driver.FindByCaption("File Copy Error");
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(driver.Text(driver.Control(error, IDC_ERRORTEXT)),
+            "Path not found; unable to copy file\nC:\\NO\\VELTAMO");
+  ASSERT_TRUE(driver.ClickControl(error, GetParam()));
+  Finish(0, "Installation stopped: 0 file(s) were copied; the others were not installed.",
+         "Install Error");
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/c/NO"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnmadeDestination,
+                         testing::Values(IDC_ERROR_RETRY, IDC_ERROR_IGNORE, IDC_ERROR_EXIT));
 
 TEST_F(InstallTest, F3AsksToLeaveNoGoesOnYesEndsWithCodeZero) {
   Start();

@@ -80,11 +80,12 @@ class InstallTest : public ::testing::Test {
     for (int i = 0; i < 100 && !driver.Ended(); ++i) driver.Idle(10);
     return driver.Ended();
   }
-  // Lets the installation run to its completion message and confirms it.
-  void Finish(int exitCode) {
-    HWND done = Await("Setup Application");
+  // Lets the installation run to its closing message (under that caption) and confirms it.
+  void Finish(int exitCode, const std::string& message = "Application installation complete.",
+              const std::string& caption = "Setup Application") {
+    HWND done = Await(caption);
     ASSERT_NE(done, nullptr);
-    EXPECT_NE(Texts(done).find("Application installation complete."), std::string::npos);
+    EXPECT_NE(Texts(done).find(message), std::string::npos) << Texts(done);
     ASSERT_TRUE(driver.Keys("ENTER"));
     EXPECT_TRUE(driver.Ended());
     EXPECT_EQ(driver.ExitCode(), exitCode);

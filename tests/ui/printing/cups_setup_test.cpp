@@ -3,6 +3,7 @@
 // when none was chosen.
 #include <optional>
 
+#include "common/overlapping_controls.h"
 #include "printing_fixture.h"
 #include "stand_in_commands.h"
 
@@ -64,6 +65,11 @@ TEST_F(CupsSetupTest, WithoutQueuesItSaysSoAndOkKeepsThePaper) {
   ASSERT_NE(setup, nullptr);
   EXPECT_TRUE(driver.ListItems(driver.Control(setup, 101)).empty());
   EXPECT_EQ(driver.Text(driver.Control(setup, 102)), "No CUPS queue was found.");
+  // The Paper group box, next in the template, reaches into the line of that text: both read whole.
+  HWND paper = nullptr;
+  driver.Call([&] { paper = GetWindow(GetDlgItem(setup, 102), GW_HWNDNEXT); });
+  EXPECT_EQ(driver.Text(paper), "Paper");
+  ExpectBothReadWhole(driver, setup, driver.Control(setup, 102), paper);
   ASSERT_TRUE(driver.ClickControl(setup, 111));
   ASSERT_TRUE(driver.ClickControl(setup, IDOK));
   std::string winIni = WinIni();

@@ -192,6 +192,26 @@ TEST_F(WindowTest, TheMaximizeBoxMaximizesAndRestores) {
   EXPECT_EQ(back.bottom, normal.bottom);
 }
 
+// Minimized from the maximized state, a window is restored maximized, and restored once more it
+// has its rectangle from before the maximize, not the icon's.
+TEST_F(WindowTest, MinimizedFromMaximizedRestoresMaximizedThenNormal) {
+  ASSERT_TRUE(Start());
+  HWND main = demo::mainWindow;
+  RECT normal = driver.WindowRect(main);
+  driver.Call([&] { ShowWindow(main, SW_SHOWMAXIMIZED); });
+  RECT max = driver.WindowRect(main);
+  driver.Call([&] { ShowWindow(main, SW_MINIMIZE); });
+  EXPECT_TRUE(IsIconic(main));
+  driver.Call([&] { ShowWindow(main, SW_RESTORE); });
+  EXPECT_TRUE(IsZoomed(main));
+  RECT again = driver.WindowRect(main);
+  EXPECT_TRUE(EqualRect(&max, &again));
+  driver.Call([&] { ShowWindow(main, SW_RESTORE); });
+  EXPECT_FALSE(IsZoomed(main));
+  RECT back = driver.WindowRect(main);
+  EXPECT_TRUE(EqualRect(&back, &normal)) << back.left << "," << back.top << " " << back.right << "," << back.bottom;
+}
+
 // The owner of a modal window is disabled: a click on it brings the modal window forward.
 TEST_F(WindowTest, AClickOnADisabledOwnerActivatesItsPopup) {
   ASSERT_TRUE(Start());

@@ -1,5 +1,6 @@
 // Deleting items from veltamo.cal: records closed up, a stop at any write leaving the file as
-// before or as after, occurrences hidden for one day, and the day lists kept in step.
+// before or as after, a linked file changed where the link leads, occurrences hidden for one day,
+// and the day lists kept in step.
 #include "store_fixture.h"
 
 namespace {
@@ -110,6 +111,34 @@ TEST_F(DeleteItemTest, AStopAtAnyWriteLeavesTheFileBeforeOrAfter) {
   EXPECT_TRUE(completed);
   EXPECT_GE(stops, 2);  // the removal wrote more than once, and each stop was survived
   EXPECT_EQ(ReadHostFile("veltamo.cal"), after);
+  EXPECT_FALSE(std::filesystem::exists("VELTAMO.$$$")) << "what a stopped removal left was reused";
+}
+
+TEST_F(DeleteItemTest, ALinkedDataFileIsChangedWhereTheLinkLeads) {
+  // veltamo.cal links (straight, or through a second link) to a file in another folder: the
+  // removal is written beside that file and takes its place, and the link stays a link.
+  std::filesystem::path elsewhere = top_ / "elsewhere", real = elsewhere / "real.cal";
+  std::filesystem::create_directories(elsewhere);
+  for (bool twice : {false, true}) {
+    SCOPED_TRACE(twice);
+    std::filesystem::remove("veltamo.cal");
+    std::filesystem::remove(elsewhere / "link.cal");
+    WriteHostFile(real.string(), FileOf(three_));
+    if (twice) {
+      std::filesystem::create_symlink("real.cal", elsewhere / "link.cal");
+      std::filesystem::create_symlink(elsewhere / "link.cal", "veltamo.cal");
+    } else {
+      std::filesystem::create_symlink("../elsewhere/real.cal", "veltamo.cal");
+    }
+    ASSERT_EQ(LoadMonthItems(nullptr), TRUE);
+    selectedDay = 4;
+    ASSERT_EQ(DeleteDayItem(nullptr, 0), TRUE);
+    EXPECT_TRUE(std::filesystem::is_symlink("veltamo.cal"));
+    EXPECT_EQ(ReadHostFile(real.string()), FileOf({three_[1], three_[2]}));
+    EXPECT_EQ(TableEntries(), FreshTable());
+    EXPECT_FALSE(std::filesystem::exists("VELTAMO.$$$"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "VELTAMO.$$$"));
+  }
 }
 
 TEST_F(DeleteItemTest, HidingTheSelectedDaysOccurrence) {

@@ -3,6 +3,7 @@
 // on a program thread under the scripted-user driver, which reads and answers the boxes.
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include "store_fixture.h"
 #include "testing/driver.h"
@@ -52,8 +53,9 @@ class StoreMessagesTest : public ::testing::Test {
   std::string Path(const std::string& name) { return folder_ + "/" + name; }
 
   // Runs fn on the program thread, answering the boxes it shows in turn with answers; returns
-  // the boxes seen.
-  std::vector<Box> Run(std::function<void()> fn, std::vector<int> answers = {}) {
+  // the boxes seen. atBox, when given, looks at the program's state while each box shows.
+  std::vector<Box> Run(std::function<void()> fn, std::vector<int> answers = {},
+                       std::function<void(const Box&)> atBox = nullptr) {
     bool done = false;
     int beeps = driver_.BeepCount();
     std::vector<Box> boxes;
@@ -71,6 +73,7 @@ class StoreMessagesTest : public ::testing::Test {
       for (int id : {IDOK, IDCANCEL, IDYES, IDNO})
         if (driver_.Control(box, id)) seen.buttons.push_back(id);
       boxes.push_back(seen);
+      if (atBox) atBox(seen);
       size_t turn = boxes.size() - 1;
       int answer = turn < answers.size() ? answers[turn] : seen.buttons.front();
       beeps = driver_.BeepCount();
@@ -86,32 +89,129 @@ class StoreMessagesTest : public ::testing::Test {
 const std::vector<int> kOk = {IDOK};
 Box FileError(const char* text) { return {"File Error", text, kOk, true}; }
 
+Box NotADataFile(const char* caption = "File Error") {
+  return {caption, "This is not a Veltamo datafile.", kOk, true};
+}
+
 TEST_F(StoreMessagesTest, NotADataFileIsLeftAsItWas) {
-  for (Bytes file : {Bytes{}, Bytes{'V', 'e', 'l', 't', 'a', 'm', 'o', 0}, Bytes(49, 'x'), Bytes{'v', 'e', 'l', 't', 'a', 'm', 'o'}}) {
+  // The load tells it, and an Add is refused with the same words rather than written into it.
+  ItemRecord record;
+  MakeSingleRecord(&record, 15, 3, 1993, "x", 0);
+  selectedDay = 15;
+  Bytes renamedSignature = FileOf({Single(15, 3, 1993, "x")});
+  renamedSignature[0] = 'V';
+  for (const Bytes& file : {Bytes{'V', 'e', 'l', 't', 'a', 'm', 'o', 0}, Bytes(49, 'x'), Bytes{'v', 'e', 'l', 'X'},
+                            renamedSignature}) {
     WriteHostFile(Path("veltamo.cal"), file);
-    BOOL loaded = TRUE;
-    EXPECT_EQ(Run([&] { loaded = LoadMonthItems(nullptr); }),
-              (std::vector<Box>{{"File Error", "This is not a Veltamo datafile.", kOk, true}}));
+    BOOL loaded = TRUE, saved = TRUE;
+    EXPECT_EQ(Run([&] { loaded = LoadMonthItems(nullptr); }), (std::vector<Box>{{"File Error", "This is not a Veltamo datafile.", kOk, true}}));
     EXPECT_EQ(loaded, FALSE);
+    EXPECT_EQ(Run([&] { saved = StoreItemRecord(nullptr, &record, -1); }), (std::vector<Box>{NotADataFile()}));
+    EXPECT_EQ(saved, FALSE);
     EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), file);
   }
 }
 
-TEST_F(StoreMessagesTest, OutOfMemoryLosesOnlyTheEntriesThatDidNotFit) {
-  // Lists of at most two entries fit: the 4th's third and fourth entries are lost, each with
-  // its message, and the day after still gets its entry.
-  WriteHostFile(Path("veltamo.cal"), FileOf({Single(4, 3, 1993, "a"), Single(4, 3, 1993, "b"), Single(4, 3, 1993, "c"),
-                                             Single(4, 3, 1993, "d"), Single(5, 3, 1993, "e")}));
-  Box memory{"", "Unable to allocate enough memory to add item. Try closing some applications and try again.", kOk, true};
+TEST_F(StoreMessagesTest, AFileThatBecameForeignIsNeitherChangedNorDeletedFrom) {
+  // Loaded while it was a calendar, then written over by something else: Modify and Delete
+  // refuse, also when the file changes while the question of a deletion is open.
+  Record tuesdays = Repeating(0, "Tue");
+  tuesdays.weekday(2).month(3).week(2);
+  WriteHostFile(Path("veltamo.cal"), FileOf({Single(9, 3, 1993, "single"), tuesdays}));
+  Bytes foreign = FileOf({Single(9, 3, 1993, "single"), tuesdays});
+  std::fill(foreign.begin(), foreign.begin() + 8, 'x');
+  selectedDay = 9;
+  driver_.Call([] { LoadMonthItems(nullptr); });
+  WriteHostFile(Path("veltamo.cal"), foreign);
+  ItemRecord record;
+  MakeSingleRecord(&record, 9, 3, 1993, "changed", 0);
+  BOOL done = TRUE;
+  EXPECT_EQ(Run([&] { done = StoreItemRecord(nullptr, &record, 0); }), (std::vector<Box>{NotADataFile()}));
+  EXPECT_EQ(done, FALSE);
+  EXPECT_EQ(Run([&] { done = DeleteDayItem(nullptr, 0); }), (std::vector<Box>{NotADataFile("Delete")}));
+  EXPECT_EQ(done, FALSE);
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), foreign);
+  Box question{"Delete Repeating Item",
+               "Delete item only for today? Answering No will delete this repeating item completely.",
+               {IDCANCEL, IDYES, IDNO}, true};
+  for (auto [answer, caption] : {std::pair{IDYES, "Delete Repeating Item - Today"}, std::pair{IDNO, "Delete Repeating Item - All"}}) {
+    WriteHostFile(Path("veltamo.cal"), FileOf({Single(9, 3, 1993, "single"), tuesdays}));
+    auto overwrite = [&](const Box& box) {
+      if (box == question) WriteHostFile(Path("veltamo.cal"), foreign);
+    };
+    EXPECT_EQ(Run([&] { done = DeleteDayItem(nullptr, 1); }, {answer, IDOK}, overwrite),
+              (std::vector<Box>{question, NotADataFile(caption)}));
+    EXPECT_EQ(done, FALSE);
+    EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), foreign);
+  }
+}
+
+TEST_F(StoreMessagesTest, AHeaderCutShortIsANewFile) {
+  // A new file stopped before its header was whole holds no items: it loads as no file does, and
+  // the first Add writes the header before the record.
+  ItemRecord record;
+  MakeSingleRecord(&record, 15, 3, 1993, "x", 0);
+  selectedDay = 15;
+  for (size_t length : {0, 7, 11, 48}) {
+    SCOPED_TRACE(length);
+    Bytes header = Header();
+    WriteHostFile(Path("veltamo.cal"), Bytes(header.begin(), header.begin() + length));
+    std::vector<Entry> entries;
+    BOOL saved = FALSE;
+    EXPECT_TRUE(Run([&] {
+                  LoadMonthItems(nullptr);
+                  entries = TableEntries();
+                  saved = StoreItemRecord(nullptr, &record, -1);
+                }).empty());
+    EXPECT_TRUE(entries.empty());
+    EXPECT_EQ(saved, TRUE);
+    EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), FileOf({Single(15, 3, 1993, "x")}));
+    EXPECT_TRUE(Run([&] { LoadMonthItems(nullptr); entries = TableEntries(); }).empty());
+    EXPECT_EQ(entries, (std::vector<Entry>{{15, "x", 49}}));
+  }
+}
+
+TEST_F(StoreMessagesTest, AFileOfTwoGigabytesIsRefusedAtLoad) {
+  // Record offsets are 32-bit. The file is sparse: its header, then a hole to 2 GB.
+  WriteHostFile(Path("veltamo.cal"), FileOf({Single(15, 3, 1993, "x")}));
+  ASSERT_EQ(truncate(Path("veltamo.cal").c_str(), 0x80000000LL), 0);
+  BOOL loaded = TRUE;
   std::vector<Entry> entries;
+  EXPECT_EQ(Run([&] { loaded = LoadMonthItems(nullptr); entries = TableEntries(); }),
+            (std::vector<Box>{FileError("The Veltamo data file is 2 GB or larger and cannot be read.")}));
+  EXPECT_EQ(loaded, FALSE);
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(std::filesystem::file_size(Path("veltamo.cal")), 0x80000000u);
+}
+
+TEST_F(StoreMessagesTest, OutOfMemoryIsToldOncePerLoad) {
+  // Lists of at most two entries fit: the 4th's third and fourth entries and the 5th's third are
+  // lost, with one message for the load, and the day after still gets its entry.
+  WriteHostFile(Path("veltamo.cal"),
+                FileOf({Single(4, 3, 1993, "a"), Single(4, 3, 1993, "b"), Single(4, 3, 1993, "c"), Single(4, 3, 1993, "d"),
+                        Single(5, 3, 1993, "e"), Single(5, 3, 1993, "f"), Single(5, 3, 1993, "g"), Single(6, 3, 1993, "h")}));
+  Box memory{"", "Unable to allocate enough memory to add item. Try closing some applications and try again.", kOk, true};
+  for (int load = 0; load < 2; ++load) {
+    std::vector<Entry> entries;
+    EXPECT_EQ(Run([&] {
+                w16test::LimitAllocation(2 * sizeof(DayItem));
+                LoadMonthItems(nullptr);
+                w16test::LimitAllocation(0);
+                entries = TableEntries();
+              }),
+              (std::vector<Box>{memory}));
+    EXPECT_EQ(entries, (std::vector<Entry>{{4, "a", 49}, {4, "b", 398}, {5, "e", 1445}, {5, "f", 1794}, {6, "h", 2492}}));
+  }
+  // An Add that finds no memory for its entry is told on its own.
+  ItemRecord record;
+  MakeSingleRecord(&record, 4, 3, 1993, "i", 0);
+  selectedDay = 4;
   EXPECT_EQ(Run([&] {
               w16test::LimitAllocation(2 * sizeof(DayItem));
-              LoadMonthItems(nullptr);
+              StoreItemRecord(nullptr, &record, -1);
               w16test::LimitAllocation(0);
-              entries = TableEntries();
             }),
-            (std::vector<Box>{memory, memory}));
-  EXPECT_EQ(entries, (std::vector<Entry>{{4, "a", 49}, {4, "b", 398}, {5, "e", 1445}}));
+            (std::vector<Box>{memory}));
 }
 
 TEST_F(StoreMessagesTest, SaveFailures) {
@@ -269,6 +369,32 @@ TEST_F(DeleteMessagesTest, WriteFailuresAreToldAsSuch) {
   }
 }
 
+TEST_F(DeleteMessagesTest, TheCopyIsOnTheDiskBeforeItReplacesTheFile) {
+  // A removal's copy that cannot be committed is a failed write: the file stays as it was, and
+  // the copy does not stay at all.
+  struct Case {
+    SHORT index;
+    std::vector<int> answers;
+    const char* caption;
+  } cases[] = {{0, {}, "Delete Single Item"}, {1, {IDNO}, "Delete Repeating Item - All"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    BOOL deleted = TRUE;
+    std::vector<Box> boxes = Run(
+        [&] {
+          LoadMonthItems(nullptr);
+          w16test::FailCommit(1);
+          deleted = DeleteDayItem(nullptr, c.index);
+          w16test::FailCommit(0);
+        },
+        c.answers);
+    EXPECT_EQ(boxes.back(), (Box{c.caption, "Couldn't write Veltamo data file.", kOk, true}));
+    EXPECT_EQ(deleted, FALSE);
+    EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), file_);
+    EXPECT_FALSE(std::filesystem::exists(Path("VELTAMO.$$$")));
+  }
+}
+
 TEST_F(DeleteMessagesTest, TodayOnlyOutsideTheMaskedYears) {
   Show(3, 2012);
   selectedDay = 13;  // a Tuesday
@@ -305,6 +431,47 @@ TEST_F(ConvertMessagesTest, YesConvertsAndRenames) {
   EXPECT_EQ(ReadHostFile(Path("Nov1992.bak")), Bytes(older_.begin(), older_.end()));
   EXPECT_EQ(entries, (std::vector<Entry>{{1, "first", 49}, {25, "a", 398}, {25, "b", 747}}));
   // Renamed: the next load asks nothing.
+  EXPECT_TRUE(Run([] { LoadMonthItems(nullptr); }).empty());
+}
+
+TEST_F(ConvertMessagesTest, TheQuestionShowsOverAnEmptyMonth) {
+  // October's items are gone from the table before November's question: the repaints behind the
+  // box paint November's grid without them.
+  Show(10, 1992);
+  WriteHostFile(Path("veltamo.cal"), FileOf({Single(5, 10, 1992, "October")}));
+  // The program waits in the box while the test reads the table.
+  auto listed = [] { return std::accumulate(std::begin(DayItemTable.dayCounts), std::end(DayItemTable.dayCounts), 0); };
+  driver_.Call([] { LoadMonthItems(nullptr); });
+  ASSERT_EQ(listed(), 1);
+  Show(11, 1992);
+  std::vector<int> shown;
+  Run([] { LoadMonthItems(nullptr); }, {IDNO, IDOK}, [&](const Box&) { shown.push_back(listed()); });
+  EXPECT_EQ(shown, (std::vector<int>{0, 0}));
+}
+
+TEST_F(ConvertMessagesTest, ARenameThatFailsIsToldAndConvertsNothing) {
+  // A backup of that name is there already, and DOS does not rename onto it.
+  WriteHostFile(Path("Nov1992.bak"), Bytes{'o', 'l', 'd'});
+  Box renameFailure = FileError("The data file Nov1992.dat could not be renamed to Nov1992.bak.");
+  EXPECT_EQ(Run([] { LoadMonthItems(nullptr); }, {IDNO, IDOK, IDOK}), (std::vector<Box>{Question(), Notice("Veltamo"), renameFailure}));
+  renameFailure.text += " Its items were not converted.";
+  EXPECT_EQ(Run([] { LoadMonthItems(nullptr); }, {IDYES, IDOK}), (std::vector<Box>{Question(), renameFailure}));
+  EXPECT_FALSE(std::filesystem::exists(Path("veltamo.cal")));
+  EXPECT_EQ(ReadHostFile(Path("Nov1992.dat")), Bytes(older_.begin(), older_.end()));
+  EXPECT_EQ(ReadHostFile(Path("Nov1992.bak")), (Bytes{'o', 'l', 'd'}));
+  // Once the old backup is gone, Yes converts the items, once.
+  std::filesystem::remove(Path("Nov1992.bak"));
+  EXPECT_EQ(Run([] { LoadMonthItems(nullptr); }, {IDYES, IDOK}), (std::vector<Box>{Question(), Notice("")}));
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), FileOf({Converted(1, "first"), Converted(25, "a"), Converted(25, "b")}));
+}
+
+TEST_F(ConvertMessagesTest, AFileFoundOnTheSearchPathIsRenamedWhereItIs) {
+  std::string windows = driver_.HostPath("C:\\WINDOWS");
+  std::filesystem::rename(Path("Nov1992.dat"), windows + "/Nov1992.dat");
+  EXPECT_EQ(Run([] { LoadMonthItems(nullptr); }, {IDYES, IDOK}), (std::vector<Box>{Question(), Notice("")}));
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), FileOf({Converted(1, "first"), Converted(25, "a"), Converted(25, "b")}));
+  EXPECT_FALSE(std::filesystem::exists(windows + "/Nov1992.dat"));
+  EXPECT_TRUE(std::filesystem::exists(windows + "/Nov1992.bak"));
   EXPECT_TRUE(Run([] { LoadMonthItems(nullptr); }).empty());
 }
 

@@ -71,3 +71,27 @@ TEST(ScreenSettings, TwoColoursByLuminance) {
 }
 
 }  // namespace
+
+namespace {
+
+// A desktop's resolution becomes the nearest of the resolutions Windows ran displays at.
+TEST(ScreenSettings, DesktopResolutionsRoundToWindowsSteps) {
+  struct Case {
+    int desktop, step;
+  } cases[] = {{72, 96}, {96, 96}, {100, 96}, {107, 96}, {109, 120}, {120, 120}, {131, 120},
+               {133, 144}, {140, 144}, {168, 144}, {169, 192}, {192, 192}, {288, 192}};
+  for (const Case& c : cases) EXPECT_EQ(w16::host::WindowsDpiStep(c.desktop), c.step) << c.desktop;
+}
+
+// W16_DPI is the user's word: the desktop's resolution is read only without it.
+TEST(ScreenSettings, DpiSetOnlyByAGoodW16Dpi) {
+  for (auto [value, set] : {std::pair<const char*, bool>{"144", true}, {"", false}, {"x", false}}) {
+    setenv("W16_DPI", value, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadScreenSettings(false).dpiSet, set) << value;
+    testing::internal::GetCapturedStderr();
+  }
+  unsetenv("W16_DPI");
+}
+
+}  // namespace

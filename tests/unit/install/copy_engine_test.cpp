@@ -1,6 +1,8 @@
 // The copy engine on real folders: disk order, alternates, wildcards, destinations, every answer
 // of the callback, and the failures of memory and disk.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "case_names.h"
 #include "copy_fixture.h"
@@ -264,16 +266,87 @@ TEST_F(CopyTest, ASourceWithoutDiskPrefixIsTakenFromTheCurrentDirectory) {
   EXPECT_EQ(ReadFile("C:\\VELTAMO\\A.DAT"), "here");
 }
 
-TEST_F(CopyTest, AShortWriteIsAWriteFaultOnTheDestinationFile) {
-  WriteFile("A:\\A.DAT", std::string(5000, 'a'), DosDate(1990, 6, 1), DosTime(12, 0, 0));
-  w16test::ShortWrite(1);
+// A write that fails, at once or only when the buffered last bytes reach the disk, is reported
+// with the destination file's name, and the old file stays as it was: no new date on a torn file.
+struct WriteFaultCase {
+  const char* what;
+  size_t size;  // of the new file: below 4 KB it is buffered until the date is set or it closes
+  void (*fault)();
+};
+
+class WriteFaults : public CopyTest, public testing::WithParamInterface<WriteFaultCase> {};
+
+TEST_P(WriteFaults, AreReportedAndLeaveTheOldFile) {
+  const WriteFaultCase& c = GetParam();
+  MakeDir("C:\\VELTAMO");
+  WriteFile("C:\\VELTAMO\\A.DAT", "old", DosDate(1991, 2, 3), DosTime(4, 5, 6));
+  WriteFile("A:\\A.DAT", std::string(c.size, 'a'), DosDate(1990, 6, 1), DosTime(12, 0, 0));
+  c.fault();
   answer = [](WORD kind, WORD, LPSTR) -> WORD { return kind == CB_ERROR ? CB_STOP : 1; };
-  EXPECT_EQ(Copy("1:A.DAT", "0:"), DOSERR_WRITE_FAULT);
-  EXPECT_EQ(calls[calls.size() - 2], (CallbackCall{CB_ERROR, 29, "C:\\VELTAMO\\A.DAT"}));
-  EXPECT_LT(ReadFile("C:\\VELTAMO\\A.DAT").size(), 5000u);
+  EXPECT_EQ(Copy("1:A.DAT", "0:"), DOSERR_WRITE_FAULT) << c.what;
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], (CallbackCall{CB_ERROR, 29, "C:\\VELTAMO\\A.DAT"})) << c.what;
+  EXPECT_EQ(ReadFile("C:\\VELTAMO\\A.DAT"), "old") << c.what;
   WORD date, time;
   FileTime("C:\\VELTAMO\\A.DAT", &date, &time);
-  EXPECT_NE(date, DosDate(1990, 6, 1));
+  EXPECT_EQ(date, DosDate(1991, 2, 3)) << c.what;
+  EXPECT_EQ(FilesIn("C:\\VELTAMO"), 1u) << c.what << ": nothing left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disk, WriteFaults,
+    testing::Values(WriteFaultCase{"a short write", 5000, [] { w16test::ShortWrite(1); }},
+                    WriteFaultCase{"a failed write", 70000, [] { w16test::FailWrite(2); }},
+                    WriteFaultCase{"buffered bytes lost", 100, [] { w16test::FailFlush(1); }}),
+    NameByWhat());
+
+TEST_F(CopyTest, AReadOnlyFileIsNotReplaced) {
+  MakeDir("C:\\VELTAMO");
+  WriteFile("C:\\VELTAMO\\A.DAT", "old");
+  std::filesystem::permissions(Host("C:\\VELTAMO\\A.DAT"), std::filesystem::perms::owner_read);
+  WriteFile("A:\\A.DAT", "new");
+  EXPECT_EQ(Copy("1:A.DAT", "0:"), 0);
+  EXPECT_EQ(calls[3], (CallbackCall{CB_ERROR, DOSERR_ACCESS_DENIED, "A:\\A.DAT"}));
+  EXPECT_EQ(ReadFile("C:\\VELTAMO\\A.DAT"), "old");
+  EXPECT_EQ(FilesIn("C:\\VELTAMO"), 1u);
+}
+
+// Installing over an older installation, stopped at each write in turn as a kill would stop it:
+// every file is the old one or the new one, whole, never a mix or a cut.
+TEST_F(CopyTest, AStopAtAnyWriteLeavesEachFileOldOrNewWhole) {
+  UseDescription("[disks]\n1=.\n[files]\n1:A.DAT\n1:B.DAT\n1:C.DAT\n");
+  const char* names[] = {"A.DAT", "B.DAT", "C.DAT"};
+  const std::string fresh[] = {std::string(100, 'a'), std::string(150000, 'b'), "c"};
+  for (int i = 0; i < 3; ++i)
+    WriteFile(("A:\\" + std::string(names[i])).c_str(), fresh[i]);
+  bool stopped = true;
+  int stops = 0;
+  for (int n = 1; stopped && n < 50; ++n) {
+    MakeDir("C:\\VELTAMO");
+    for (const char* name : names)
+      std::ofstream(Host(("C:\\VELTAMO\\" + std::string(name)).c_str()), std::ios::binary)
+          << "old " << name;
+    w16test::StopAtWrite(n);
+    stopped = false;
+    try {
+      Copy("#files", "0:");
+    } catch (const w16test::W16Stopped&) {
+      stopped = true;
+      ++stops;
+    }
+    w16test::ResetKernel();  // the stopped program's handles and memory go with it
+    CopyBuffer = CopyBufferState{};
+    for (int i = 0; i < 3; ++i) {
+      std::string now = ReadFile(("C:\\VELTAMO\\" + std::string(names[i])).c_str());
+      EXPECT_TRUE(now == "old " + std::string(names[i]) || now == fresh[i])
+          << names[i] << " after a stop at write " << n << ": " << now.size() << " bytes";
+    }
+  }
+  EXPECT_FALSE(stopped) << "the copy never ran through";
+  EXPECT_GE(stops, 5);  // a write of A, three of B and one of C at least
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(ReadFile(("C:\\VELTAMO\\" + std::string(names[i])).c_str()), fresh[i]);
+  EXPECT_EQ(FilesIn("C:\\VELTAMO"), 3u) << "the file left by a stop is reused, then gone";
 }
 
 TEST_F(CopyTest, AnEntryOnNoDiskIsReportedInsteadOfLookedForForEver) {

@@ -104,11 +104,46 @@ TEST_F(Load, GivesNoneWithoutMemoryAndKeepsNoBlock) {
     EXPECT_EQ(InfLoad("C:\\A.INF"), nullptr) << "allocation " << n;
     EXPECT_EQ(w16test::LiveGlobalBlocks(), blocks) << "allocation " << n;
   }
-  w16test::FailAllocation(0);
+  // Without the memory for its index the description is still loaded, and scanned.
+  w16test::FailAllocation(3);
   SetupDescription d = InfLoad("C:\\A.INF");
+  EXPECT_EQ(InfIndexOf(d), nullptr);
+  EXPECT_EQ(FirstLine(d), "x");
+  InfFree(d);
+  w16test::FailAllocation(0);
+  d = InfLoad("C:\\A.INF");
+  EXPECT_NE(InfIndexOf(d), nullptr);
   EXPECT_EQ(w16test::LiveGlobalBlocks(), blocks + 1);  // the read buffer is freed, the text kept
   InfFree(d);
+  EXPECT_EQ(InfIndexOf(d), nullptr);
   EXPECT_EQ(w16test::LiveGlobalBlocks(), blocks);
+}
+
+// The index answers every section search as the scan of the text does, in the corners of the
+// scan's rules too: folding, the first of repeated headers, empty sections, "]" inside a name,
+// text after the "]", and the stop at a 0x1A.
+TEST_F(Load, TheIndexAnswersAsThePlainScan) {
+  const char* files[] = {
+      "; comment first\n[Data]\ndefdir=C:\\V\n[data]\nsecond\n[disks]\n1=.\n",
+      "[empty]\n; nothing\n[empty]\nlate\n[full]\nx\n[last]\n",
+      "\n[a]b]\none\n[a]\ntwo\n[a]b]c]\nthree\n[]\nnone\n[]]\nbracket\n",
+      "[a[]\nbrace\n[A{]\nagain\n[x@]\nat\n[X`]\ngrave\n",
+      "[before]\n1\n[cut]\x1a\n[after]\n2\n",
+      "[before]\n1\n[stop]\n\x1a\n[after]\n2\n",
+      "[mid]\nline\x1awith\n[after]\n2\n",
+      "[s] trailing words\nx\n[s]\ny\n[t]",
+      "[",
+      "",
+  };
+  for (const char* file : files) {
+    Write("C:\\A.INF", file);
+    SetupDescription loaded = InfLoad("C:\\A.INF");
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(InfIndexOf(loaded), nullptr);
+    std::vector<char> plain = CompactText(file);
+    EXPECT_EQ(IndexScanDifferences(loaded, plain, SectionNames(plain)), "") << file;
+    InfFree(loaded);
+  }
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(DosServicesTest, FileStampsRoundTripAndSurviveClose) {
   EXPECT_EQ(DosGetFileTime(f, &gotDate, &gotTime), static_cast<UINT>(DOSERR_INVALID_HANDLE));
 }
 
-TEST_F(DosServicesTest, RenameNeverReplacesAndDeleteSparesReadOnlyFiles) {
+TEST_F(DosServicesTest, RenameNeverReplacesAndDeleteAndReplaceSpareReadOnlyFiles) {
   WriteHostFile(C() / "NOV1992.DAT", "month");
   WriteHostFile(C() / "NOV1992.BAK", "backup");
   EXPECT_EQ(DosRename("C:\\NOV1992.DAT", "C:\\NOV1992.BAK"),
@@ -170,7 +170,9 @@ TEST_F(DosServicesTest, RenameNeverReplacesAndDeleteSparesReadOnlyFiles) {
 
   std::filesystem::permissions(C() / "NOV1992.BAK", std::filesystem::perms::owner_read);
   EXPECT_EQ(DosDelete("C:\\NOV1992.BAK"), static_cast<UINT>(DOSERR_ACCESS_DENIED));
-  EXPECT_TRUE(std::filesystem::exists(C() / "NOV1992.BAK"));
+  WriteHostFile(C() / "NEW.CAL", "newer");
+  EXPECT_EQ(DosReplaceFile("C:\\NEW.CAL", "C:\\NOV1992.BAK"), static_cast<UINT>(DOSERR_ACCESS_DENIED));
+  EXPECT_EQ(ReadHostFile(C() / "NOV1992.BAK"), "new");
   EXPECT_EQ(DosDelete("C:\\NODIR\\X"), static_cast<UINT>(DOSERR_PATH_NOT_FOUND));
   EXPECT_EQ(DosGetExtendedError(), static_cast<UINT>(DOSERR_PATH_NOT_FOUND));
 }

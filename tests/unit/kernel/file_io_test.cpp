@@ -190,6 +190,13 @@ TEST_F(FileIoTest, CreatingEmptiesAndProgramsGetTheExecuteBit) {
   EXPECT_TRUE(executable(C() / "PROG.EXE"));
   EXPECT_TRUE(executable(C() / "TOOL.com"));
   EXPECT_FALSE(executable(C() / "NOTE.TXT"));
+  // A file written under another name and then given a program's name runs too.
+  WriteHostFile(C() / "NEW.$$$", "program");
+  WriteHostFile(C() / "OTHER.$$$", "program");
+  ASSERT_EQ(DosReplaceFile("C:\\NEW.$$$", "C:\\PROG.EXE"), 0u);
+  ASSERT_EQ(DosRename("C:\\OTHER.$$$", "C:\\OTHER.COM"), 0u);
+  EXPECT_TRUE(executable(C() / "PROG.EXE"));
+  EXPECT_TRUE(executable(C() / "OTHER.COM"));
 
   f = _lcreat("C:\\LOCKED.TXT", _A_RDONLY);
   ASSERT_NE(f, HFILE_ERROR);
@@ -221,6 +228,29 @@ TEST_F(FileIoTest, HooksFailOpensAndWritesByNumber) {
   EXPECT_EQ(_lwrite(third, "kept", 4), 4u);
   EXPECT_THROW(_lwrite(third, "lost", 4), w16test::W16Stopped);
   EXPECT_EQ(ReadHostFile(C() / "B.TXT"), "kept") << "what came before the stop is on disk";
+}
+
+// Bytes below the direct-write size wait in the handle's buffer; when they cannot be written at
+// last, the call whose flush met the failure and the close both say so. The device that is always
+// full stands for a full disk, the hook for one that fills up between two calls.
+TEST_F(FileIoTest, BufferedBytesThatCannotBeWrittenFailTheFlushingCallAndTheClose) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  HFILE full = _lopen("Z:\\DEV\\FULL", WRITE);
+  ASSERT_NE(full, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(full, "abc", 3), 3u) << "buffered";
+  WORD date, time;
+  EXPECT_EQ(DosGetFileTime(full, &date, &time), static_cast<UINT>(DOSERR_WRITE_FAULT));
+  EXPECT_EQ(_lclose(full), HFILE_ERROR) << "the bytes were lost, whoever flushed them";
+  EXPECT_EQ(DosGetExtendedError(), static_cast<UINT>(DOSERR_WRITE_FAULT));
+
+  HFILE f = _lcreat("C:\\A.TXT", 0);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(f, "abc", 3), 3u);
+  w16test::FailFlush(1);
+  EXPECT_EQ(DosSetFileTime(f, date, time), static_cast<UINT>(DOSERR_WRITE_FAULT));
+  EXPECT_EQ(_lwrite(f, "de", 2), 2u);
+  EXPECT_EQ(_lclose(f), HFILE_ERROR);
+  EXPECT_EQ(DosGetExtendedError(), static_cast<UINT>(DOSERR_WRITE_FAULT));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Case-free lookups that follow a folder's changes after the folder was already looked in: made
-// by another process, by the host behind the layer's back, and by the layer's own calls.
+// by another process, by the host behind the layer's back, and by the layer's own calls; changes
+// on the way to the folder (a folder or a link replaced, a mount); and folders that are not kept.
+#include <fcntl.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +82,67 @@ TEST_F(FolderListingTest, AFolderReplacedAtItsPathIsReadAnew) {
   EXPECT_EQ(Host("C:\\OLD\\SEEN.TXT"), (C() / "Old" / "Seen.Txt").string());
 }
 
+TEST_F(FolderListingTest, AFolderReplacedOnTheWayIsSeen) {
+  // A folder removed while something holds it open (so the host keeps it until then), the drive's
+  // own folder, and a folder above it, each made anew.
+  int held = open(Folder().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  std::filesystem::remove_all(C() / "Dir");
+  WriteHostFile(C() / "Dir" / "Fresh.Txt", "f");
+  EXPECT_EQ(Host("C:\\DIR\\SEEN.TXT"), Folder() + "/SEEN.TXT");
+  EXPECT_EQ(Host("C:\\DIR\\FRESH.TXT"), Folder() + "/Fresh.Txt");
+  close(held);
+  WriteHostFile(C() / "Dir" / "Seen.Txt", "x");
+  WriteHostFile(D() / "Seen.Txt", "x");
+  ASSERT_EQ(Host("D:\\SEEN.TXT"), (D() / "Seen.Txt").string());
+  std::filesystem::rename(D(), top / "old-d");
+  WriteHostFile(D() / "Other.Txt", "y");
+  EXPECT_EQ(Host("D:\\SEEN.TXT"), (D() / "SEEN.TXT").string());
+  EXPECT_EQ(Host("D:\\OTHER.TXT"), (D() / "Other.Txt").string());
+  std::filesystem::path outer = top.parent_path() / (top.filename().string() + "-moved");
+  std::filesystem::rename(top, outer);
+  WriteHostFile(C() / "Dir" / "New.Txt", "z");
+  EXPECT_EQ(Host("C:\\DIR\\SEEN.TXT"), Folder() + "/SEEN.TXT");
+  EXPECT_EQ(Host("C:\\DIR\\NEW.TXT"), Folder() + "/New.Txt");
+  std::filesystem::remove_all(top);
+  std::filesystem::rename(outer, top);
+  EXPECT_EQ(Host("C:\\DIR\\SEEN.TXT"), Folder() + "/Seen.Txt");
+}
+
+TEST_F(FolderListingTest, ALinkMadeAnewLeadsToItsNewFolder) {
+  WriteHostFile(C() / "Other" / "Mine.Txt", "y");
+  std::filesystem::create_directory_symlink("Dir", C() / "Link");
+  ASSERT_EQ(Host("C:\\LINK\\SEEN.TXT"), (C() / "Link" / "Seen.Txt").string());
+  std::filesystem::remove(C() / "Link");
+  std::filesystem::create_directory_symlink("Other", C() / "Link");
+  EXPECT_EQ(Host("C:\\LINK\\SEEN.TXT"), (C() / "Link" / "SEEN.TXT").string());
+  EXPECT_EQ(Host("C:\\LINK\\MINE.TXT"), (C() / "Link" / "Mine.Txt").string());
+}
+
+TEST_F(FolderListingTest, AMountOverAFolderIsSeen) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs the super-user";
+  if (mount("w16test", Folder().c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no mount here";
+  EXPECT_EQ(Host("C:\\DIR\\SEEN.TXT"), Folder() + "/SEEN.TXT");
+  WriteHostFile(C() / "Dir" / "Mounted.Txt", "m");
+  EXPECT_EQ(Host("C:\\DIR\\MOUNTED.TXT"), Folder() + "/Mounted.Txt");
+  ASSERT_EQ(umount(Folder().c_str()), 0);
+  EXPECT_EQ(Host("C:\\DIR\\SEEN.TXT"), Folder() + "/Seen.Txt");
+  EXPECT_EQ(Host("C:\\DIR\\MOUNTED.TXT"), Folder() + "/MOUNTED.TXT");
+}
+
+TEST_F(FolderListingTest, AFolderWhoseChangesAreNotAnnouncedIsReadEachTime) {
+  // ramfs tells inotify nothing of changes made by others, so its folders are never kept.
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs the super-user";
+  std::filesystem::create_directories(C() / "Ram");
+  if (mount("w16test", (C() / "Ram").c_str(), "ramfs", 0, nullptr) != 0) GTEST_SKIP() << "no mount here";
+  WriteHostFile(C() / "Ram" / "Seen.Txt", "x");
+  EXPECT_EQ(Host("C:\\RAM\\SEEN.TXT"), (C() / "Ram" / "Seen.Txt").string());
+  InOtherProcess([&] { WriteHostFile(C() / "Ram" / "Late.txt", "y"); });
+  EXPECT_EQ(Host("C:\\RAM\\LATE.TXT"), (C() / "Ram" / "Late.txt").string());
+  EXPECT_EQ(Host("C:\\RAM\\NONE\\X"), (C() / "Ram" / "NONE" / "X").string());
+  ASSERT_EQ(umount((C() / "Ram").c_str()), 0);
+}
+
 TEST_F(FolderListingTest, OfNamesDifferingInCaseTheSmallestStaysChosen) {
   WriteHostFile(C() / "Dir" / "seen.txt", "b");
   WriteHostFile(C() / "Dir" / "SEEN.txt", "c");
@@ -96,6 +160,22 @@ TEST_F(FolderListingTest, OneFolderReachedByTwoPathsStaysCurrentThroughBoth) {
   WriteHostFile(C() / "Link" / "Late.txt", "y");
   EXPECT_EQ(Host("C:\\DIR\\LATE.TXT"), Folder() + "/Late.txt");
   EXPECT_EQ(Host("C:\\LINK\\LATE.TXT"), (C() / "Link" / "Late.txt").string());
+}
+
+// A folder written as it stands on the host is seen by its lstat on the way, and its last name
+// then comes from the folder's listing alone: the same answers, with the name as written first.
+TEST_F(FolderListingTest, InAFolderWrittenAsItStandsTheListingAnswersAlike) {
+  InOtherProcess([&] { WriteHostFile(C() / "Dir" / "Late.txt", "y"); });
+  EXPECT_EQ(Host("C:\\Dir\\LATE.TXT"), Folder() + "/Late.txt");
+  WriteHostFile(C() / "Dir" / "SEEN.TXT", "b");
+  EXPECT_EQ(Host("C:\\Dir\\Seen.Txt"), Folder() + "/Seen.Txt") << "as written, not the smallest";
+  EXPECT_EQ(Host("C:\\Dir\\seen.txt"), Folder() + "/SEEN.TXT");
+  InOtherProcess([&] { std::filesystem::remove(C() / "Dir" / "Late.txt"); });
+  EXPECT_EQ(Host("C:\\Dir\\LATE.TXT"), Folder() + "/LATE.TXT");
+  HFILE f = _lcreat("C:\\Dir\\New.txt", 0);
+  ASSERT_NE(f, HFILE_ERROR);
+  _lclose(f);
+  EXPECT_EQ(Host("C:\\Dir\\NEW.TXT"), Folder() + "/New.txt");
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // Profiles: lookups with Windows' rules, key lists and their counts, rewrites that keep every
-// other line, deletions, damaged files, and files that cannot be written.
+// other line, deletions, damaged files, files that cannot be read or written, linked files,
+// leftovers of a killed writer and writers at the same time.
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "kernel_fixture.h"
 
@@ -169,6 +174,100 @@ TEST_F(ProfileTest, RefusedWritesLeaveTheFileAsItWas) {
     EXPECT_EQ(entry.path().filename().string().rfind(".w16", 0), std::string::npos)
         << "no temporary file is left behind";
   }
+}
+
+// Runs fn as an ordinary user: the host's super-user reads every file, whatever its permissions.
+// The test's folders are opened to that user for the time.
+void AsOrdinaryUser(const std::filesystem::path& top, const std::function<void()>& fn) {
+  if (geteuid() != 0) return fn();
+  using std::filesystem::perms;
+  for (auto folder : {top, top / "drive_c", top / "drive_c" / "WINDOWS"})
+    std::filesystem::permissions(folder, perms::all);
+  ASSERT_EQ(seteuid(65534), 0);
+  fn();
+  ASSERT_EQ(seteuid(0), 0);
+}
+
+TEST_F(ProfileTest, AProfileThatCannotBeReadIsNeverReplaced) {
+  // A folder in its place, and (as an ordinary user) a file without read permission, also one
+  // that could be written.
+  std::filesystem::path ini = C() / "WINDOWS" / "TEST.INI";
+  std::filesystem::remove(ini);
+  std::filesystem::create_directory(ini);
+  EXPECT_FALSE(WritePrivateProfileString("Options", "Startup", "0", "test.ini"));
+  EXPECT_TRUE(std::filesystem::is_directory(ini));
+  std::filesystem::remove(ini);
+  WriteHostFile(ini, "[Options]\r\nStartup=1\r\n");
+  for (mode_t mode : {0000, 0200}) {
+    chmod(ini.c_str(), mode);
+    AsOrdinaryUser(top, [&] { EXPECT_FALSE(WritePrivateProfileString("Options", "WinWidth", "640", "test.ini")) << mode; });
+    struct stat st;
+    ASSERT_EQ(stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    chmod(ini.c_str(), 0644);
+    EXPECT_EQ(Ini(), "[Options]\r\nStartup=1\r\n");
+  }
+}
+
+TEST_F(ProfileTest, AReadOnlyProfileIsNotRewritten) {
+  const std::string before = Ini();
+  std::filesystem::path ini = C() / "WINDOWS" / "TEST.INI";
+  chmod(ini.c_str(), 0444);
+  EXPECT_FALSE(WritePrivateProfileString("Options", "Startup", "0", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("Options", nullptr, nullptr, "test.ini"));
+  EXPECT_EQ(Ini(), before);
+  EXPECT_EQ(std::filesystem::status(ini).permissions() & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+}
+
+TEST_F(ProfileTest, ALinkedProfileIsWrittenWhereTheLinkLeads) {
+  // The link stays a link; one that leads to no file yet makes the file there.
+  std::filesystem::path real = top / "elsewhere" / "REAL.INI";
+  WriteHostFile(real, "[Options]\r\nStartup=1\r\n");
+  std::filesystem::create_symlink("../../elsewhere/REAL.INI", C() / "WINDOWS" / "LINKED.INI");
+  std::filesystem::create_symlink(top / "elsewhere" / "NEW.INI", C() / "WINDOWS" / "DANGLING.INI");
+  EXPECT_TRUE(WritePrivateProfileString("Options", "WinWidth", "640", "linked.ini"));
+  EXPECT_TRUE(WritePrivateProfileString("Options", "WinWidth", "640", "dangling.ini"));
+  EXPECT_TRUE(std::filesystem::is_symlink(C() / "WINDOWS" / "LINKED.INI"));
+  EXPECT_TRUE(std::filesystem::is_symlink(C() / "WINDOWS" / "DANGLING.INI"));
+  EXPECT_EQ(ReadHostFile(real), "[Options]\r\nStartup=1\r\nWinWidth=640\r\n");
+  EXPECT_EQ(ReadHostFile(top / "elsewhere" / "NEW.INI"), "[Options]\r\nWinWidth=640\r\n");
+}
+
+TEST_F(ProfileTest, WhatAKilledWriterLeftIsReused) {
+  // The writer's new version of TEST.INI, as a kill in the middle of writing it leaves it.
+  std::filesystem::path left = C() / "WINDOWS" / ".w16-profile-TEST.INI";
+  WriteHostFile(left, "[Options]\r\nStart");
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(WritePrivateProfileString("Options", "N", std::to_string(i).c_str(), "test.ini"));
+  EXPECT_EQ(Get("Options", "N"), "4");
+  EXPECT_EQ(Get("Options", "Startup"), "1");
+  for (const auto& entry : std::filesystem::directory_iterator(C() / "WINDOWS"))
+    EXPECT_EQ(entry.path().filename().string().rfind(".w16", 0), std::string::npos) << entry.path();
+}
+
+TEST_F(ProfileTest, WritersAtTheSameTimeLoseNoChange) {
+  // Programs share WIN.INI: each of four processes writes its own keys into one profile at once.
+  constexpr int kWriters = 4, kKeys = 40;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      bool ok = true;
+      for (int k = 0; k < kKeys; ++k) {
+        std::string key = "W" + std::to_string(w) + "K" + std::to_string(k);
+        ok = WritePrivateProfileString("Shared", key.c_str(), "1", "test.ini") && ok;
+      }
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  char keys[8192];
+  int n = GetPrivateProfileString("Shared", nullptr, "", keys, sizeof keys, "test.ini");
+  EXPECT_EQ(std::count(keys, keys + n, '\0'), kWriters * kKeys);
 }
 
 TEST_F(ProfileTest, WinIniAndPathsOfProfiles) {

@@ -1,6 +1,6 @@
-// The session's packing of DDE messages and its window records, within one process: what one
-// side packs, the other unpacks into atoms and blocks of its own; a copy goes back to its
-// origin as the origin's handle; records keep any text.
+// The session's packing of messages and its window records, within one process: what one side
+// packs, the other unpacks into atoms, blocks and texts of its own; a copy goes back to its
+// origin as the origin's handle; a pointer never crosses as a number; records keep any text.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,13 +16,13 @@ using namespace w16::session;
 constexpr pid_t kPeer = 4242;
 
 LPARAM Across(UINT msg, LPARAM lParam, pid_t to, pid_t from, bool ackOfInitiate = false) {
-  Packed packed = PackLParam(msg, lParam, to, ackOfInitiate);
+  Packed packed = PackLParam(msg, 0, lParam, to, ackOfInitiate);
   CommitPacked(packed);
   Reader in(packed.bytes);
-  LPARAM out = 0;
+  Unpacked out;
   EXPECT_TRUE(UnpackLParam(msg, from, in, &out));
   EXPECT_TRUE(in.AtEnd());
-  return out;
+  return out.lParam;
 }
 
 std::string AtomName(WORD atom) {
@@ -81,14 +81,73 @@ TEST(DdePacking, OtherWordsAndMessagesPassAsTheyAre) {
 
 TEST(DdePacking, ATruncatedMessageIsRefused) {
   HGLOBAL h = Block("abc");
-  Packed packed = PackLParam(WM_DDE_EXECUTE, MAKELONG(0, h), kPeer, false);
+  Packed packed = PackLParam(WM_DDE_EXECUTE, 0, MAKELONG(0, h), kPeer, false);
   for (size_t n = 0; n < packed.bytes.size(); ++n) {
     std::string cut = packed.bytes.substr(0, n);
     Reader in(cut);
-    LPARAM out;
+    Unpacked out;
     EXPECT_FALSE(UnpackLParam(WM_DDE_EXECUTE, kPeer, in, &out)) << n;
   }
   GlobalFree(h);
+}
+
+// A text travels as its bytes and arrives as a text of the receiver's; a buffer to fill as its
+// size; what the receiver would write into or read from the sender's memory does not travel.
+TEST(PointerPacking, TextsAndBuffersTravelAsDataAndStructuresNotAtAll) {
+  const char* title = "New \xE9 title";
+  Packed text = PackLParam(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title), kPeer, false);
+  ASSERT_FALSE(text.refused);
+  EXPECT_EQ(text.bytes.find(reinterpret_cast<const char*>(&title), 0, sizeof title), std::string::npos)
+      << "the pointer itself is not in the message";
+  Reader in(text.bytes);
+  Unpacked there;
+  ASSERT_TRUE(UnpackLParam(WM_SETTEXT, kPeer, in, &there));
+  EXPECT_NE(there.lParam, reinterpret_cast<LPARAM>(title));
+  EXPECT_STREQ(reinterpret_cast<const char*>(there.lParam), title);
+  EXPECT_TRUE(there.pointsIntoText);
+
+  Packed none = PackLParam(WM_SETTEXT, 0, 0, kPeer, false);
+  Reader noneIn(none.bytes);
+  Unpacked noneThere;
+  ASSERT_TRUE(UnpackLParam(WM_SETTEXT, kPeer, noneIn, &noneThere));
+  EXPECT_EQ(noneThere.lParam, 0) << "no text stays none";
+
+  char buffer[40];
+  Packed ask = PackLParam(WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), kPeer, false);
+  Reader askIn(ask.bytes);
+  Unpacked toFill;
+  ASSERT_TRUE(UnpackLParam(WM_GETTEXT, kPeer, askIn, &toFill));
+  EXPECT_TRUE(toFill.answerWithBuffer);
+  EXPECT_EQ(toFill.text.size(), sizeof buffer);
+  EXPECT_EQ(toFill.lParam, reinterpret_cast<LPARAM>(toFill.text.data()));
+
+  MINMAXINFO info{};
+  for (UINT msg : {WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_CREATE, WM_WINDOWPOSCHANGING})
+    EXPECT_TRUE(PackLParam(msg, 0, reinterpret_cast<LPARAM>(&info), kPeer, false).refused) << msg;
+  EXPECT_FALSE(PackLParam(WM_USER + 7, 0, 12345, kPeer, false).refused) << "a program's own message";
+}
+
+// The receiver takes a pointer message only in the form that carries its data: one that comes
+// as a plain number, or in another message's form, is refused, and so is a cut one.
+TEST(PointerPacking, APointerThatArrivesAsANumberIsRefused) {
+  Packed plain = PackLParam(WM_USER, 0, 0x7FFF1234, kPeer, false);
+  for (UINT msg : {WM_SETTEXT, WM_GETTEXT, WM_GETMINMAXINFO}) {
+    Reader in(plain.bytes);
+    Unpacked out;
+    EXPECT_FALSE(UnpackLParam(msg, kPeer, in, &out)) << msg;
+  }
+  Packed text = PackLParam(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("abc"), kPeer, false);
+  for (UINT msg : {WM_GETTEXT, WM_USER + 1}) {
+    Reader in(text.bytes);
+    Unpacked out;
+    EXPECT_FALSE(UnpackLParam(msg, kPeer, in, &out)) << msg;
+  }
+  for (size_t n = 0; n < text.bytes.size(); ++n) {
+    std::string cut = text.bytes.substr(0, n);
+    Reader in(cut);
+    Unpacked out;
+    EXPECT_FALSE(UnpackLParam(WM_SETTEXT, kPeer, in, &out)) << n;
+  }
 }
 
 TEST(SessionRecords, KeepAnyTextAndRefuseWhatIsNotARecord) {
