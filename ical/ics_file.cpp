@@ -60,7 +60,7 @@ std::vector<EventGroup> EventGroups(icalcomponent* root) {
          e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
       const char* uid = icalcomponent_get_uid(e);
       // An event without UID is an event of its own.
-      std::string key = uid && *uid ? uid : "\n" + std::to_string(groups.size());
+      std::string key = uid && *uid ? std::string(uid) : std::string("\n").append(std::to_string(groups.size()));
       auto [at, added] = groupOf.emplace(key, groups.size());
       if (added) groups.push_back({uid ? uid : "", nullptr, {}});
       EventGroup& group = groups[at->second];

@@ -15,9 +15,9 @@ std::string IdentityKey(const ItemRecord& record) {
   key += ':';
   for (int m = 0; m < 12; ++m) key += record.months[m] != 0 ? '1' : '0';
   if (record.repeating == 0) {
-    key += ":" + std::to_string(record.dayOfMonth) + ":" + std::to_string(record.year);
+    key.append(":").append(std::to_string(record.dayOfMonth)).append(":").append(std::to_string(record.year));
   } else if (record.dayOfMonth > 0) {
-    key += ":D" + std::to_string(record.dayOfMonth);
+    key.append(":D").append(std::to_string(record.dayOfMonth));
   } else {
     key += ":W";
     for (int w = 0; w < 7; ++w) key += record.weekdays[w] != 0 ? '1' : '0';
@@ -51,7 +51,9 @@ std::vector<std::string> RecordUids(const std::vector<ItemRecord>& records) {
   for (const ItemRecord& record : records) {
     std::string hash = KeyHash(IdentityKey(record));
     int n = ++seen[hash];
-    uids.push_back("veltamo-" + hash + (n > 1 ? "-" + std::to_string(n) : ""));
+    std::string uid = std::string("veltamo-").append(hash);
+    if (n > 1) uid.append("-").append(std::to_string(n));
+    uids.push_back(uid);
   }
   return uids;
 }

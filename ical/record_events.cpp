@@ -30,7 +30,8 @@ std::string MonthPart(const ItemRecord& record, bool* none) {
   int count = 0;
   for (int m = 1; m <= 12; ++m) {
     if (record.months[m - 1] == 0) continue;
-    list += (count++ ? "," : "") + std::to_string(m);
+    if (count++) list += ',';
+    list += std::to_string(m);
   }
   *none = count == 0;
   return count == 12 ? "" : ";BYMONTH=" + list;
@@ -61,7 +62,8 @@ std::string RuleText(const ItemRecord& record, std::string* why) {
     for (int k = 1; k <= 5; ++k) {
       if (record.weeks[k - 1] != 1) continue;
       anyWeek = true;
-      days += (days.empty() ? "" : ",") + std::to_string(k) + kDayCodes[w];
+      if (!days.empty()) days += ',';
+      days.append(std::to_string(k)).append(kDayCodes[w]);
     }
   }
   if (!anyWeekday) *why = "a repeating item with no weekday checked";

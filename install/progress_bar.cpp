@@ -30,8 +30,9 @@ ProBarLayout ComputeProBar(WORD range, WORD position, int width) {
   DWORD p = position > r ? r : position;
   ProBarLayout layout;
   layout.split = int(p * DWORD(width - 1) / r + 1);
-  layout.percent = int(p * 100 / r);
-  snprintf(layout.text, sizeof layout.text, "%3d%%", layout.percent);
+  DWORD percent = p * 100 / r;  // p <= r: at most 100, which the text has room for
+  layout.percent = int(percent);
+  snprintf(layout.text, sizeof layout.text, "%3u%%", unsigned(percent > 100 ? 100 : percent));
   return layout;
 }
 

@@ -91,7 +91,7 @@ void PdfDocument::Discard() {
 std::string DocumentFileName(const std::string& title, int attempt) {
   std::string name;
   for (unsigned char c : title) name += (c < 0x20 || c == '/' || c == '\\') ? '_' : static_cast<char>(c);
-  if (name.empty() || name[0] == '.') name.insert(0, "_");
+  if (name.empty() || name[0] == '.') name.insert(name.begin(), '_');
   if (attempt > 1) name += " (" + std::to_string(attempt) + ")";
   return ToHost(name) + ".pdf";
 }

@@ -1,8 +1,10 @@
-// The program entry of every executable of the layer: sets up the host and USER, works out the
-// previous instance from the session, calls the program's WinMain and returns its result.
+// The program entry of every executable of the layer: answers the options, makes sure there is
+// something to show on and with, sets up the host and USER, works out the previous instance
+// from the session, calls the program's WinMain and returns its result.
 #include <cctype>
 #include <string>
 
+#include "entry/start_checks.h"
 #include "host/host.h"
 #include "session/session.h"
 #include "user/user_internal.h"
@@ -27,6 +29,8 @@ const W16Program* FallbackProgram(const char* argv0) {
 
 int main(int argc, char** argv) {
   if (W16GetProgram() == nullptr) W16SetProgram(FallbackProgram(argc > 0 ? argv[0] : nullptr));
+  if (int answered = w16::entry::AnswerOptions(argc, argv); answered >= 0) return answered;
+  if (!w16::entry::ScreenToShowOn() || !w16::entry::FontsToShowWith()) return 1;
   w16::user::EnsureStarted();
   HINSTANCE previous = w16::session::PreviousInstance(W16GetProgram()->moduleName);
   std::string commandLine;

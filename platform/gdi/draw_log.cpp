@@ -92,8 +92,7 @@ std::string JsonString(std::string_view ansi) {
   return out + "\"";
 }
 
-LogEntry::LogEntry(const Dc* dc, const char* op) {
-  line_ = "{";
+LogEntry::LogEntry(const Dc* dc, const char* op) : line_("{") {
   if (dc->device) line_ += dc->device->LogFields(dc->hwnd);
   Int("hwnd", static_cast<long>(HandleValue(dc->hwnd)));
   Key("op");

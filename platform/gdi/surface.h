@@ -22,6 +22,8 @@ std::vector<RECT> TakeChangedRects(Surface* s);
 void NoteChanged(Surface* s, const RECT& box);  // the caller changed this box (it lost the pixels)
 bool WritePng(const Surface* s, const char* path);
 bool WritePngPixels(const uint32_t* pixels, int width, int height, int stride, const char* path);  // stride in bytes
+// With an alpha channel: 0xAARRGGBB pixels, premultiplied, width * 4 bytes a row.
+bool WritePngAlphaPixels(const uint32_t* pixels, int width, int height, const char* path);
 
 // A device context for drawing on a window's part of a surface: device (0, 0) is the surface
 // point origin; drawing is clipped to clip (surface coordinates). hwnd and deviceName feed the

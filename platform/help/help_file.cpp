@@ -59,7 +59,8 @@ HelpFile ParseHelpFile(const std::string& text) {
     } else if (Trim(line).empty()) {
       endParagraph();
     } else {
-      paragraph += paragraph.empty() ? Trim(line) : " " + Trim(line);
+      if (!paragraph.empty()) paragraph += ' ';
+      paragraph += Trim(line);
     }
     if (end == std::string::npos) break;
     start = end + 1;

@@ -12,6 +12,7 @@ namespace {
 
 HostBackend* current = nullptr;
 EventSink sink = nullptr;
+bool headlessFallback = true;
 
 // The answers of an empty desktop, until USER hands over its own.
 const UserQueries kNoUser{
@@ -58,14 +59,20 @@ HostBackend* Choose() {
     HostBackend* sdl = SdlBackend();
     if (sdl != nullptr && sdl->init()) return sdl;
     // Windows nobody sees would look like a program that does not start.
-    std::fprintf(stderr, "w16: %s; running without windows (headless)\n",
-                 sdl == nullptr ? "this build has no SDL2 backend" : "the display could not be opened");
+    const char* why = sdl == nullptr ? "this build has no SDL2 backend" : "the display could not be opened";
+    if (!headlessFallback) {
+      const char* display = std::getenv("DISPLAY");
+      std::fprintf(stderr, "w16: %s (DISPLAY=%s)\n", why, display ? display : "");
+      std::exit(1);
+    }
+    std::fprintf(stderr, "w16: %s; running without windows (headless)\n", why);
   }
   return HeadlessBackend();
 }
 
 }  // namespace
 
+void AllowHeadlessFallback(bool allowed) { headlessFallback = allowed; }
 void SetEventSink(EventSink s) { sink = s; }
 void SetUserQueries(const UserQueries* queries) { user = queries ? queries : &kNoUser; }
 const UserQueries& User() { return *user; }

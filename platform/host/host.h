@@ -122,6 +122,9 @@ struct HostBackend {
 HostBackend& Backend();
 // For tests: install a backend explicitly (headless for the scripted-user driver).
 void UseBackend(HostBackend* backend);
+// Whether a display that does not open leaves the choice to the headless screen (the default)
+// or ends the program with one line: a program with nothing to show there sets false.
+void AllowHeadlessFallback(bool allowed);
 
 HostBackend* HeadlessBackend();
 HostBackend* SdlBackend();  // nullptr when built without SDL2

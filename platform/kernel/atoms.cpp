@@ -112,7 +112,7 @@ UINT GlobalGetAtomName(ATOM atom, LPSTR buffer, int size) {
   if (!buffer || size <= 0 || atom == 0) return 0;
   std::string name;
   if (atom < kFirstStringAtom) {
-    name = "#" + std::to_string(atom);
+    name.assign(1, '#').append(std::to_string(atom));
   } else {
     std::lock_guard lock(mutex);
     AtomEntry* entry = Entry(atom);

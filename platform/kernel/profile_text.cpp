@@ -118,7 +118,7 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
   int header = FindSection(section);
   if (header < 0) {
     if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(Classify(""));
-    lines_.push_back(Classify("[" + std::string(section) + "]"));
+    lines_.push_back(Classify(std::string("[").append(section).append("]")));
     lines_.push_back(Classify(std::string(key) + "=" + std::string(value)));
     return;
   }

@@ -17,6 +17,7 @@
 
 #include "drive_map.h"
 #include "search_path.h"
+#include "win_exec.h"
 
 extern char** environ;
 
@@ -31,19 +32,6 @@ constexpr UINT kBadFormat = 11;
 constexpr UINT kStarted = 33;  // any value above 31 tells success
 constexpr int kReadyLimitMs = 10000;  // the longest wait for a started program to come up
 constexpr char kReadyVariable[] = "W16_READY_FD";  // the started program's end of the pipe
-
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    size_t j = i;
-    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-    if (j > i) words.push_back(line.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
 
 bool Exists(const DosPath& path) {
   struct stat st;
@@ -102,9 +90,33 @@ void AwaitReady(int readFd) {
 
 }  // namespace
 
+namespace w16::kernel {
+
+std::vector<std::string> CommandWords(const std::string& line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) words.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+UINT FindProgramFile(const std::string& name, std::string* hostPath) {
+  DosPath program;
+  if (UINT error = FindProgram(name, &program)) return error;
+  *hostPath = HostPathOf(program);
+  return 0;
+}
+
+}  // namespace w16::kernel
+
 UINT WinExec(LPCSTR commandLine, UINT) {
   if (!commandLine) return kFileNotFound;
-  std::vector<std::string> words = Words(commandLine);
+  std::vector<std::string> words = CommandWords(commandLine);
   if (words.empty()) return kFileNotFound;
   DosPath program;
   if (UINT error = FindProgram(words[0], &program)) return error;

@@ -1,7 +1,8 @@
 // The commands of DDE execute, carried out on the groups and their windows:
 // CreateGroup(name[,file]), ShowGroup(name,command), AddItem(commandline[,caption[,iconpath
 // [,iconindex[,x,y[,defdir[,hotkey[,minimize]]]]]]]), DeleteGroup(name), Reload[(name)],
-// ExitProgman([save]). Names compare without case; numbers are decimal digits.
+// ExitProgman([save]). Names compare without case; numbers are decimal digits. The items that
+// AddItem adds go into the host desktop's menu too, and leave it with their group.
 #include <algorithm>
 #include <cctype>
 
@@ -55,6 +56,7 @@ bool CreateGroup(const std::vector<std::string>& args) {
   group->name = args[0];
   group->file = args.size() > 1 && !args[1].empty() ? args[1] : NewGroupFileName(args[0]);
   if (!SaveGroupFile(*group)) return false;
+  RemoveDesktopEntries(*group);  // of an earlier group in the same file, which is gone
   ProgramGroup* g = group.get();
   Groups.push_back(std::move(group));
   SaveGroupList();
@@ -91,6 +93,7 @@ bool AddItem(const std::vector<std::string>& args) {
     ActiveGroup->items.pop_back();
     return false;
   }
+  WriteDesktopEntry(*ActiveGroup, ActiveGroup->items.size() - 1);
   if (ActiveGroup->window) InvalidateRect(ActiveGroup->window, nullptr, TRUE);
   return true;
 }
@@ -100,6 +103,7 @@ bool DeleteGroup(const std::vector<std::string>& args) {
   ProgramGroup* g = FindGroup(args[0]);
   if (g == nullptr) return false;
   if (g->window) DestroyWindow(g->window);
+  RemoveDesktopEntries(*g);
   DosDelete(g->file.c_str());
   if (ActiveGroup == g) ActiveGroup = nullptr;
   std::erase_if(Groups, [g](const auto& p) { return p.get() == g; });

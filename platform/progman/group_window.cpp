@@ -22,15 +22,6 @@ RECT ItemCell(HWND hwnd, const ProgramItem& item, int index) {
   return RECT{left, top, left + kCellWidth, top + kCellHeight};
 }
 
-// The item's icon: from its icon file when it names one, else from its program; the stock
-// application icon when neither holds one.
-HICON ItemIcon(const ProgramItem& item) {
-  const std::string& line = item.commandLine;
-  std::string file = item.iconPath.empty() ? line.substr(0, line.find(' ')) : item.iconPath;
-  HICON icon = ExtractIcon(Instance, file.c_str(), static_cast<UINT>(item.iconIndex));
-  return reinterpret_cast<uintptr_t>(icon) > 1 ? icon : LoadIcon(nullptr, IDI_APPLICATION);
-}
-
 int Extent(HDC dc, const std::string& text) {
   return LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
 }
@@ -92,6 +83,13 @@ const ProgramItem* ItemAt(HWND hwnd, POINT pt) {
 
 }  // namespace
 
+HICON ItemIcon(const ProgramItem& item) {
+  const std::string& line = item.commandLine;
+  std::string file = item.iconPath.empty() ? line.substr(0, line.find(' ')) : item.iconPath;
+  HICON icon = ExtractIcon(Instance, file.c_str(), static_cast<UINT>(item.iconIndex));
+  return reinterpret_cast<uintptr_t>(icon) > 1 ? icon : LoadIcon(nullptr, IDI_APPLICATION);
+}
+
 bool RegisterGroupClass(HINSTANCE instance) {
   WNDCLASS wc{};
   wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -139,13 +137,16 @@ void ShowGroup(ProgramGroup* group, int command) {
   if (MainWindow) InvalidateRect(MainWindow, nullptr, TRUE);
 }
 
+std::string ItemDirectory(const ProgramItem& item) {
+  if (!item.defaultDir.empty()) return item.defaultDir;
+  std::string program = item.commandLine.substr(0, item.commandLine.find(' '));
+  size_t slash = program.find_last_of('\\');
+  if (slash == std::string::npos) return {};
+  return program.substr(0, slash == 2 && program[1] == ':' ? 3 : slash);
+}
+
 void StartItem(const ProgramItem& item) {
-  std::string dir = item.defaultDir;
-  if (dir.empty()) {
-    std::string program = item.commandLine.substr(0, item.commandLine.find(' '));
-    size_t slash = program.find_last_of('\\');
-    if (slash != std::string::npos) dir = program.substr(0, slash == 2 && program[1] == ':' ? 3 : slash);
-  }
+  std::string dir = ItemDirectory(item);
   char here[144] = "";
   UINT drive = DosGetDrive();
   DosGetCurrentDir(0, here, sizeof here);

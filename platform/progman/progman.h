@@ -62,5 +62,17 @@ void ShowGroup(ProgramGroup* group, int command);  // a ShowWindow command for t
 bool IsIconicGroup(const ProgramGroup* group);  // shown as an icon of the main window
 void SaveSettings();  // progman.ini [Settings] Window, from the main window's placement
 void StartItem(const ProgramItem& item);  // WinExec in its directory
+// The DOS folder an item's program starts in: its default directory, else its program's folder;
+// empty for a bare program name (it starts where Program Manager is).
+std::string ItemDirectory(const ProgramItem& item);
+// The item's icon: from its icon file when it names one, else from its program; the stock
+// application icon when neither holds one.
+HICON ItemIcon(const ProgramItem& item);
+
+// ---- The groups in the host desktop's menu (desktop_entries.cpp) ---------------------------
+// A desktop entry and its icon for the index-th item of the group; none when its program is not
+// found. Failures to write are not reported: the group itself is Program Manager's work.
+void WriteDesktopEntry(const ProgramGroup& group, size_t index);
+void RemoveDesktopEntries(const ProgramGroup& group);  // of every item of the group
 
 extern const W16Program kProgmanProgram;

@@ -126,6 +126,9 @@ struct W16IconTemplate {
   W16ResId id;
   std::initializer_list<W16IconImage> images;  // LoadIcon takes the one fitting the screen
 };
+// One image as W16WriteIconPng (user.h) writes an icon: for the pictures a build makes of a
+// program's own icon.
+bool W16WriteIconImagePng(const W16IconImage& image, const char* hostPath, int scale, int size);
 
 // ---- Icons in the program file -----------------------------------------------------------
 // Other programs (Program Manager) take a program's icons from its file, without running it,

@@ -499,6 +499,11 @@ BOOL DestroyIcon(HICON icon);
 // run; index (UINT)-1 gives the number of icons. NULL when the file cannot be opened or has no
 // such icon, (HICON)1 when it is no program.
 HICON ExtractIcon(HINSTANCE instance, LPCSTR file, UINT index);
+// An icon as a picture for the host desktop: a PNG file at a host path, size x size pixels, with
+// the icon's pixels each scale x scale in its middle and transparent where its mask is. FALSE
+// when the handle is no icon, the icon does not fit (32 x scale > size) or the file cannot be
+// written.
+BOOL W16WriteIconPng(HICON icon, const char* hostPath, int scale, int size);
 
 // ---- System metrics and colours ----------------------------------------------------------
 #define SM_CXSCREEN 0

@@ -43,7 +43,25 @@ int PaletteIndex(char c) {
   return -1;  // '.' and anything else: transparent
 }
 
-std::unique_ptr<IconImage> Convert(const W16IconImage& source) {
+HICON Build(const W16IconTemplate* t) {
+  auto& slot = Images()[t];
+  if (!slot) {
+    const W16IconImage* source = ChooseImage(t->images.begin(), t->images.size());
+    if (!source) return nullptr;
+    slot = ConvertImage(*source);
+  }
+  return reinterpret_cast<HICON>(slot.get());
+}
+
+// Icons made from images of other programs' files, which have no template of ours.
+std::vector<std::unique_ptr<IconImage>>& Adopted() {
+  static std::vector<std::unique_ptr<IconImage>> images;
+  return images;
+}
+
+}  // namespace
+
+std::unique_ptr<IconImage> ConvertImage(const W16IconImage& source) {
   auto image = std::make_unique<IconImage>();
   for (int y = 0; y < 32; ++y) {
     const char* row = source.rows[y] ? source.rows[y] : "";
@@ -58,24 +76,6 @@ std::unique_ptr<IconImage> Convert(const W16IconImage& source) {
   return image;
 }
 
-HICON Build(const W16IconTemplate* t) {
-  auto& slot = Images()[t];
-  if (!slot) {
-    const W16IconImage* source = ChooseImage(t->images.begin(), t->images.size());
-    if (!source) return nullptr;
-    slot = Convert(*source);
-  }
-  return reinterpret_cast<HICON>(slot.get());
-}
-
-// Icons made from images of other programs' files, which have no template of ours.
-std::vector<std::unique_ptr<IconImage>>& Adopted() {
-  static std::vector<std::unique_ptr<IconImage>> images;
-  return images;
-}
-
-}  // namespace
-
 const IconImage* IconImageOf(HICON icon) {
   for (auto& [t, image] : Images())
     if (reinterpret_cast<HICON>(image.get()) == icon) return image.get();
@@ -87,7 +87,7 @@ const IconImage* IconImageOf(HICON icon) {
 HICON IconFromImages(const W16IconImage* images, size_t count) {
   const W16IconImage* source = ChooseImage(images, count);
   if (!source) return nullptr;
-  Adopted().push_back(Convert(*source));
+  Adopted().push_back(ConvertImage(*source));
   return reinterpret_cast<HICON>(Adopted().back().get());
 }
 

@@ -2,6 +2,7 @@
 // Loaded icons are shared (LoadIcon of the same name returns the same handle), as in Windows.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include <w16/resources.h>
 #include <w16/user.h>
@@ -15,6 +16,7 @@ struct IconImage {
   uint8_t opaque[32 * 32];
 };
 
+std::unique_ptr<IconImage> ConvertImage(const W16IconImage& source);  // from its pixel rows
 const W16IconTemplate* StockIconTemplate(LPCSTR name);  // IDI_ values, or nullptr
 const IconImage* IconImageOf(HICON icon);  // nullptr for a handle that is no icon
 // An icon from images that are no template of this program (another program's file), made

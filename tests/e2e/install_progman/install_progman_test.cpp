@@ -2,7 +2,8 @@
 // installer runs from the distribution disks with a script answering its dialogs and builds the
 // "Veltamo" group over DDE in our Program Manager, either one already running or one it starts;
 // Program Manager, started again, shows the item with the calendar's own icon, and a
-// double-click on it starts the installed calendar.
+// double-click on it starts the installed calendar. The item is in the desktop's menu as well,
+// and the desktop's launcher starts the calendar from there.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -16,6 +17,9 @@
 #include <w16/resources.h>
 
 #include "../../ui/window/png_pixels.h"
+#include "../common/desktop_entry.h"
+#include "../common/icon_pixels.h"
+#include "../common/x_session.h"
 #include "../session/session_fixture.h"
 #include "veltamo.h"
 
@@ -211,6 +215,49 @@ TEST_F(InstallProgmanTest, StartsProgramManagerWhenNoneAnswers) {
   EXPECT_EQ(Ini("Settings", "Window"), "102 76 922 616 1");  // on the 1024 x 768 screen
   ExpectInstalledFiles();
   ExpectGroup();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstallProgmanTest, TheItemIsInTheDesktopsMenuAndStartsTheCalendar) {
+  std::string validate = e2e::FindProgram("desktop-file-validate"), gio = e2e::FindProgram("gio");
+  if (validate.empty() || gio.empty())
+    GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) or gio (libglib2.0-bin) is missing";
+  fs::copy_file(PROGMAN, root_ + "/drive_c/WINDOWS/PROGMAN.EXE");
+  EXPECT_EQ(Install(), 1);
+  EXPECT_TRUE(WaitGone("Progman"));
+  std::string applications = temp_ + "/data/applications";
+  std::vector<std::string> entries = e2e::FilesStartingWith(applications, "veltamo-progman-veltamo-");
+  ASSERT_EQ(entries.size(), 1u);
+  std::string entry = applications + "/" + entries[0];
+  e2e::ToolResult valid = e2e::RunTool({validate, entry});
+  EXPECT_EQ(valid.status, 0);
+  EXPECT_EQ(valid.output + valid.errors, "");
+  auto keys = e2e::ReadDesktopEntry(entry);
+  EXPECT_EQ(keys["Name"], "Veltamo Calendar");
+  EXPECT_EQ(keys["Path"], root_ + "/drive_c/VELTAMO");
+  PngPixels icon;
+  ASSERT_TRUE(ReadPng(keys["Icon"], &icon)) << keys["Icon"];
+  ASSERT_EQ(icon.width, 32);
+  std::string why;
+  EXPECT_TRUE(e2e::ShowsIcon(icon, CalendarIcon(), 1, 0, 0, &why)) << why;
+
+  // Started from the menu, the installed calendar shows March 1993 (the fixture's date).
+  std::string picture = temp_ + "/menu.png", log = temp_ + "/menu.log";
+  EXPECT_EQ(e2e::RunTool({gio, "launch", entry}, {"W16_SNAPSHOT=" + picture, "W16_DRAWLOG=" + log}).status, 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(picture); }, 20000)) << "the calendar did not start";
+  EXPECT_TRUE(WaitGone("veltamoWClass"));  // the picture ends it
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\"dev\":\"Veltamo\""), std::string::npos);
+  EXPECT_NE(text.str().find("\"text\":\"March 1993\""), std::string::npos);
+  PngPixels screen;
+  ASSERT_TRUE(ReadPng(picture, &screen));
+  POINT at{};
+  EXPECT_FALSE(FindIcon(screen, CalendarIcon(), &at)) << "the calendar shows its window, not its icon";
 }
 
 }  // namespace

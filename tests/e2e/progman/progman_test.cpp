@@ -1,12 +1,19 @@
 // Our Program Manager as the installer meets it: a client of the test process opens a DDE
 // conversation with "PROGMAN", sends the installer's commands one execute at a time, reads the
 // acknowledgements, and finds the groups in progman.ini and the group files; a Program Manager
-// started again knows the groups from its files.
+// started again knows the groups from its files. The items it puts into the desktop's menu are
+// started as the desktop starts them.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "../../ui/window/png_pixels.h"
+#include "../common/desktop_entry.h"
+#include "../common/x_session.h"
 #include "../session/session_fixture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,6 +61,9 @@ class ProgmanTest : public SessionTest {
     GetPrivateProfileString(section, key, "", text, sizeof text, file.c_str());
     return text;
   }
+
+  std::string Applications() const { return temp_ + "/data/applications"; }
+  std::string Icons() const { return temp_ + "/data/icons/hicolor/32x32/apps"; }
 
   std::string HostFile(const std::string& name) {
     std::ifstream in(root_ + "/drive_c/WINDOWS/" + name);
@@ -130,4 +140,89 @@ TEST_F(ProgmanTest, ASecondProgramManagerBringsTheFirstForwardAndEnds) {
   ShowWindow(first, SW_MINIMIZE);
   EXPECT_EQ(WaitExit(Start(PROGMAN)), 0);
   EXPECT_FALSE(IsIconic(first));
+}
+
+// A command line from another program reaches the item's program word for word, as WinExec
+// gives it, through the desktop's own launcher: no word is taken for a shell's, a field code's or
+// an escape's. The entries are named for their group and leave with it.
+TEST_F(ProgmanTest, ItemsGoIntoTheDesktopsMenuWordForWordAndLeaveWithTheirGroup) {
+  std::string validate = e2e::FindProgram("desktop-file-validate"), gio = e2e::FindProgram("gio");
+  if (validate.empty() || gio.empty())
+    GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) or gio (libglib2.0-bin) is missing";
+  // A program that writes the words it was started with and its folder into a file beside it.
+  fs::create_directories(root_ + "/drive_c/TOOLS");
+  fs::create_directories(root_ + "/drive_c/WORK");
+  std::string tool = root_ + "/drive_c/TOOLS/ARGS.EXE", told = tool + ".out";
+  std::ofstream(tool) << "#!/bin/sh\nprintf '%s\\n' \"$@\" \"$(pwd)\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n";
+  fs::permissions(tool, fs::perms::owner_all);
+
+  pid_t progman = Start(PROGMAN);
+  ASSERT_NE(WaitForWindow("Progman", "Program Manager"), nullptr);
+  HWND server = Connect();
+  ASSERT_NE(server, nullptr);
+  const std::string hostile = "$(touch${IFS}pwned) `touch${IFS}pwned` ;touch${IFS}pwned|x&y 100% back\\slash it's <a>b ~ (c),d";
+  for (const std::string& command :
+       {std::string("[creategroup(Tools)]"),
+        "[additem(\"C:\\TOOLS\\ARGS.EXE " + hostile + "\",\"Args & <Tools> 100%\",,0)]",
+        std::string("[additem(C:\\TOOLS\\ARGS.EXE q\"uote %f $HOME,Caf\xE9,,0,,,C:\\WORK)]"),
+        std::string("[additem(C:\\NOWHERE\\GONE.EXE,Gone)]"),  // nothing the desktop could start
+        std::string("[creategroup(Games)]"), std::string("[additem(C:\\TOOLS\\ARGS.EXE,Game)]")})
+    EXPECT_EQ(Execute(server, command), DDE_FACK) << command;
+
+  std::vector<std::string> tools = e2e::FilesStartingWith(Applications(), "veltamo-progman-tools-");
+  ASSERT_EQ(tools.size(), 2u);
+  EXPECT_EQ(e2e::FilesStartingWith(Applications(), "veltamo-progman-games-").size(), 1u);
+  struct Expected {
+    const char* name;
+    std::vector<std::string> words;  // then the folder it started in
+    std::string folder;
+  } expected[] = {
+      {"Args & <Tools> 100%",
+       {"$(touch${IFS}pwned)", "`touch${IFS}pwned`", ";touch${IFS}pwned|x&y", "100%", "back\\slash", "it's", "<a>b",
+        "~", "(c),d"},
+       root_ + "/drive_c/TOOLS"},
+      {"Caf\u00e9", {"q\"uote", "%f", "$HOME"}, root_ + "/drive_c/WORK"},
+  };
+  for (size_t i = 0; i < tools.size(); ++i) {
+    const Expected& e = expected[i];
+    SCOPED_TRACE(e.name);
+    std::string entry = Applications() + "/" + tools[i];
+    EXPECT_EQ(tools[i].substr(tools[i].size() - 10), std::string("-").append(std::to_string(i + 1)).append(".desktop"));
+    e2e::ToolResult valid = e2e::RunTool({validate, entry});
+    EXPECT_EQ(valid.status, 0);
+    EXPECT_EQ(valid.output + valid.errors, "");
+    auto keys = e2e::ReadDesktopEntry(entry);
+    EXPECT_EQ(keys["Name"], e.name);
+    EXPECT_EQ(keys["Path"], e.folder);
+    PngPixels icon;
+    ASSERT_TRUE(ReadPng(keys["Icon"], &icon)) << keys["Icon"];
+    EXPECT_EQ(icon.width, 32);
+    EXPECT_EQ(fs::path(keys["Icon"]).parent_path(), Icons());
+
+    fs::remove(told);
+    EXPECT_EQ(e2e::RunTool({gio, "launch", entry}).status, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(told); }, 10000)) << "the item's program did not start";
+    std::ifstream in(told);
+    std::vector<std::string> words;
+    for (std::string line; std::getline(in, line);) words.push_back(line);
+    std::vector<std::string> wanted = e.words;
+    wanted.push_back(e.folder);
+    EXPECT_EQ(words, wanted);
+  }
+  for (const std::string& folder : {root_ + "/drive_c/TOOLS", root_ + "/drive_c/WORK", temp_, fs::current_path().string()})
+    EXPECT_FALSE(fs::exists(folder + "/pwned")) << folder;
+
+  // Deleting the group takes its entries and icons along, and leaves the other group's.
+  EXPECT_EQ(Execute(server, "[deletegroup(Tools)]"), DDE_FACK);
+  EXPECT_EQ(e2e::FilesStartingWith(Applications(), "veltamo-progman-tools-"), std::vector<std::string>{});
+  EXPECT_EQ(e2e::FilesStartingWith(Icons(), "veltamo-progman-tools-"), std::vector<std::string>{});
+  EXPECT_EQ(e2e::FilesStartingWith(Applications(), "veltamo-progman-games-").size(), 1u);
+  EXPECT_EQ(e2e::FilesStartingWith(Icons(), "veltamo-progman-games-").size(), 1u);
+  // Made anew, as the installer replaces a group, it has its new items only.
+  EXPECT_EQ(Execute(server, "[creategroup(Tools)][additem(C:\\TOOLS\\ARGS.EXE,Again)]"), DDE_FACK);
+  tools = e2e::FilesStartingWith(Applications(), "veltamo-progman-tools-");
+  ASSERT_EQ(tools.size(), 1u);
+  EXPECT_EQ(e2e::ReadDesktopEntry(Applications() + "/" + tools[0])["Name"], "Again");
+  EXPECT_EQ(Execute(server, "[exitprogman(0)]"), DDE_FACK);
+  EXPECT_EQ(WaitExit(progman), 0);
 }

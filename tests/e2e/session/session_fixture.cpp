@@ -50,6 +50,8 @@ void SessionTest::SetUp() {
   setenv("W16_ROOT", root_.c_str(), 1);
   setenv("W16_BACKEND", "headless", 1);
   setenv("W16_DATE", "1993-03-15", 1);
+  // What the programs give the host desktop (Program Manager's menu entries) stays in the test.
+  setenv("XDG_DATA_HOME", (temp_ + "/data").c_str(), 1);
   // The programs started are judged by what they do here; their leaks are other tests' business.
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   received.clear();

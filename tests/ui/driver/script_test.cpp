@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 struct ChildRun {
   int exitCode = -1;
-  std::string stderrText;
+  std::string stderrText, stdoutText;
 };
 
 class ScriptTest : public ::testing::Test {
@@ -48,13 +48,15 @@ class ScriptTest : public ::testing::Test {
     return text.str();
   }
 
-  // Runs the demo in the test's folder with the layer's settings given (and no others), its
-  // stderr kept; one that does not end within a minute is killed and fails the test.
-  ChildRun RunDemo(const std::vector<std::pair<std::string, std::string>>& settings) {
-    return Run(SCRIPT_DEMO, settings, dir);
+  // Runs the demo in the test's folder with the layer's settings given (and no others) and the
+  // arguments, its output kept; one that does not end within a minute is killed and fails the
+  // test.
+  ChildRun RunDemo(const std::vector<std::pair<std::string, std::string>>& settings,
+                   const std::vector<std::string>& args = {}) {
+    return Run(SCRIPT_DEMO, settings, dir, args);
   }
   ChildRun Run(const std::string& program, const std::vector<std::pair<std::string, std::string>>& settings,
-               const std::string& workDirectory) {
+               const std::string& workDirectory, const std::vector<std::string>& args = {}) {
     std::vector<std::string> variables;
     for (char** e = environ; *e != nullptr; ++e) {
       if (std::string(*e).rfind("W16_", 0) != 0 && std::string(*e).rfind("DISPLAY=", 0) != 0 &&
@@ -79,12 +81,17 @@ class ScriptTest : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     std::string errPath = PathOf("stderr.txt");
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string outPath = PathOf("stdout.txt");
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&actions, workDirectory.c_str());
     std::string path = program;
-    char* argv[] = {path.data(), nullptr};
+    std::vector<char*> argv{path.data()};
+    std::vector<std::string> words = args;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
     ChildRun run;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
       ADD_FAILURE() << "cannot start " << program;
       return run;
     }
@@ -102,6 +109,7 @@ class ScriptTest : public ::testing::Test {
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.stderrText = Read("stderr.txt");
+    run.stdoutText = Read("stdout.txt");
     return run;
   }
 
@@ -261,6 +269,60 @@ TEST_F(ScriptTest, ABackendThatCannotRunIsRefusedWithOneLine) {
     EXPECT_EQ(run.stderrText.rfind("w16: ", 0), 0u) << run.stderrText;
     EXPECT_NE(run.stderrText.find(c.message), std::string::npos) << run.stderrText;
     EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+  }
+}
+
+// A program with nothing to show on or with ends at once, saying why in one line, instead of
+// waiting on a screen nobody sees or drawing windows without a word in them.
+TEST_F(ScriptTest, NothingToShowOnOrWithIsSaidInOneLine) {
+  Write("no-fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> settings;
+    const char* message;
+  } cases[] = {
+      {"no display", {{"W16_BACKEND", ""}}, "w16: no display to show the windows on (DISPLAY is not set)"},
+      {"a display that does not open", {{"W16_BACKEND", ""}, {"DISPLAY", ":9999"}},
+       "w16: the display could not be opened (DISPLAY=:9999)\n"},
+      {"no fonts", {{"W16_SNAPSHOT", "shot.png"}, {"FONTCONFIG_FILE", PathOf("no-fonts.conf")}},
+       "w16: no fonts found: fontconfig has no face for the system font (Liberation Sans)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildRun run = RunDemo(c.settings);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.stderrText.rfind(c.message, 0), 0u) << run.stderrText;
+    EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+    EXPECT_FALSE(fs::exists(PathOf("shot.png")));
+  }
+}
+
+// --help and --version are answered; another option is refused; an argument that is no option
+// stays the program's command line, which it reads (or ignores) as before.
+TEST_F(ScriptTest, OptionsAreAnsweredAndOtherArgumentsLeftToTheProgram) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* output;  // how standard output starts
+    const char* errors;
+  } cases[] = {
+      {{"--help"}, 0, "Usage: script_demo [--help | --version]", ""},
+      {{"-h"}, 0, "Usage: script_demo [--help | --version]", ""},
+      {{"--version"}, 0, "script_demo (Veltamo) ", ""},
+      {{"-V"}, 0, "script_demo (Veltamo) ", ""},
+      {{"C:\\GROUP.GRP", "--frobnicate"}, 2, "", "script_demo: unknown option --frobnicate (try script_demo --help)\n"},
+      {{"-x"}, 2, "", "script_demo: unknown option -x (try script_demo --help)\n"},
+      {{"C:\\GROUP.GRP", "-", "/s"}, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    fs::remove(PathOf("shot.png"));
+    ChildRun run = RunDemo({{"W16_SNAPSHOT", "shot.png"}}, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.stdoutText.rfind(c.output, 0), 0u) << run.stdoutText;
+    EXPECT_EQ(run.stderrText, c.errors);
+    // Only a program that started took its picture.
+    EXPECT_EQ(fs::exists(PathOf("shot.png")), c.exitCode == 0 && *c.output == 0);
   }
 }
 

@@ -40,8 +40,10 @@ TEST_F(InstallTest, OnATwoColourScreenTheBarIsBlackAndWhite) {
   Finish(1);
   int w = bar.right, h = bar.bottom, split = (w - 1) / 2 + 1;
   auto rect = [](int l, int t, int r, int b) {
-    return "[" + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
-           std::to_string(b) + "]";
+    std::string text = "[";
+    for (int v : {l, t, r, b}) text.append(std::to_string(v)).append(",");
+    text.back() = ']';
+    return text;
   };
   std::string filled, empty, frame;
   std::istringstream log(driver.DrawLog());

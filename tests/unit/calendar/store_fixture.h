@@ -95,8 +95,9 @@ inline std::vector<Entry> TableEntries() {
     DayItem item;
     for (SHORT i = 0; GetDayItem(day, i, &item); ++i) entries.push_back({day, item.text, item.recordOffset});
     EXPECT_EQ(DayItemTable.dayCounts[day - 1] == 0, DayItemTable.dayLists[day - 1] == 0) << "day " << day;
-    if (DayItemTable.dayLists[day - 1])  // never left locked
+    if (DayItemTable.dayLists[day - 1]) {  // never left locked
       EXPECT_EQ(GlobalFlags(DayItemTable.dayLists[day - 1]) & 0xFF, 0u) << "day " << day;
+    }
   }
   return entries;
 }

@@ -194,8 +194,12 @@ TEST_P(MissingFile, AsksForTheDiskThenReports) {
   EXPECT_EQ(std::vector<WORD>(kinds.begin() + 1, kinds.begin() + 1 + c.kinds.size()), c.kinds)
       << c.what;
   for (const CallbackCall& call : calls) {
-    if (call.kind == CB_DISK) EXPECT_EQ(call, (CallbackCall{CB_DISK, '2', "A:\\DISK2"}));
-    if (call.kind == CB_ERROR) EXPECT_EQ(call, (CallbackCall{CB_ERROR, 2, "A:\\DISK2\\A.DAT"}));
+    if (call.kind == CB_DISK) {
+      EXPECT_EQ(call, (CallbackCall{CB_DISK, '2', "A:\\DISK2"}));
+    }
+    if (call.kind == CB_ERROR) {
+      EXPECT_EQ(call, (CallbackCall{CB_ERROR, 2, "A:\\DISK2\\A.DAT"}));
+    }
   }
   EXPECT_EQ(ReadFile("C:\\VELTAMO\\B.DAT"), c.copiedB) << c.what;
 }
@@ -384,7 +388,7 @@ TEST_F(CopyTest, TextsBeyondTheLimitsAreRefusedNotCut) {
   EXPECT_EQ(Kinds(), (std::vector<WORD>{CB_ERROR, CB_END}));
 
   calls.clear();
-  std::string longSection = "#" + std::string(44, 'S');
+  std::string longSection = std::string("#").append(44, 'S');
   EXPECT_EQ(Copy(longSection.c_str(), "0:"), DOSERR_PATH_NOT_FOUND);
   EXPECT_EQ(Kinds(), (std::vector<WORD>{CB_ERROR, CB_END}));
 }

@@ -57,7 +57,9 @@ void CopyTest::WriteFile(const char* dosPath, const std::string& content, WORD d
   HFILE file = _lcreat(dosPath, 0);
   ASSERT_NE(file, HFILE_ERROR) << dosPath;
   EXPECT_EQ(_lwrite(file, content.data(), UINT(content.size())), content.size());
-  if (date) EXPECT_EQ(DosSetFileTime(file, date, time), 0u);
+  if (date) {
+    EXPECT_EQ(DosSetFileTime(file, date, time), 0u);
+  }
   _lclose(file);
 }
 

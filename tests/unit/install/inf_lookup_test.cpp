@@ -41,7 +41,9 @@ TEST_P(Lookup, FindsWhatTheTextSays) {
       char value[128] = "";
       LPCSTR line = InfFindSection(nullptr, c.section);
       ASSERT_NE(line, nullptr) << c.what;
-      if (c.key) ASSERT_TRUE(InfGetValue(nullptr, c.section, c.key, value, sizeof value));
+      if (c.key) {
+        ASSERT_TRUE(InfGetValue(nullptr, c.section, c.key, value, sizeof value));
+      }
       found = InfGetField(c.key ? value : line, c.field, out, sizeof out);
       break;
     }

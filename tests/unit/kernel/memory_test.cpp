@@ -120,7 +120,9 @@ TEST_F(MemoryTest, GlobalHandleFollowsBlocksThatMoveAndGo) {
   ASSERT_EQ(GlobalReAlloc(a, 1 << 20, GMEM_MOVEABLE), a);
   char* moved = static_cast<char*>(GlobalLock(a));
   EXPECT_EQ(GlobalHandle(moved + (1 << 20) - 1), a);
-  if (moved != pa) EXPECT_NE(GlobalHandle(pa), a) << "the old address is no longer the block's";
+  if (moved != pa) {
+    EXPECT_NE(GlobalHandle(pa), a) << "the old address is no longer the block's";
+  }
   GlobalUnlock(a);
   ASSERT_EQ(GlobalFree(a), 0);
   EXPECT_EQ(GlobalHandle(moved), 0) << "a freed block's address has no handle";

@@ -167,7 +167,9 @@ TEST_F(ProfileTest, RefusedWritesLeaveTheFileAsItWas) {
                                                     std::filesystem::perms::owner_exec);
   bool written = WritePrivateProfileString("Options", "Startup", "0", "test.ini");
   std::filesystem::permissions(C() / "WINDOWS", std::filesystem::perms::owner_all);
-  if (geteuid() != 0) EXPECT_FALSE(written) << "a folder that takes no new file";
+  if (geteuid() != 0) {
+    EXPECT_FALSE(written) << "a folder that takes no new file";
+  }
   for (const auto& entry : std::filesystem::directory_iterator(C() / "WINDOWS")) {
     EXPECT_EQ(entry.path().filename().string().rfind(".w16", 0), std::string::npos)
         << "no temporary file is left behind";

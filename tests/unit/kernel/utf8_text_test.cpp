@@ -46,7 +46,9 @@ TEST(Utf8Text, EachReaderByItsRules) {
     SCOPED_TRACE(c.what);
     std::string ansi = "left over";
     EXPECT_EQ(Utf8ToAnsi(c.utf8, &ansi), c.converts);
-    if (c.converts) EXPECT_EQ(ansi, c.exact);
+    if (c.converts) {
+      EXPECT_EQ(ansi, c.exact);
+    }
     EXPECT_EQ(Utf8ToAnsiLossy(c.utf8, false), c.lossy);
     EXPECT_EQ(Utf8ToAnsiLossy(c.utf8, true), c.stray);
   }

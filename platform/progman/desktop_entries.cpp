@@ -1,0 +1,207 @@
+// The groups in the host desktop's menu: each item added over DDE also gets a desktop entry in
+// $XDG_DATA_HOME/applications, with its caption, its icon as a PNG file and a command line that
+// starts its program as StartItem does: the layer's host file of the program, in the item's
+// folder, with the layer's drives. The command line comes from another program, so every
+// argument is quoted as the desktop entry format asks, and nothing of it reaches a shell.
+// The files of a group are named veltamo-progman-<file>-<tag>-<n>: <file> the group file's
+// name, <tag> a hash of that file's host path (another layer root has other groups), <n> the
+// item's number; deleting or replacing the group removes them.
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kernel/win_exec.h"
+#include "progman.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kPrefix[] = "veltamo-progman-";
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or not absolute.
+fs::path DataHome() {
+  std::string data = Variable("XDG_DATA_HOME");
+  if (!data.empty() && data[0] == '/') return data;
+  return fs::path(Variable("HOME")) / ".local" / "share";
+}
+
+fs::path ApplicationsFolder() { return DataHome() / "applications"; }
+fs::path IconFolder() { return DataHome() / "icons" / "hicolor" / "32x32" / "apps"; }
+
+std::string HostPath(const std::string& dosPath) {
+  char host[4096];
+  return W16HostPath(dosPath.c_str(), host, sizeof host) ? host : "";
+}
+
+std::string Utf8(const std::string& ansi) {
+  std::string out(ansi.size() * 3 + 1, '\0');
+  out.resize(static_cast<size_t>(W16AnsiToUtf8(ansi.c_str(), out.data(), static_cast<int>(out.size()))));
+  return out;
+}
+
+// "veltamo-progman-<file>-<tag>-": what every file of the group's items starts with.
+std::string GroupPrefix(const ProgramGroup& group) {
+  std::string file = group.file.substr(group.file.find_last_of("\\:") + 1);
+  std::string stem;
+  for (char c : file.substr(0, file.find('.')))
+    if (std::isalnum(static_cast<unsigned char>(c))) stem += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (stem.empty()) stem = "group";
+  std::string where = HostPath(group.file);
+  if (where.empty()) where = group.file;
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (unsigned char c : where) hash = (hash ^ c) * 16777619u;
+  char tag[9];
+  std::snprintf(tag, sizeof tag, "%08x", hash);
+  return std::string(kPrefix).append(stem).append("-").append(tag).append("-");
+}
+
+// A value of the desktop entry format: backslashes and line ends escaped, other control
+// characters made blanks, a leading blank kept.
+std::string EntryValue(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\r') out += "\\r";
+    else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) out += ' ';
+    else out += c;
+  }
+  if (!out.empty() && out[0] == ' ') out.replace(0, 1, "\\s");
+  return out;
+}
+
+// One argument of an Exec line: in double quotes, with the characters that stay special there
+// escaped, and % doubled, as no field code is meant.
+std::string ExecArgument(const std::string& argument) {
+  std::string out = "\"";
+  for (char c : argument) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+    if (c == '%') out += '%';
+    out += c;
+  }
+  return out + "\"";
+}
+
+bool HasControl(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+// The Exec line of an item, or empty when its program cannot be found on the layer's drives.
+// The layer's own settings of where its drives are go along, so that the program sees the
+// drives this Program Manager sees.
+std::string ExecLine(const ProgramItem& item) {
+  std::vector<std::string> words = w16::kernel::CommandWords(item.commandLine);
+  std::string program;
+  if (words.empty() || HasControl(item.commandLine) || w16::kernel::FindProgramFile(words[0], &program) != 0 ||
+      access(program.c_str(), X_OK) != 0)
+    return {};
+  std::vector<std::string> command;
+  std::vector<std::string> settings;
+  std::vector<std::string> names{"W16_ROOT"};
+  for (char drive = 'A'; drive <= 'Z'; ++drive) names.push_back(std::string("W16_DRIVE_") + drive);
+  for (const std::string& name : names) {
+    std::string value = Variable(name.c_str());
+    if (value.empty()) continue;
+    std::string setting = name;
+    setting += '=';
+    settings.push_back(setting.append(value));
+  }
+  if (!settings.empty()) {
+    command.push_back("env");
+    command.insert(command.end(), settings.begin(), settings.end());
+  }
+  command.push_back(program);
+  for (size_t i = 1; i < words.size(); ++i) command.push_back(Utf8(words[i]));
+  std::string line;
+  for (const std::string& word : command) {
+    if (!line.empty()) line += ' ';
+    line += ExecArgument(word);
+  }
+  return line;
+}
+
+// The host folder the item's program starts in: its default directory or its program's folder,
+// else this program's own current folder, as StartItem has it.
+std::string StartFolder(const ProgramItem& item) {
+  std::string dir = ItemDirectory(item);
+  std::string host = dir.empty() ? "" : HostPath(dir);
+  if (host.empty()) {
+    std::error_code error;
+    host = fs::current_path(error).string();
+  }
+  return host;
+}
+
+// Written whole under another name, then renamed: a menu never reads half an entry.
+bool WriteWhole(const fs::path& path, const std::string& text) {
+  fs::path part = path;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) return false;
+  }
+  std::error_code error;
+  fs::rename(part, path, error);
+  if (error) fs::remove(part, error);
+  return !error;
+}
+
+void RemoveStartingWith(const fs::path& folder, const std::string& prefix) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) fs::remove(entry.path(), error);
+  }
+}
+
+}  // namespace
+
+void WriteDesktopEntry(const ProgramGroup& group, size_t index) {
+  if (index >= group.items.size()) return;
+  const ProgramItem& item = group.items[index];
+  std::string exec = ExecLine(item);
+  if (exec.empty()) return;  // nothing the desktop could start
+  std::string base = GroupPrefix(group) + std::to_string(index + 1);
+  std::error_code error;
+  fs::create_directories(ApplicationsFolder(), error);
+  fs::create_directories(IconFolder(), error);
+
+  std::string groupName = EntryValue(Utf8(group.name));
+  std::string text = "# An item of a Program Manager group, written by veltamo-progman, which\n"
+                     "# removes it with the group.\n"
+                     "[Desktop Entry]\nType=Application\n";
+  auto key = [&text](const char* name, const std::string& value) {
+    text.append(name).append("=").append(value).append("\n");
+  };
+  key("Name", EntryValue(Utf8(item.caption)));
+  key("Comment", std::string("Program Manager group ").append(groupName));
+  key("Exec", EntryValue(exec));
+  key("Path", EntryValue(StartFolder(item)));
+  key("Terminal", "false");
+  fs::path icon = IconFolder() / (base + ".png");
+  if (W16WriteIconPng(ItemIcon(item), icon.c_str(), 1, 32)) key("Icon", EntryValue(icon.string()));
+  WriteWhole(ApplicationsFolder() / (base + ".desktop"), text);
+}
+
+void RemoveDesktopEntries(const ProgramGroup& group) {
+  std::string prefix = GroupPrefix(group);
+  RemoveStartingWith(ApplicationsFolder(), prefix);
+  RemoveStartingWith(IconFolder(), prefix);
+}
