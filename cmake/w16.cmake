@@ -19,9 +19,11 @@ function(w16_add_gtest name label)
   gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES LABELS ${label} RUN_SERIAL ${serial} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# w16_add_fuzzer(NAME SOURCE LIBS ...): a libFuzzer target that also runs briefly as a test.
+# w16_add_fuzzer(NAME SOURCE LIBS ... [CORPUS dir...] [SEEDS file...]): a libFuzzer target that
+# also runs briefly as a test. CORPUS folders and the SEEDS files (copied into NAME_seeds in the
+# build tree, where a rule may add more) are its seeds; what it finds goes to NAME_corpus.
 function(w16_add_fuzzer name source)
-  cmake_parse_arguments(F "" "" "LIBS;CORPUS" ${ARGN})
+  cmake_parse_arguments(F "" "" "LIBS;CORPUS;SEEDS" ${ARGN})
   if(NOT W16_FUZZ_SUPPORTED)
     return()
   endif()
@@ -30,8 +32,12 @@ function(w16_add_fuzzer name source)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set(corpus_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
-  file(MAKE_DIRECTORY ${corpus_dir})
-  add_test(NAME ${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=4096 ${corpus_dir} ${F_CORPUS})
+  set(seed_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds)
+  file(MAKE_DIRECTORY ${corpus_dir} ${seed_dir})
+  if(F_SEEDS)
+    file(COPY ${F_SEEDS} DESTINATION ${seed_dir})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=4096 ${corpus_dir} ${seed_dir} ${F_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 

@@ -56,12 +56,14 @@ int Render(HWND hwnd, HDC dc, bool draw) {
   HGDIOBJ old = SelectObject(dc, title);
   SetBkMode(dc, TRANSPARENT);
   int y = area.top + margin - v.offset;
+  // Only the lines in sight are drawn: a long topic costs its layout, not a draw of every line.
   auto line = [&](const std::string& text, COLORREF colour) {
-    if (draw && !text.empty()) {
+    int height = LineHeight(dc);
+    if (draw && !text.empty() && y + height > area.top && y < area.bottom) {
       SetTextColor(dc, colour);
       TextOut(dc, area.left + margin, y, text.data(), static_cast<int>(text.size()));
     }
-    y += LineHeight(dc);
+    y += height;
   };
   const HelpTopic& t = v.file.topics[std::min(v.topic, v.file.topics.size() - 1)];
   for (const std::string& l : WrapText(dc, t.title, width)) line(l, RGB(0, 0, 0));
