@@ -62,35 +62,54 @@ void PostHere(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void Serve(Incoming& in) {
-  Reader r(in.frame);
-  uint8_t kind = 0;
-  uint64_t handle = 0;
-  r.U8(&kind);
-  bool ok = r.U64(&handle);
-  HWND hwnd = HandleFromValue<HWND>(static_cast<uintptr_t>(handle));
-  if (static_cast<RequestKind>(kind) == RequestKind::Call) {
-    uint32_t op = 0, argument = 0;
-    ok = ok && r.U32(&op) && r.U32(&argument) && op <= static_cast<uint32_t>(WindowOp::Enable);
+  Request request;
+  bool ok = DecodeRequest(in.frame, in.from, &request);
+  if (ok && request.kind == RequestKind::Call) {
     bool raised = false;
-    BOOL result = ok ? RunOp(hwnd, static_cast<WindowOp>(op), static_cast<int>(argument), &raised) : FALSE;
+    BOOL result = RunOp(request.hwnd, request.op, request.argument, &raised);
     RefreshOwnRecord(raised);
     Answer(in.fd, result);
     return;
   }
-  uint32_t msg = 0;
-  uint64_t wParam = 0;
-  LPARAM lParam = 0;
-  ok = ok && r.U32(&msg) && r.U64(&wParam) && UnpackLParam(msg, in.from, r, &lParam) && r.AtEnd();
-  if (static_cast<RequestKind>(kind) == RequestKind::Post) {
-    if (ok) PostHere(hwnd, msg, static_cast<WPARAM>(wParam), lParam);
+  if (ok && request.kind == RequestKind::Post) {
+    PostHere(request.hwnd, request.msg, request.wParam, request.lParam);
     return;
   }
-  LRESULT result = ok ? SendHere(hwnd, msg, static_cast<WPARAM>(wParam), lParam) : 0;
+  LRESULT result = ok ? SendHere(request.hwnd, request.msg, request.wParam, request.lParam) : 0;
   RefreshOwnRecord();
   if (in.fd >= 0) Answer(in.fd, result);
 }
 
 }  // namespace
+
+bool DecodeRequest(const std::string& frame, pid_t from, Request* request) {
+  Reader r(frame);
+  uint8_t kind = 0;
+  uint64_t handle = 0;
+  if (!r.U8(&kind) || !r.U64(&handle)) return false;
+  *request = Request{};
+  request->kind = static_cast<RequestKind>(kind);
+  request->hwnd = HandleFromValue<HWND>(static_cast<uintptr_t>(handle));
+  if (request->kind == RequestKind::Call) {
+    uint32_t op = 0, argument = 0;
+    if (!r.U32(&op) || !r.U32(&argument) || op > static_cast<uint32_t>(WindowOp::Enable)) return false;
+    request->op = static_cast<WindowOp>(op);
+    request->argument = static_cast<int>(argument);
+    return true;
+  }
+  if (request->kind != RequestKind::Send && request->kind != RequestKind::Post) return false;
+  uint32_t msg = 0;
+  uint64_t wParam = 0;
+  if (!r.U32(&msg) || !r.U64(&wParam) || !UnpackLParam(msg, from, r, &request->lParam, &request->made)) return false;
+  request->msg = msg;
+  request->wParam = static_cast<WPARAM>(wParam);
+  if (!r.AtEnd()) {  // more than a message holds: refused, and what it carried given back
+    DiscardUnpacked(request->made);
+    request->made = Unpacked{};
+    return false;
+  }
+  return true;
+}
 
 bool InForeignSend() { return foreignSends > 0; }
 bool ServingInitiate() { return initiates > 0; }

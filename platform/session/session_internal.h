@@ -107,8 +107,30 @@ struct Packed {
 // ackOfInitiate: a WM_DDE_ACK that answers an initiate (both words are atoms).
 Packed PackLParam(UINT msg, LPARAM lParam, pid_t to, bool ackOfInitiate);
 void CommitPacked(const Packed& packed);
-// The receiver's side: new atoms and blocks of its own; false on a malformed message.
-bool UnpackLParam(UINT msg, pid_t from, Reader& in, LPARAM* lParam);
+// The receiver's side: new atoms and blocks of its own, listed in made (when given) so that a
+// message that is not delivered can give them back; false on a malformed message, which keeps
+// none of them.
+struct Unpacked {
+  std::vector<ATOM> atoms;
+  std::vector<HGLOBAL> blocks;
+};
+bool UnpackLParam(UINT msg, pid_t from, Reader& in, LPARAM* lParam, Unpacked* made = nullptr);
+void DiscardUnpacked(const Unpacked& made);
 bool ServingInitiate();  // a WM_DDE_INITIATE from another program is being handled
+
+// ---- Serving (serve.cpp) -------------------------------------------------------------------
+// A request of another program as its frame carries it.
+struct Request {
+  RequestKind kind = RequestKind::Send;
+  HWND hwnd = nullptr;
+  WindowOp op = WindowOp::Show;  // a call's
+  int argument = 0;
+  UINT msg = 0;  // a sent or posted message's
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  Unpacked made;  // what its lParam brought along
+};
+// False for a frame that is no whole request: nothing of it is kept.
+bool DecodeRequest(const std::string& frame, pid_t from, Request* request);
 
 }  // namespace w16::session
