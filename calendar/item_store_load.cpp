@@ -47,16 +47,20 @@ BOOL LoadMonthItems(HWND window) {
   OFSTRUCT of;
   HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
   if (file == HFILE_ERROR) return FALSE;
-  BYTE header[DATA_HEADER_SIZE];
-  UINT got = _lread(file, header, DATA_HEADER_SIZE);
-  if (got == static_cast<UINT>(HFILE_ERROR) || !IsDataFileHeader(header, got)) {
-    _lclose(file);
+  BOOL loaded = LoadMonthItemsFrom(window, file);
+  _lclose(file);
+  if (!loaded) {
     MessageBeep(0);
     MessageBox(window, "This is not a Veltamo datafile.", "File Error", MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
   }
+  return loaded;
+}
+
+BOOL LoadMonthItemsFrom(HWND window, HFILE file) {
+  BYTE header[DATA_HEADER_SIZE];
+  UINT got = _lread(file, header, DATA_HEADER_SIZE);
+  if (got == static_cast<UINT>(HFILE_ERROR) || !IsDataFileHeader(header, got)) return FALSE;
   PlaceEveryRecord(window, file);
-  _lclose(file);
   return TRUE;
 }
 

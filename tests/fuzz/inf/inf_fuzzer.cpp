@@ -1,28 +1,15 @@
-// Feeds arbitrary bytes to InfLoad as a description file, checks that the loaded text is the
-// compaction of those bytes, then runs every lookup over a copy of exactly the compacted length,
+// Feeds arbitrary bytes to the description loader as an open file, checks that the loaded text
+// is the compaction of those bytes, then runs every lookup over a copy of exactly the compacted length,
 // so the address sanitizer sees any read past its end.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "install.h"
-
-static char hostFile[1024];
-static char rootFolder[] = "/tmp/w16-inf-fuzz-XXXXXX";
-
-static void RemoveRoot() { std::filesystem::remove_all(rootFolder); }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!mkdtemp(rootFolder)) abort();
-  atexit(RemoveRoot);
-  setenv("W16_ROOT", rootFolder, 1);
-  if (!W16HostPath("C:\\FUZZ.INF", hostFile, sizeof hostFile)) abort();
-  return 0;
-}
+#include "scratch_file.h"
 
 // Every lookup that a name and a key taken from the text itself can reach.
 static void QueryAll(const std::vector<char>& text) {
@@ -55,11 +42,9 @@ static void QueryAll(const std::vector<char>& text) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = fopen(hostFile, "wb");
-  if (!f) abort();
-  fwrite(data, 1, size, f);
-  fclose(f);
-  SetupDescription loaded = InfLoad("C:\\FUZZ.INF");
+  static w16fuzz::ScratchFile file("FUZZ.INF");
+  file.Fill(data, size);
+  SetupDescription loaded = InfLoadFile(file.Handle());
   if (size > INF_MAX_FILE) {
     if (loaded) abort();  // too long for the reader: refused, never read wrapped
     return 0;
