@@ -19,11 +19,12 @@ function(w16_add_gtest name label)
   gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES LABELS ${label} RUN_SERIAL ${serial} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# w16_add_fuzzer(NAME SOURCE LIBS ... [CORPUS dir...] [SEEDS file...]): a libFuzzer target that
-# also runs briefly as a test. CORPUS folders and the SEEDS files (copied into NAME_seeds in the
-# build tree, where a rule may add more) are its seeds; what it finds goes to NAME_corpus.
+# w16_add_fuzzer(NAME SOURCE LIBS ... [CORPUS dir...] [SEEDS file...] [MAX_LEN n]): a libFuzzer
+# target that also runs briefly as a test. CORPUS folders and the SEEDS files (copied into
+# NAME_seeds in the build tree, where a rule may add more) are its seeds; what it finds goes to
+# NAME_corpus. MAX_LEN bounds its inputs (default 4096 bytes), where longer ones only slow it.
 function(w16_add_fuzzer name source)
-  cmake_parse_arguments(F "" "" "LIBS;CORPUS;SEEDS" ${ARGN})
+  cmake_parse_arguments(F "" "MAX_LEN" "LIBS;CORPUS;SEEDS" ${ARGN})
   if(NOT W16_FUZZ_SUPPORTED)
     return()
   endif()
@@ -38,7 +39,11 @@ function(w16_add_fuzzer name source)
   if(F_SEEDS)
     file(COPY ${F_SEEDS} DESTINATION ${seed_dir})
   endif()
-  add_test(NAME ${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=4096 ${corpus_dir} ${seed_dir} ${F_CORPUS})
+  set(options -max_total_time=20 -rss_limit_mb=4096)
+  if(F_MAX_LEN)
+    list(APPEND options -max_len=${F_MAX_LEN})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${options} ${corpus_dir} ${seed_dir} ${F_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 
