@@ -114,7 +114,10 @@ bool UnpackWord(Word kind, pid_t from, bool borrowed, Reader& in, WORD* value, U
       if (!in.Bytes(&name) || name.empty() || name.size() > 255 || name.find('\0') != std::string::npos)
         return false;
       ATOM a = borrowed ? GlobalFindAtom(name.c_str()) : 0;
-      if (a == 0 && (a = GlobalAddAtom(name.c_str())) != 0) made->atoms.push_back(a);
+      if (a == 0) {
+        a = GlobalAddAtom(name.c_str());
+        if (a >= 0xC000) made->atoms.push_back(a);  // "#52" is the number, no atom of the table
+      }
       *value = a;
       return true;
     }

@@ -74,8 +74,18 @@ TEST(DdePacking, AtomsTravelAsTheirNames) {
   LPARAM ack = Across(WM_DDE_ACK, MAKELONG(answer, 0), kPeer, kPeer, true);
   EXPECT_EQ(AtomName(LOWORD(ack)), "ANSWER");
   EXPECT_EQ(HIWORD(ack), 0);  // no atom stays none
-  // Integer atoms are their number.
+  // Integer atoms are their number, also when they come by name ("#52"): none is made for them.
   EXPECT_EQ(Across(WM_DDE_REQUEST, MAKELONG(1, 0x0123), kPeer, kPeer), MAKELONG(1, 0x0123));
+  Writer byName;
+  byName.U8(1);
+  byName.U8(0), byName.U16(CF_TEXT);
+  byName.U8(1), byName.Bytes("#52");
+  Reader in(byName.Data());
+  LPARAM out = 0;
+  Unpacked made;
+  ASSERT_TRUE(UnpackLParam(WM_DDE_REQUEST, kPeer, in, &out, &made));
+  EXPECT_EQ(HIWORD(out), 52);
+  EXPECT_TRUE(made.atoms.empty());
 }
 
 TEST(DdePacking, OtherWordsAndMessagesPassAsTheyAre) {
