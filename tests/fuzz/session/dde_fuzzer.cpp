@@ -27,11 +27,17 @@ std::string BytesOf(WORD h) {
   return bytes;
 }
 
-bool SameWord(WORD a, WORD b, const Unpacked& madeA, const Unpacked& madeB) {
-  bool blockA = false, blockB = false;
-  for (HGLOBAL h : madeA.blocks) blockA = blockA || h == a;
-  for (HGLOBAL h : madeB.blocks) blockB = blockB || h == b;
-  if (blockA || blockB) return blockA && blockB && BytesOf(a) == BytesOf(b);
+bool Made(WORD h, const Unpacked& made) {
+  for (HGLOBAL m : made.blocks)
+    if (m == h) return true;
+  return false;
+}
+
+// A word where the message may carry a block is the same when it is a block of the same bytes;
+// any other word (a handle's number may equal a word's) is the same number.
+bool SameWord(WORD a, WORD b, bool blockSlot, const Unpacked& madeA, const Unpacked& madeB) {
+  if (blockSlot && (Made(a, madeA) || Made(b, madeB)))
+    return Made(a, madeA) && Made(b, madeB) && BytesOf(a) == BytesOf(b);
   return a == b;
 }
 
@@ -66,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!UnpackLParam(msg, kThird, again, &second, &madeSecond) || !again.AtEnd()) std::abort();
   bool dde = msg != WM_USER;
   if (!dde && second != first) std::abort();
-  if (dde && (!SameWord(LOWORD(first), LOWORD(second), madeFirst, madeSecond) ||
-              !SameWord(HIWORD(first), HIWORD(second), madeFirst, madeSecond)))
+  bool loBlock = msg == WM_DDE_ADVISE || msg == WM_DDE_DATA || msg == WM_DDE_POKE;
+  bool hiBlock = msg == WM_DDE_ACK || msg == WM_DDE_EXECUTE;
+  if (dde && (!SameWord(LOWORD(first), LOWORD(second), loBlock, madeFirst, madeSecond) ||
+              !SameWord(HIWORD(first), HIWORD(second), hiBlock, madeFirst, madeSecond)))
     std::abort();
   DiscardUnpacked(madeSecond);
   DiscardUnpacked(madeFirst);
