@@ -49,11 +49,20 @@ int ConvertMonthFileItems(HWND window, HFILE older) {
       FileError(window, "Couldn't open Veltamo data file.");
     return -1;
   }
+  int written = AppendOlderItems(older, data);
+  if (_lclose(data) != 0) written = -1;
+  if (written < 0) {  // all or nothing: the older file keeps every item and its name
+    FileError(window, "Couldn't write Veltamo data file.");
+    return -1;
+  }
+  return written;
+}
+
+int AppendOlderItems(HFILE older, HFILE data) {
   int written = 0;
   LONG first = -1;  // where the converted records begin, to take them back after a failed write
-  BOOL failed = FALSE;
   char group[3];
-  while (!failed && _lread(older, group, 3) == 3) {  // a group cut short by the end is dropped
+  while (_lread(older, group, 3) == 3) {  // a group cut short by the end is dropped
     int day = DecimalOf(group, 2) + 1;
     int count = DecimalOf(group + 2, 1);
     for (int i = 0; i < count; ++i) {
@@ -64,18 +73,12 @@ int ConvertMonthFileItems(HWND window, HFILE older) {
       MakeSingleRecord(&record, static_cast<SHORT>(day), shownMonth, shownYear, text, ALL_OCCURRENCES);
       LONG at;
       if (!WriteRecordAt(data, -1, &record, &at)) {
-        failed = TRUE;
-        break;
+        if (first >= 0 && _llseek(data, first, 0) == first) _lwrite(data, group, 0);
+        return -1;
       }
       if (first < 0) first = at;
       ++written;
     }
-  }
-  if (failed && first >= 0 && _llseek(data, first, 0) == first) _lwrite(data, group, 0);
-  if (_lclose(data) != 0) failed = TRUE;
-  if (failed) {  // all or nothing: the older file keeps every item and its name
-    FileError(window, "Couldn't write Veltamo data file.");
-    return -1;
   }
   return written;
 }

@@ -65,17 +65,21 @@ BOOL LoadMonthItems(HWND window) {
   OFSTRUCT of;
   HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
   if (file == HFILE_ERROR) return FALSE;
+  BOOL loaded = LoadMonthItemsFrom(window, file);
+  _lclose(file);
+  return loaded;
+}
+
+BOOL LoadMonthItemsFrom(HWND window, HFILE file) {
   // Offsets are 32-bit: a file of 2 GB or more cannot be addressed, and is not read at all.
   LONG size = _llseek(file, 0, 2);
   if (size < 0) {
-    _lclose(file);
     StoreFailure(window, "The Veltamo data file is 2 GB or larger and cannot be read.", "File Error",
                  MB_ICONSTOP);
     return FALSE;
   }
   int kind = ReadDataFileKind(file);
   if (kind == DATA_FILE_FOREIGN) {
-    _lclose(file);
     StoreFailure(window, "This is not a Veltamo datafile.", "File Error", MB_ICONEXCLAMATION);
     return FALSE;
   }
@@ -86,7 +90,6 @@ BOOL LoadMonthItems(HWND window) {
     PlaceEveryRecord(window, file, size);
     placing = FALSE;
   }
-  _lclose(file);
   return TRUE;
 }
 

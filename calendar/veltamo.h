@@ -151,6 +151,10 @@ void StoreFailure(HWND owner, LPCSTR text, LPCSTR caption, UINT icon);
 // Reads the whole file and sorts the items of the shown month into DayItemTable. 1 when the file
 // was read; 0 without a file (silently) or with a wrong signature (after a message).
 BOOL LoadMonthItems(HWND window);
+// The same from veltamo.cal already open, read from its start: FALSE, the user told, for a file
+// that is no Veltamo data file or too large to read. The grid and the lists are the caller's to
+// prepare.
+BOOL LoadMonthItemsFrom(HWND window, HFILE file);
 void PlaceSingleItem(HWND window, const ItemRecord* record, LONG offset);
 void PlaceRepeatingItem(HWND window, const ItemRecord* record, LONG offset);
 // Whether occurrence 1..5 of a repeating item is shown in the shown month; years without a
@@ -228,6 +232,9 @@ BOOL ConvertOlderMonthFile(HWND window);
 // The number of records written, or -1 after a message when veltamo.cal could not be created,
 // opened or written (then it holds none of them).
 int ConvertMonthFileItems(HWND window, HFILE older);
+// Its core on veltamo.cal already open: the number of records appended, or -1 when a write
+// failed, and then the file is cut back to what it was. No message.
+int AppendOlderItems(HFILE older, HFILE data);
 
 // ---- shell.cpp: the entry, the window classes, the settings and the main window ------------
 BOOL RegisterWindowClasses(HINSTANCE inst);

@@ -19,19 +19,31 @@ function(w16_add_gtest name label)
   gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES LABELS ${label} RUN_SERIAL ${serial} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# w16_add_fuzzer(NAME SOURCE LIBS ...): a libFuzzer target that also runs briefly as a test.
+# w16_add_fuzzer(NAME SOURCE LIBS ... [CORPUS dir...] [SEEDS file...] [MAX_LEN n]): a libFuzzer
+# target that also runs briefly as a test. CORPUS folders and the SEEDS files (copied into
+# NAME_seeds in the build tree, where a rule may add more) are its seeds; what it finds goes to
+# NAME_corpus. MAX_LEN bounds its inputs (default 4096 bytes), where longer ones only slow it.
 function(w16_add_fuzzer name source)
-  cmake_parse_arguments(F "" "" "LIBS;CORPUS" ${ARGN})
+  cmake_parse_arguments(F "" "MAX_LEN" "LIBS;CORPUS;SEEDS" ${ARGN})
   if(NOT W16_FUZZ_SUPPORTED)
     return()
   endif()
   add_executable(${name} ${source})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  # The target's own checks guide nothing: only the code under test traces its comparisons.
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer -fno-sanitize-coverage=trace-cmp)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set(corpus_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
-  file(MAKE_DIRECTORY ${corpus_dir})
-  add_test(NAME ${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=4096 ${corpus_dir} ${F_CORPUS})
+  set(seed_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds)
+  file(MAKE_DIRECTORY ${corpus_dir} ${seed_dir})
+  if(F_SEEDS)
+    file(COPY ${F_SEEDS} DESTINATION ${seed_dir})
+  endif()
+  set(options -max_total_time=20 -rss_limit_mb=4096)
+  if(F_MAX_LEN)
+    list(APPEND options -max_len=${F_MAX_LEN})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${options} ${corpus_dir} ${seed_dir} ${F_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 

@@ -34,6 +34,7 @@ UINT InfCompactEnd(InfCompactor* c);  // writes the end mark; the compacted text
 // ---- setup_description.cpp: loading a description ----------------------------------------------
 #define INF_MAX_FILE 0xFFFF  // longest description file: its length must fit in 16 bits
 SetupDescription InfLoad(LPCSTR name);
+SetupDescription InfLoadFile(HFILE file);  // the same from a file already open, read whole
 void InfFree(SetupDescription description);  // when it is the current one, none is current
 // The section index kept with a description InfLoad made; none for any other text, which the
 // lookups scan.

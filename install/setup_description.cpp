@@ -98,12 +98,15 @@ static char* AddIndex(HGLOBAL handle, char* text, UINT length) {
 SetupDescription InfLoad(LPCSTR name) {
   HFILE file = OpenDescription(name);
   if (file == HFILE_ERROR) return nullptr;
+  SetupDescription text = InfLoadFile(file);
+  _lclose(file);
+  return text;
+}
+
+SetupDescription InfLoadFile(HFILE file) {
   // The length is a 16-bit number to the reader: a longer file is refused, not read wrapped.
   LONG length = _llseek(file, 0, 2);
-  if (length < 0 || length > INF_MAX_FILE || _llseek(file, 0, 0) != 0) {
-    _lclose(file);
-    return nullptr;
-  }
+  if (length < 0 || length > INF_MAX_FILE || _llseek(file, 0, 0) != 0) return nullptr;
   UINT input = length > 0 ? UINT(length - 1) : 0;
   HGLOBAL bufferHandle = GlobalAlloc(GHND, READ_BUFFER_SIZE);
   HGLOBAL textHandle = bufferHandle ? GlobalAlloc(GMEM_FIXED, InfCompactedSize(input)) : 0;
@@ -122,7 +125,6 @@ SetupDescription InfLoad(LPCSTR name) {
     GlobalUnlock(bufferHandle);
   }
   if (bufferHandle) GlobalFree(bufferHandle);
-  _lclose(file);
   if (text && !InfCurrent) InfCurrent = text;
   return text;
 }

@@ -28,6 +28,14 @@ struct Viewer {
   int offset = 0;  // pixels scrolled
   std::vector<std::pair<RECT, size_t>> links;  // client rectangles of the index's links
   int selected = -1;  // the link chosen with Tab, -1 for none
+  // The shown topic's lines as last laid out, for that topic at that width: painting and
+  // scrolling a long topic do not lay it out again.
+  struct Laid {
+    size_t topic = static_cast<size_t>(-1);
+    int width = 0;
+    std::vector<std::string> title;
+    std::vector<std::vector<std::string>> paragraphs;
+  } laid;
 };
 
 Viewer& V() {
@@ -59,19 +67,31 @@ int Render(HWND hwnd, HDC dc, bool draw) {
   HGDIOBJ old = SelectObject(dc, title);
   SetBkMode(dc, TRANSPARENT);
   int y = area.top + margin - v.offset;
+  // Only the lines in sight are drawn: a long topic costs its layout, not a draw of every line.
   auto line = [&](const std::string& text, COLORREF colour) {
-    if (draw && !text.empty()) {
+    int height = LineHeight(dc);
+    if (draw && !text.empty() && y + height > area.top && y < area.bottom) {
       SetTextColor(dc, colour);
       TextOut(dc, area.left + margin, y, text.data(), static_cast<int>(text.size()));
     }
-    y += LineHeight(dc);
+    y += height;
   };
-  const HelpTopic& t = v.file.topics[std::min(v.topic, v.file.topics.size() - 1)];
-  for (const std::string& l : WrapText(dc, t.title, width)) line(l, RGB(0, 0, 0));
+  size_t shown = std::min(v.topic, v.file.topics.size() - 1);
+  const HelpTopic& t = v.file.topics[shown];
+  if (v.laid.topic != shown || v.laid.width != width) {
+    v.laid.topic = shown;
+    v.laid.width = width;
+    v.laid.title = WrapText(dc, t.title, width);
+    SelectObject(dc, body);
+    v.laid.paragraphs.clear();
+    for (const std::string& p : t.paragraphs) v.laid.paragraphs.push_back(WrapText(dc, p, width));
+    SelectObject(dc, title);
+  }
+  for (const std::string& l : v.laid.title) line(l, RGB(0, 0, 0));
   y += 6;
   SelectObject(dc, body);
-  for (const std::string& p : t.paragraphs) {
-    for (const std::string& l : WrapText(dc, p, width)) line(l, RGB(0, 0, 0));
+  for (const auto& p : v.laid.paragraphs) {
+    for (const std::string& l : p) line(l, RGB(0, 0, 0));
     y += LineHeight(dc) / 2;
   }
   v.links.clear();
@@ -254,6 +274,7 @@ void ShowHelpTopic(const std::string& name, HelpFile file, size_t topic) {
   if (v.hwnd && v.name != name) v.history.clear();
   v.file = std::move(file);
   v.name = name;
+  v.laid = Viewer::Laid{};  // another file: its topics are laid out anew
   if (!v.hwnd) {
     static bool registered = false;
     if (!registered) {

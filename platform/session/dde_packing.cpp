@@ -5,6 +5,7 @@
 // execute), as the origin's own handle. Which word is what follows the message, as Windows
 // 3.x defines it. A message that points into the sender goes to pointer_packing.cpp; other
 // messages carry lParam as it is.
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -16,7 +17,7 @@
 namespace w16::session {
 namespace {
 
-enum class Word { Raw, Atom, Block };
+enum class Word { Raw, Atom, Block };  // in order: each may carry what the one before may
 enum class Part : uint8_t { Raw = 0, Atom = 1, Block = 2, Returned = 3 };
 
 struct Copy {
@@ -73,7 +74,7 @@ bool PackBlock(WORD value, pid_t to, Writer& out, Packed* packed) {
   }
   if (!(GlobalFlags(h) & GMEM_DDESHARE) && it == Copies().end()) return false;
   DWORD size = GlobalSize(h);
-  const void* p = size ? GlobalLock(h) : nullptr;
+  const void* p = GlobalLock(h);  // an empty block too travels as its (no) bytes
   if (p == nullptr) return false;
   std::string bytes(static_cast<const char*>(p), size);
   GlobalUnlock(h);
@@ -93,18 +94,31 @@ void PackWord(Word kind, WORD value, pid_t to, bool moved, Writer& out, Packed* 
   out.U16(value);
 }
 
-bool UnpackWord(pid_t from, bool borrowed, Reader& in, WORD* value) {
+// Whether a word of that kind may come as that part: a number anywhere, an atom where an atom
+// or a block may stand, a block only where the message carries one.
+bool Fits(Word kind, uint8_t part) {
+  if (part == static_cast<uint8_t>(Part::Raw)) return true;
+  if (part == static_cast<uint8_t>(Part::Atom)) return kind != Word::Raw;
+  return kind == Word::Block;
+}
+
+bool UnpackWord(Word kind, pid_t from, bool borrowed, Reader& in, WORD* value, Unpacked* made) {
   uint8_t part;
-  if (!in.U8(&part)) return false;
+  if (!in.U8(&part) || !Fits(kind, part)) return false;
   switch (static_cast<Part>(part)) {
     case Part::Raw: return in.U16(value);
-    case Part::Returned: return in.U16(value);  // our own handle, back home
+    case Part::Returned:  // our own handle, back home: it must name a block we share
+      return in.U16(value) && (GlobalFlags(*value) & GMEM_DDESHARE) != 0;
     case Part::Atom: {
       std::string name;
       if (!in.Bytes(&name) || name.empty() || name.size() > 255 || name.find('\0') != std::string::npos)
         return false;
       ATOM a = borrowed ? GlobalFindAtom(name.c_str()) : 0;
-      *value = a ? a : GlobalAddAtom(name.c_str());
+      if (a == 0) {
+        a = GlobalAddAtom(name.c_str());
+        if (a >= 0xC000) made->atoms.push_back(a);  // "#52" is the number, no atom of the table
+      }
+      *value = a;
       return true;
     }
     case Part::Block: {
@@ -121,6 +135,7 @@ bool UnpackWord(pid_t from, bool borrowed, Reader& in, WORD* value) {
       std::memcpy(p, bytes.data(), bytes.size());
       GlobalUnlock(h);
       Copies()[h] = Copy{from, theirs};
+      made->blocks.push_back(h);
       *value = h;
       return true;
     }
@@ -167,11 +182,12 @@ bool UnpackLParam(UINT msg, pid_t from, Reader& in, Unpacked* out) {
   uint8_t form;
   if (!in.U8(&form)) return false;
   // A pointer message arrives as a text or a buffer, never as a number that the window would take
-  // for a pointer; and no other message gets a pointer of ours it does not expect.
+  // for a pointer; and no other message gets a pointer of ours it does not expect. DDE words
+  // travel only as DDE words, as the sender packs them.
   PointerShape shape = PointerShapeOf(msg);
   if (static_cast<Form>(form) == Form::Plain) {
     uint64_t v;
-    if (shape != PointerShape::None || !in.U64(&v)) return false;
+    if (IsDde(msg) || shape != PointerShape::None || !in.U64(&v)) return false;
     out->lParam = static_cast<LPARAM>(v);
     return true;
   }
@@ -181,12 +197,30 @@ bool UnpackLParam(UINT msg, pid_t from, Reader& in, Unpacked* out) {
       return false;
     return UnpackPointer(static_cast<Form>(form), in, out);
   }
-  if (static_cast<Form>(form) != Form::Dde) return false;
+  if (static_cast<Form>(form) != Form::Dde || !IsDde(msg)) return false;
+  // The receiver cannot tell an acknowledgement of an initiate from another: either layout goes.
+  Word lo1, hi1, lo2, hi2;
+  Layout(msg, false, &lo1, &hi1);
+  Layout(msg, true, &lo2, &hi2);
+  Word loKind = std::max(lo1, lo2), hiKind = std::max(hi1, hi2);
   WORD lo = 0, hi = 0;
   bool borrowed = msg == WM_DDE_INITIATE;
-  if (!UnpackWord(from, borrowed, in, &lo) || !UnpackWord(from, borrowed, in, &hi)) return false;
+  if (!UnpackWord(loKind, from, borrowed, in, &lo, out) || !UnpackWord(hiKind, from, borrowed, in, &hi, out)) {
+    DiscardUnpacked(*out);  // a message cut short leaves nothing behind
+    out->atoms.clear();
+    out->blocks.clear();
+    return false;
+  }
   out->lParam = MAKELONG(lo, hi);
   return true;
+}
+
+void DiscardUnpacked(const Unpacked& made) {
+  for (ATOM a : made.atoms) GlobalDeleteAtom(a);
+  for (HGLOBAL h : made.blocks) {
+    Copies().erase(h);
+    GlobalFree(h);
+  }
 }
 
 }  // namespace w16::session

@@ -64,40 +64,63 @@ void PostHere(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void Serve(Incoming& in) {
-  Reader r(in.frame);
-  uint8_t kind = 0;
-  uint64_t handle = 0;
-  r.U8(&kind);
-  bool ok = r.U64(&handle);
-  HWND hwnd = HandleFromValue<HWND>(static_cast<uintptr_t>(handle));
-  if (static_cast<RequestKind>(kind) == RequestKind::Call) {
-    uint32_t op = 0, argument = 0;
-    ok = ok && r.U32(&op) && r.U32(&argument) && op <= static_cast<uint32_t>(WindowOp::Enable);
+  Request request;
+  bool ok = DecodeRequest(in.frame, in.from, &request);
+  if (ok && request.kind == RequestKind::Call) {
     bool raised = false;
-    BOOL result = ok ? RunOp(hwnd, static_cast<WindowOp>(op), static_cast<int>(argument), &raised) : FALSE;
+    BOOL result = RunOp(request.hwnd, request.op, request.argument, &raised);
     RefreshOwnRecord(raised);
     Answer(in.fd, result);
     return;
   }
-  uint32_t msg = 0;
-  uint64_t wParam = 0;
-  Unpacked unpacked;
-  ok = ok && r.U32(&msg) && r.U64(&wParam) && UnpackLParam(msg, in.from, r, &unpacked) && r.AtEnd();
+  Unpacked& unpacked = request.unpacked;
+  WPARAM wParam = request.wParam;
   // A buffer to fill is as large as it came; what points into the frame is never posted.
   if (unpacked.answerWithBuffer) wParam = unpacked.text.size();
   LRESULT result = 0;
-  bool refused = ok && RefusedForControl(hwnd, msg, &result);
-  if (static_cast<RequestKind>(kind) == RequestKind::Post) {
+  bool refused = ok && RefusedForControl(request.hwnd, request.msg, &result);
+  if (request.kind == RequestKind::Post) {
     if (ok && !refused && !unpacked.pointsIntoText && !unpacked.answerWithBuffer)
-      PostHere(hwnd, msg, static_cast<WPARAM>(wParam), unpacked.lParam);
+      PostHere(request.hwnd, request.msg, wParam, unpacked.lParam);
+    else if (ok)
+      DiscardUnpacked(unpacked);  // not delivered: what it brought goes back
     return;
   }
-  if (ok && !refused) result = SendHere(hwnd, msg, static_cast<WPARAM>(wParam), unpacked.lParam);
+  if (ok && !refused) result = SendHere(request.hwnd, request.msg, wParam, unpacked.lParam);
   RefreshOwnRecord();
   if (in.fd >= 0) Answer(in.fd, result, unpacked.answerWithBuffer ? &unpacked : nullptr);
 }
 
 }  // namespace
+
+bool DecodeRequest(const std::string& frame, pid_t from, Request* request) {
+  Reader r(frame);
+  uint8_t kind = 0;
+  uint64_t handle = 0;
+  if (!r.U8(&kind) || !r.U64(&handle)) return false;
+  *request = Request{};
+  request->kind = static_cast<RequestKind>(kind);
+  request->hwnd = HandleFromValue<HWND>(static_cast<uintptr_t>(handle));
+  if (request->kind == RequestKind::Call) {
+    uint32_t op = 0, argument = 0;
+    if (!r.U32(&op) || !r.U32(&argument) || op > static_cast<uint32_t>(WindowOp::Enable)) return false;
+    request->op = static_cast<WindowOp>(op);
+    request->argument = static_cast<int>(argument);
+    return true;
+  }
+  if (request->kind != RequestKind::Send && request->kind != RequestKind::Post) return false;
+  uint32_t msg = 0;
+  uint64_t wParam = 0;
+  if (!r.U32(&msg) || !r.U64(&wParam) || !UnpackLParam(msg, from, r, &request->unpacked)) return false;
+  request->msg = msg;
+  request->wParam = static_cast<WPARAM>(wParam);
+  if (!r.AtEnd()) {  // more than a message holds: refused, and what it carried given back
+    DiscardUnpacked(request->unpacked);
+    request->unpacked = Unpacked{};
+    return false;
+  }
+  return true;
+}
 
 bool InForeignSend() { return foreignSends > 0; }
 bool ServingInitiate() { return initiates > 0; }

@@ -111,14 +111,19 @@ struct Packed {
 Packed PackLParam(UINT msg, WPARAM wParam, LPARAM lParam, pid_t to, bool ackOfInitiate);
 void CommitPacked(const Packed& packed);
 // The receiver's side: lParam, pointing into text when the message carried a text or a buffer
-// (which goes back with the answer); new atoms and blocks of its own. False on a malformed message.
+// (which goes back with the answer); the new atoms and blocks of its own that it brought, so that
+// a message that is not delivered can give them back (DiscardUnpacked). False on a malformed
+// message, which keeps none of them.
 struct Unpacked {
   LPARAM lParam = 0;
   std::string text;
   bool pointsIntoText = false;  // lParam is text's: valid only while the message is handled
   bool answerWithBuffer = false;
+  std::vector<ATOM> atoms;
+  std::vector<HGLOBAL> blocks;
 };
 bool UnpackLParam(UINT msg, pid_t from, Reader& in, Unpacked* out);
+void DiscardUnpacked(const Unpacked& made);
 bool ServingInitiate();  // a WM_DDE_INITIATE from another program is being handled
 
 // The messages that carry pointers (pointer_packing.cpp): which travel as a text (WM_SETTEXT,
@@ -130,5 +135,19 @@ bool UnpackPointer(Form form, Reader& in, Unpacked* out);
 // A standard control's own messages that point into the sender (LB_ADDSTRING, EM_GETLINE, ...)
 // are refused where they arrive, where the control's class is known; result is their answer.
 bool RefusedForControl(HWND hwnd, UINT msg, LRESULT* result);
+
+// ---- Serving (serve.cpp) -------------------------------------------------------------------
+// A request of another program as its frame carries it.
+struct Request {
+  RequestKind kind = RequestKind::Send;
+  HWND hwnd = nullptr;
+  WindowOp op = WindowOp::Show;  // a call's
+  int argument = 0;
+  UINT msg = 0;  // a sent or posted message's
+  WPARAM wParam = 0;
+  Unpacked unpacked;  // its lParam, and what that brought along
+};
+// False for a frame that is no whole request: nothing of it is kept.
+bool DecodeRequest(const std::string& frame, pid_t from, Request* request);
 
 }  // namespace w16::session

@@ -71,7 +71,35 @@ void DrawPrefixText(HDC dc, int x, int y, const char* text) {
 }
 
 std::vector<std::string> WrapText(HDC dc, const std::string& text, int width) {
+  int widths[256];
+  bool known[256] = {};
+  return WrapText(text, width, [&](unsigned char c) {
+    if (!known[c]) {
+      char ch = static_cast<char>(c);
+      widths[c] = TextWidth(dc, std::string(1, ch));
+      known[c] = true;
+    }
+    return widths[c];
+  });
+}
+
+std::vector<std::string> WrapText(const std::string& text, int width,
+                                  const std::function<int(unsigned char)>& charWidth) {
   std::vector<std::string> lines;
+  // How many characters of para from i (up to end) fit in room: stops at the first that does
+  // not, so a long word costs only what one line holds.
+  auto fitting = [&](const std::string& para, size_t i, size_t end, long room, long* used) {
+    size_t n = 0;
+    long sum = 0;
+    for (; i + n < end; ++n) {
+      long next = sum + charWidth(static_cast<unsigned char>(para[i + n]));
+      if (next > room) break;
+      sum = next;
+    }
+    *used = sum;
+    return n;
+  };
+  const long space = charWidth(' ');
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
@@ -79,26 +107,36 @@ std::vector<std::string> WrapText(HDC dc, const std::string& text, int width) {
     if (!para.empty() && para.back() == '\r') para.pop_back();
     // Fill each line with as many words as fit.
     std::string line;
-    size_t i = 0;
+    long lineWidth = 0;
+    size_t i = 0, wordEnd = 0;
     if (para.empty()) lines.push_back("");
     while (i < para.size()) {
-      size_t wordEnd = para.find(' ', i);
-      if (wordEnd == std::string::npos) wordEnd = para.size();
-      std::string candidate = line.empty() ? para.substr(i, wordEnd - i)
-                                           : line + " " + para.substr(i, wordEnd - i);
-      if (TextWidth(dc, candidate) <= width || (line.empty() && wordEnd == i)) {
-        line = candidate;
+      // A cut word keeps its end: looking it up again would cost its length at every cut.
+      if (i == 0 || i > wordEnd) {
+        wordEnd = para.find(' ', i);
+        if (wordEnd == std::string::npos) wordEnd = para.size();
+      }
+      long room = line.empty() ? width : width - lineWidth - space;
+      long used = 0;
+      size_t n = fitting(para, i, wordEnd, room, &used);
+      if ((room >= 0 && n == wordEnd - i) || (line.empty() && wordEnd == i)) {
+        if (!line.empty()) {
+          line += ' ';
+          lineWidth += space;
+        }
+        line.append(para, i, n);
+        lineWidth += used;
         i = wordEnd + 1;
         continue;
       }
       if (!line.empty()) {
         lines.push_back(line);
         line.clear();
+        lineWidth = 0;
         continue;
       }
       // One word wider than the line: cut it where it stops fitting (at least one character).
-      size_t n = 1;
-      while (i + n < wordEnd && TextWidth(dc, para.substr(i, n + 1)) <= width) ++n;
+      if (n == 0) n = 1;
       lines.push_back(para.substr(i, n));
       i += n;
     }

@@ -24,6 +24,11 @@ void DrawPrefixText(HDC dc, int x, int y, const char* text);
 // Breaks text into lines no wider than width at spaces; '\n' (and "\r\n") break too. A word
 // wider than the line is broken at the character that no longer fits.
 std::vector<std::string> WrapText(HDC dc, const std::string& text, int width);
+// The same with the width of each character given: the text's width is the sum of its
+// characters' (the layer's text has no kerning), so each character is measured about once and
+// a line of any length lays out in time proportional to it.
+std::vector<std::string> WrapText(const std::string& text, int width,
+                                  const std::function<int(unsigned char)>& charWidth);
 // Line height of the DC's font (tmHeight + tmExternalLeading) and its average width.
 int LineHeight(HDC dc);
 int TextWidth(HDC dc, const std::string& text);

@@ -91,6 +91,17 @@ HICON IconFromImages(const W16IconImage* images, size_t count) {
   return reinterpret_cast<HICON>(Adopted().back().get());
 }
 
+void ReleaseAdoptedIcon(HICON icon) {
+  auto& adopted = Adopted();
+  for (auto it = adopted.begin(); it != adopted.end(); ++it)
+    if (reinterpret_cast<HICON>(it->get()) == icon) {
+      adopted.erase(it);
+      return;
+    }
+}
+
+size_t AdoptedIconCount() { return Adopted().size(); }
+
 }  // namespace w16::user
 
 using namespace w16::user;

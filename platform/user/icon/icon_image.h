@@ -20,7 +20,9 @@ std::unique_ptr<IconImage> ConvertImage(const W16IconImage& source);  // from it
 const W16IconTemplate* StockIconTemplate(LPCSTR name);  // IDI_ values, or nullptr
 const IconImage* IconImageOf(HICON icon);  // nullptr for a handle that is no icon
 // An icon from images that are no template of this program (another program's file), made
-// as LoadIcon makes them and kept for the life of the program; nullptr when count is 0.
+// as LoadIcon makes them and kept until released; nullptr when count is 0.
 HICON IconFromImages(const W16IconImage* images, size_t count);
+void ReleaseAdoptedIcon(HICON icon);  // the handle names no icon any more
+size_t AdoptedIconCount();  // icons of other programs' files held now
 
 }  // namespace w16::user

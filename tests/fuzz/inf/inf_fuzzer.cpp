@@ -1,29 +1,17 @@
-// Feeds arbitrary bytes to InfLoad as a description file, checks that the loaded text is the
-// compaction of those bytes and that its section index answers every section search as the plain
-// scan does, then runs every lookup over a copy of exactly the compacted length, so the address
-// sanitizer sees any read past its end.
+// Feeds arbitrary bytes to the description loader as an open file, checks that the loaded text
+// is the compaction of those bytes and that its section index answers every section search as the
+// plain scan does, then runs every lookup over a copy of exactly the compacted length, so the
+// address sanitizer sees any read past its end.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "inf_text.h"
-
-static char hostFile[1024];
-static char rootFolder[] = "/tmp/w16-inf-fuzz-XXXXXX";
-
-static void RemoveRoot() { std::filesystem::remove_all(rootFolder); }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!mkdtemp(rootFolder)) abort();
-  atexit(RemoveRoot);
-  setenv("W16_ROOT", rootFolder, 1);
-  if (!W16HostPath("C:\\FUZZ.INF", hostFile, sizeof hostFile)) abort();
-  return 0;
-}
+#include "install.h"
+#include "scratch_file.h"
 
 // Every lookup that a name and a key taken from the text itself can reach.
 static void QueryAll(const std::vector<char>& text) {
@@ -56,18 +44,21 @@ static void QueryAll(const std::vector<char>& text) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = fopen(hostFile, "wb");
-  if (!f) abort();
-  fwrite(data, 1, size, f);
-  fclose(f);
-  SetupDescription loaded = InfLoad("C:\\FUZZ.INF");
+  static w16fuzz::ScratchFile file("FUZZ.INF");
+  file.Fill(data, size);
+  SetupDescription loaded = InfLoadFile(file.Handle());
   if (size > INF_MAX_FILE) {
     if (loaded) abort();  // too long for the reader: refused, never read wrapped
     return 0;
   }
   if (!loaded) abort();
 
-  std::vector<char> text = CompactText(std::string(reinterpret_cast<const char*>(data), size));
+  UINT input = size ? UINT(size - 1) : 0;
+  std::vector<char> text(InfCompactedSize(input));
+  InfCompactor c;
+  InfCompactBegin(&c, text.data());
+  InfCompactFeed(&c, data, input);
+  text.resize(InfCompactEnd(&c));
   if (memcmp(loaded, text.data(), text.size()) != 0) abort();
   if (!InfIndexOf(loaded)) abort();
   std::string differences = IndexScanDifferences(loaded, text, SectionNames(text, 512));

@@ -69,22 +69,28 @@ TEST_F(HelpTest, TheUsualKeysScrollTheTopic) {
   OpenHelp();
   driver.ClearDrawLog();
   ASSERT_TRUE(driver.Call([&] { SetWindowPos(viewer, NULL, 0, 0, 320, 200, SWP_NOMOVE | SWP_NOZORDER); }));
-  int top = YOf(Drawn(), "Using Veltamo");
-  ASSERT_GT(top, 0);
+  // A line low in the text stays in sight while the steps below scroll by lines; the viewer draws
+  // only the lines in sight.
+  std::vector<DrawOp> first = Drawn();
+  std::string tracked;
+  int top = 0;
+  for (const DrawOp& op : first)
+    if (op.Get("op") == "text" && op.Int("y") > top && op.Int("y") < 140) tracked = op.Get("text"), top = op.Int("y");
+  ASSERT_GT(top, 60) << "a line below the title";
   struct Step {
     const char* keys;
-    int moved;  // how far the title went up from the top position; -1: further than a page
+    int moved;  // how far the line went up from where it was; -1: further than a page
   } steps[] = {{"DOWN", 16}, {"DOWN", 32}, {"UP", 16}, {"HOME", 0}, {"PGDN", -1}, {"PGUP", 0},
                {"END", -1}, {"HOME", 0}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.keys);
     ASSERT_TRUE(driver.Keys(s.keys));
     std::vector<DrawOp> ops = Drawn();
-    int y = YOf(ops, "Using Veltamo");
+    int y = YOf(ops, tracked);
     if (s.moved >= 0) {
       EXPECT_EQ(y, top - s.moved);
     } else {
-      // Scrolled by a page or to the end: the title is out of sight above the text.
+      // Scrolled by a page or to the end: the line is far above where it was, or out of sight.
       EXPECT_LT(y, top - 40);
     }
   }

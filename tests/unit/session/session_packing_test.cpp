@@ -54,6 +54,14 @@ TEST(DdePacking, ABlockTravelsAsBytesAndComesBackAsTheOriginalHandle) {
   EXPECT_EQ(HIWORD(back), original);
   EXPECT_EQ(GlobalSize(copy), 0u);
   EXPECT_EQ(GlobalFree(original), 0);
+
+  // An empty block is a block there too, never a number of this process.
+  HGLOBAL empty = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 0);
+  HGLOBAL emptyThere = HIWORD(Across(WM_DDE_EXECUTE, MAKELONG(0, empty), kPeer + 1, kPeer + 1));
+  EXPECT_NE(emptyThere, empty);
+  EXPECT_TRUE(GlobalFlags(emptyThere) & GMEM_DDESHARE);
+  GlobalFree(emptyThere);
+  GlobalFree(empty);
 }
 
 TEST(DdePacking, AtomsTravelAsTheirNames) {
@@ -66,8 +74,17 @@ TEST(DdePacking, AtomsTravelAsTheirNames) {
   LPARAM ack = Across(WM_DDE_ACK, MAKELONG(answer, 0), kPeer, kPeer, true);
   EXPECT_EQ(AtomName(LOWORD(ack)), "ANSWER");
   EXPECT_EQ(HIWORD(ack), 0);  // no atom stays none
-  // Integer atoms are their number.
+  // Integer atoms are their number, also when they come by name ("#52"): none is made for them.
   EXPECT_EQ(Across(WM_DDE_REQUEST, MAKELONG(1, 0x0123), kPeer, kPeer), MAKELONG(1, 0x0123));
+  Writer byName;
+  byName.U8(1);
+  byName.U8(0), byName.U16(CF_TEXT);
+  byName.U8(1), byName.Bytes("#52");
+  Reader in(byName.Data());
+  Unpacked made;
+  ASSERT_TRUE(UnpackLParam(WM_DDE_REQUEST, kPeer, in, &made));
+  EXPECT_EQ(HIWORD(made.lParam), 52);
+  EXPECT_TRUE(made.atoms.empty());
 }
 
 TEST(DdePacking, OtherWordsAndMessagesPassAsTheyAre) {
@@ -79,15 +96,65 @@ TEST(DdePacking, OtherWordsAndMessagesPassAsTheyAre) {
   GlobalFree(plain);
 }
 
-TEST(DdePacking, ATruncatedMessageIsRefused) {
+TEST(DdePacking, WhatNoSenderPacksIsRefused) {
+  HGLOBAL shared = Block("ours");
+  auto refused = [](UINT msg, const Writer& w) {
+    Reader in(w.Data());
+    Unpacked out;
+    return !UnpackLParam(msg, kPeer, in, &out);
+  };
+  Writer plainDde, ddeOther, returnedStranger, returnedOurs;
+  plainDde.U8(0);  // a DDE message with its words as a plain number
+  plainDde.U64(MAKELONG(0, shared));
+  ddeOther.U8(1);  // another message packed as DDE words
+  for (int i = 0; i < 2; ++i) ddeOther.U8(0), ddeOther.U16(1);
+  returnedStranger.U8(1);  // "your own block" naming none of ours
+  returnedStranger.U8(0), returnedStranger.U16(0);
+  returnedStranger.U8(3), returnedStranger.U16(0x7FF0);
+  returnedOurs.U8(1);
+  returnedOurs.U8(0), returnedOurs.U16(0);
+  returnedOurs.U8(3), returnedOurs.U16(shared);
+  Writer blockForNumber;  // a request's low word is a number, never a block
+  blockForNumber.U8(1);
+  blockForNumber.U8(2), blockForNumber.U16(7), blockForNumber.U32(1), blockForNumber.U8('x');
+  blockForNumber.U8(0), blockForNumber.U16(0);
+  const int blocks = w16test::LiveGlobalBlocks();
+  EXPECT_TRUE(refused(WM_DDE_REQUEST, blockForNumber));
+  EXPECT_EQ(w16test::LiveGlobalBlocks(), blocks);
+  EXPECT_TRUE(refused(WM_DDE_ACK, plainDde));
+  EXPECT_TRUE(refused(WM_USER, ddeOther));
+  EXPECT_TRUE(refused(WM_DDE_ACK, returnedStranger));
+  EXPECT_FALSE(refused(WM_DDE_ACK, returnedOurs));
+  GlobalFree(shared);
+}
+
+TEST(DdePacking, AMessageCutShortOrTooLongIsRefusedAndKeepsNothing) {
   HGLOBAL h = Block("abc");
-  Packed packed = PackLParam(WM_DDE_EXECUTE, 0, MAKELONG(0, h), kPeer, false);
+  ATOM item = GlobalAddAtom("Item");
+  // A data message: a block, then an atom; the receiver makes both before it sees the end.
+  Packed packed = PackLParam(WM_DDE_DATA, 0, MAKELONG(h, item), kPeer, false);
+  GlobalDeleteAtom(item);
+  const int blocks = w16test::LiveGlobalBlocks();
   for (size_t n = 0; n < packed.bytes.size(); ++n) {
     std::string cut = packed.bytes.substr(0, n);
     Reader in(cut);
     Unpacked out;
-    EXPECT_FALSE(UnpackLParam(WM_DDE_EXECUTE, kPeer, in, &out)) << n;
+    EXPECT_FALSE(UnpackLParam(WM_DDE_DATA, kPeer, in, &out)) << n;
+    EXPECT_EQ(w16test::LiveGlobalBlocks(), blocks) << n;
+    EXPECT_EQ(GlobalFindAtom("Item"), 0) << n;
   }
+  // A whole message with more after it, as another program's frame.
+  Writer frame;
+  frame.U8(static_cast<uint8_t>(RequestKind::Post));
+  frame.U64(0x0C02);
+  frame.U32(WM_DDE_DATA);
+  frame.U64(0);
+  Request request;
+  EXPECT_TRUE(DecodeRequest(frame.Data() + packed.bytes, kPeer, &request));
+  DiscardUnpacked(request.unpacked);
+  EXPECT_FALSE(DecodeRequest(frame.Data() + packed.bytes + "x", kPeer, &request));
+  EXPECT_EQ(w16test::LiveGlobalBlocks(), blocks);
+  EXPECT_EQ(GlobalFindAtom("Item"), 0);
   GlobalFree(h);
 }
 
