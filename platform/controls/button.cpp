@@ -2,15 +2,11 @@
 // buttons and group boxes, with the mouse, the space bar and BM_ messages as in Windows 3.1.
 #include <algorithm>
 
-#include <w16/user.h>
+#include <w16/control_kit.h>
 
 #include "controls/standard_classes.h"
-#include "user/frame/button_face.h"
-#include "user/dialog/dialog_controls.h"
-#include "user/dialog/static_text.h"
 
 namespace w16::controls {
-using namespace w16::user;
 
 namespace {
 
@@ -24,7 +20,7 @@ struct ButtonState {
   HFONT font = nullptr;
 };
 
-WindowData<ButtonState> buttons;
+W16WindowData<ButtonState> buttons;
 
 int Kind(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE) & 0x0F; }
 
@@ -45,15 +41,15 @@ void DrawFocusAround(HDC dc, int x, int y, int width, int height, const RECT& bo
 
 void PaintPush(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s) {
   bool enabled = IsWindowEnabled(hwnd);
-  RECT face = DrawPushButtonFrame(dc, client, s.pushed, Kind(hwnd) == BS_DEFPUSHBUTTON);
+  RECT face = W16DrawPushButtonFrame(dc, client, s.pushed, Kind(hwnd) == BS_DEFPUSHBUTTON);
   std::string text = Text(hwnd);
-  int width = PrefixTextWidth(dc, text.c_str());
-  int height = LineHeight(dc);
+  int width = W16PrefixTextWidth(dc, text.c_str());
+  int height = W16LineHeight(dc);
   int x = face.left + (face.right - face.left - width) / 2;
   int y = face.top + (face.bottom - face.top - height) / 2;
-  DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_BTNTEXT), [&](COLORREF colour) {
+  W16DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_BTNTEXT), [&](COLORREF colour) {
     SetTextColor(dc, colour);
-    DrawPrefixText(dc, x, y, text.c_str());
+    W16DrawPrefixText(dc, x, y, text.c_str());
   });
   if (s.focus) DrawFocusAround(dc, x, y, width, height, face);
 }
@@ -61,7 +57,7 @@ void PaintPush(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s) {
 // Check boxes are a white square with a black frame and an X; radio buttons a round one.
 void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int kind) {
   bool enabled = IsWindowEnabled(hwnd);
-  int height = LineHeight(dc);
+  int height = W16LineHeight(dc);
   // The check box of a VGA display, grown with the resolution as Windows' check bitmaps were.
   int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   int box = dpi > 96 ? (12 * dpi + 48) / 96 : 12;
@@ -73,7 +69,7 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
   // few units into the one above it leaves that one whole.
   RECT band{client.left, std::max(client.top, std::min(boxY, y)), client.right,
             std::min(client.bottom, std::max(boxY + box, y + height))};
-  FillSolid(dc, band, GetSysColor(COLOR_WINDOW));
+  W16FillSolid(dc, band, GetSysColor(COLOR_WINDOW));
   RECT boxRect{boxX, boxY, boxX + box, boxY + box};
   COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   if (IsRadioKind(kind)) {
@@ -93,25 +89,25 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
     DeleteObject(pen);
     DeleteObject(white);
   } else {
-    FillSolid(dc, boxRect, s.pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
+    W16FillSolid(dc, boxRect, s.pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
     HBRUSH brush = CreateSolidBrush(frame);
     FrameRect(dc, &boxRect, brush);
     DeleteObject(brush);
     if (s.check == BST_CHECKED) {
-      DrawLine(dc, boxX + 1, boxY + 1, boxX + box - 1, boxY + box - 1, frame);
-      DrawLine(dc, boxX + box - 2, boxY + 1, boxX, boxY + box - 1, frame);
+      W16DrawLine(dc, boxX + 1, boxY + 1, boxX + box - 1, boxY + box - 1, frame);
+      W16DrawLine(dc, boxX + box - 2, boxY + 1, boxX, boxY + box - 1, frame);
     } else if (s.check == 2) {
       RECT grey = boxRect;
       InflateRect(&grey, -2, -2);
-      FillSolid(dc, grey, GetSysColor(COLOR_BTNSHADOW));
+      W16FillSolid(dc, grey, GetSysColor(COLOR_BTNSHADOW));
     }
   }
   std::string text = Text(hwnd);
-  int width = PrefixTextWidth(dc, text.c_str());
+  int width = W16PrefixTextWidth(dc, text.c_str());
   int x = leftText ? client.left : client.left + box + box / 3;
-  DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
+  W16DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
     SetTextColor(dc, colour);
-    DrawPrefixText(dc, x, y, text.c_str());
+    W16DrawPrefixText(dc, x, y, text.c_str());
   });
   if (s.focus && !text.empty()) DrawFocusAround(dc, x, y, width, height, client);
 }
@@ -119,8 +115,8 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
 // The frame, broken where the label stands; the label is drawn over what is there, so a control
 // reaching into the label's line keeps its text. Only a changed label erases the old one.
 void PaintGroup(HWND hwnd, HDC dc, const RECT& client, bool eraseLabel) {
-  int height = LineHeight(dc);
-  if (eraseLabel) FillSolid(dc, RECT{client.left, client.top, client.right, client.top + height},
+  int height = W16LineHeight(dc);
+  if (eraseLabel) W16FillSolid(dc, RECT{client.left, client.top, client.right, client.top + height},
                             GetSysColor(COLOR_WINDOW));
   RECT frame{client.left, client.top + height / 2, client.right, client.bottom};
   HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
@@ -128,13 +124,13 @@ void PaintGroup(HWND hwnd, HDC dc, const RECT& client, bool eraseLabel) {
   DeleteObject(brush);
   std::string text = Text(hwnd);
   if (text.empty()) return;
-  int width = PrefixTextWidth(dc, text.c_str());
+  int width = W16PrefixTextWidth(dc, text.c_str());
   RECT gap{client.left + 7, frame.top, client.left + 9 + width + 2, frame.top + 1};
-  FillSolid(dc, gap, GetSysColor(COLOR_WINDOW));
+  W16FillSolid(dc, gap, GetSysColor(COLOR_WINDOW));
   SetBkMode(dc, TRANSPARENT);
-  DrawEnabledOrGray(dc, IsWindowEnabled(hwnd), GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
+  W16DrawEnabledOrGray(dc, IsWindowEnabled(hwnd), GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
     SetTextColor(dc, colour);
-    DrawPrefixText(dc, client.left + 9, client.top, text.c_str());
+    W16DrawPrefixText(dc, client.left + 9, client.top, text.c_str());
   });
 }
 
@@ -143,7 +139,7 @@ void Paint(HWND hwnd, ButtonState& s) {
   HDC dc = BeginPaint(hwnd, &ps);
   RECT client;
   GetClientRect(hwnd, &client);
-  HGDIOBJ oldFont = SelectObject(dc, ControlFont(s.font));
+  HGDIOBJ oldFont = SelectObject(dc, W16ControlFont(s.font));
   int kind = Kind(hwnd);
   if (IsPushKind(kind) || kind == BS_USERBUTTON)
     PaintPush(hwnd, dc, client, s);
@@ -178,7 +174,7 @@ void Click(HWND hwnd, ButtonState& s) {
     s.check = BST_CHECKED;
   }
   Redraw(hwnd);
-  NotifyParent(hwnd, BN_CLICKED);
+  W16NotifyParent(hwnd, BN_CLICKED);
 }
 
 void SetPushed(HWND hwnd, ButtonState& s, bool pushed) {
@@ -217,7 +213,6 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_SETFOCUS:
       s->focus = true;
-      TrackDefaultButton(hwnd);
       Redraw(hwnd);
       return 0;
     case WM_KILLFOCUS:

@@ -4,16 +4,16 @@
 #include <cctype>
 #include <cstring>
 
+#include <w16/control_kit.h>
+
 #include "controls/standard_classes.h"
-#include "user/dialog/dialog_controls.h"
 #include "controls/edit_state.h"
 
 namespace w16::controls {
-using namespace w16::user;
 
 namespace {
 
-WindowData<EditState> edits;
+W16WindowData<EditState> edits;
 
 void Redraw(HWND hwnd, EditState& s) {
   EditScrollToCaret(hwnd, s);
@@ -55,7 +55,7 @@ bool ReplaceSelection(HWND hwnd, EditState& s, std::string insert, bool notify) 
       cut = true;
     }
   }
-  if (cut && notify) NotifyParent(hwnd, EN_MAXTEXT);
+  if (cut && notify) W16NotifyParent(hwnd, EN_MAXTEXT);
   if (insert.empty() && start == end) return false;
   s.text = result;
   s.anchor = s.caret = start + static_cast<int>(insert.size());
@@ -63,8 +63,8 @@ bool ReplaceSelection(HWND hwnd, EditState& s, std::string insert, bool notify) 
   SyncWindowText(hwnd, s);
   Redraw(hwnd, s);
   if (notify) {
-    NotifyParent(hwnd, EN_UPDATE);
-    NotifyParent(hwnd, EN_CHANGE);
+    W16NotifyParent(hwnd, EN_UPDATE);
+    W16NotifyParent(hwnd, EN_CHANGE);
   }
   return true;
 }
@@ -188,7 +188,7 @@ int WordEnd(const std::string& t, int pos) {
 
 int PosAt(HWND hwnd, EditState& s, LPARAM lParam) {
   HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, ControlFont(s.font));
+  HGDIOBJ old = SelectObject(dc, W16ControlFont(s.font));
   int pos = EditPosOfX(hwnd, dc, s, MAKEPOINT(lParam).x);
   SelectObject(dc, old);
   ReleaseDC(hwnd, dc);
@@ -222,16 +222,15 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFOCUS:
       s->focus = true;
-      TrackDefaultButton(hwnd);
       Redraw(hwnd, *s);
-      NotifyParent(hwnd, EN_SETFOCUS);
+      W16NotifyParent(hwnd, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       s->focus = false;
       if (s->selecting) ReleaseCapture();
       s->selecting = false;
       Redraw(hwnd, *s);
-      NotifyParent(hwnd, EN_KILLFOCUS);
+      W16NotifyParent(hwnd, EN_KILLFOCUS);
       return 0;
     case WM_ENABLE:
       Redraw(hwnd, *s);
@@ -244,8 +243,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(s->font);
     case WM_SETTEXT:
       SetText(hwnd, *s, reinterpret_cast<const char*>(lParam));
-      NotifyParent(hwnd, EN_UPDATE);
-      NotifyParent(hwnd, EN_CHANGE);
+      W16NotifyParent(hwnd, EN_UPDATE);
+      W16NotifyParent(hwnd, EN_CHANGE);
       return TRUE;
     case WM_GETTEXT: {
       int size = static_cast<int>(wParam);

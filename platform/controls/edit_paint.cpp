@@ -2,12 +2,11 @@
 // visible character, the selection in the highlight colours and the caret as a thin bar.
 #include <algorithm>
 
-#include "user/dialog/dialog_controls.h"
-#include "user/dialog/static_text.h"
+#include <w16/control_kit.h>
+
 #include "controls/edit_state.h"
 
 namespace w16::controls {
-using namespace w16::user;
 
 namespace {
 
@@ -16,7 +15,7 @@ struct FontDC {
   HWND hwnd;
   HDC dc;
   HGDIOBJ old;
-  FontDC(HWND h, const EditState& s) : hwnd(h), dc(GetDC(h)), old(SelectObject(dc, ControlFont(s.font))) {}
+  FontDC(HWND h, const EditState& s) : hwnd(h), dc(GetDC(h)), old(SelectObject(dc, W16ControlFont(s.font))) {}
   ~FontDC() {
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
@@ -100,8 +99,8 @@ void EditPaint(HWND hwnd, EditState& s) {
   HDC dc = BeginPaint(hwnd, &ps);
   RECT client;
   GetClientRect(hwnd, &client);
-  FillSolid(dc, client, GetSysColor(COLOR_WINDOW));
-  HGDIOBJ oldFont = SelectObject(dc, ControlFont(s.font));
+  W16FillSolid(dc, client, GetSysColor(COLOR_WINDOW));
+  HGDIOBJ oldFont = SelectObject(dc, W16ControlFont(s.font));
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
   RECT area = EditTextArea(hwnd);
@@ -123,10 +122,10 @@ void EditPaint(HWND hwnd, EditState& s) {
     int x = EditXOfPos(hwnd, dc, s, from);
     if (selected) {
       RECT r{x, y, EditXOfPos(hwnd, dc, s, to), y + tm.tmHeight};
-      FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+      W16FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
     }
     COLORREF colour = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-    DrawEnabledOrGray(dc, enabled || selected, colour, [&](COLORREF c) {
+    W16DrawEnabledOrGray(dc, enabled || selected, colour, [&](COLORREF c) {
       SetTextColor(dc, c);
       TextOut(dc, x, y, shown.data() + from, to - from);
     });
@@ -134,7 +133,7 @@ void EditPaint(HWND hwnd, EditState& s) {
   if (s.focus && !showSel) {
     int x = EditXOfPos(hwnd, dc, s, s.caret);
     RECT caret{x, y, x + 1, y + tm.tmHeight};
-    FillSolid(dc, caret, GetSysColor(COLOR_WINDOWTEXT));
+    W16FillSolid(dc, caret, GetSysColor(COLOR_WINDOWTEXT));
   }
   SelectObject(dc, oldFont);
   EndPaint(hwnd, &ps);

@@ -4,17 +4,17 @@
 #include <cstring>
 #include <strings.h>
 
+#include <w16/control_kit.h>
+
 #include "controls/standard_classes.h"
-#include "user/dialog/dialog_controls.h"
 #include "controls/listbox_state.h"
 #include "controls/scrollbar_control.h"
 
 namespace w16::controls {
-using namespace w16::user;
 
 namespace {
 
-WindowData<ListBoxState> lists;
+W16WindowData<ListBoxState> lists;
 
 LONG Style(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE); }
 
@@ -26,7 +26,7 @@ void Redraw(HWND hwnd, ListBoxState& s) {
 }
 
 void Notify(HWND hwnd, int code) {
-  if (Style(hwnd) & LBS_NOTIFY) NotifyParent(hwnd, code);
+  if (Style(hwnd) & LBS_NOTIFY) W16NotifyParent(hwnd, code);
 }
 
 void EnsureVisible(HWND hwnd, ListBoxState& s, int index) {
@@ -177,7 +177,6 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
       s->focus = true;
-      TrackDefaultButton(hwnd);
       Redraw(hwnd, *s);
       Notify(hwnd, LBN_SETFOCUS);
       return 0;

@@ -2,18 +2,17 @@
 // (dark blue), the dotted focus rectangle, and the scroll bars shown only when lines overflow.
 #include <algorithm>
 
-#include "user/dialog/dialog_controls.h"
-#include "user/dialog/static_text.h"
+#include <w16/control_kit.h>
+
 #include "controls/listbox_state.h"
 #include "controls/scrollbar_control.h"
 
 namespace w16::controls {
-using namespace w16::user;
 
 
 int ListBoxItemHeight(HWND hwnd, const ListBoxState& s) {
   HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, ControlFont(s.font));
+  HGDIOBJ old = SelectObject(dc, W16ControlFont(s.font));
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
   SelectObject(dc, old);
@@ -74,8 +73,8 @@ void ListBoxPaint(HWND hwnd, ListBoxState& s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   RECT area = ListBoxItemArea(hwnd, s);
-  FillSolid(dc, area, GetSysColor(COLOR_WINDOW));
-  HGDIOBJ oldFont = SelectObject(dc, ControlFont(s.font));
+  W16FillSolid(dc, area, GetSysColor(COLOR_WINDOW));
+  HGDIOBJ oldFont = SelectObject(dc, W16ControlFont(s.font));
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   int lineHeight = ListBoxItemHeight(hwnd, s);
   bool enabled = IsWindowEnabled(hwnd);
@@ -86,11 +85,11 @@ void ListBoxPaint(HWND hwnd, ListBoxState& s) {
     if (y >= area.bottom) break;
     RECT line{area.left, y, area.right, y + lineHeight};
     bool selected = i == s.cur;
-    if (selected) FillSolid(dc, line, GetSysColor(COLOR_HIGHLIGHT));
+    if (selected) W16FillSolid(dc, line, GetSysColor(COLOR_HIGHLIGHT));
     const std::string& text = s.items[i].text;
     if (text.empty()) continue;
     COLORREF colour = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-    DrawEnabledOrGray(dc, enabled, colour, [&](COLORREF c) {
+    W16DrawEnabledOrGray(dc, enabled, colour, [&](COLORREF c) {
       SetTextColor(dc, c);
       TextOut(dc, area.left + 2 - s.offset, y, text.data(), static_cast<int>(text.size()));
     });

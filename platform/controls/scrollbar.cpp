@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include <w16/control_kit.h>
+
 #include "controls/standard_classes.h"
-#include "user/frame/button_face.h"
-#include "user/dialog/dialog_controls.h"
-#include "user/dialog/static_text.h"
 #include "controls/scrollbar_control.h"
 
 namespace w16::controls {
-using namespace w16::user;
 
 namespace {
 
@@ -24,7 +22,7 @@ struct ScrollState {
   int trackPos = 0;
 };
 
-WindowData<ScrollState> bars;
+W16WindowData<ScrollState> bars;
 constexpr UINT kRepeatTimer = 1;
 
 bool Vertical(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT; }
@@ -75,20 +73,20 @@ void Paint(HWND hwnd, ScrollState& s) {
   Geometry g = Measure(hwnd, s, shownPos);
   bool v = Vertical(hwnd);
   RECT whole = PartRect(hwnd, 0, g.length);
-  FillSolid(dc, whole, GetSysColor(COLOR_SCROLLBAR));
+  W16FillSolid(dc, whole, GetSysColor(COLOR_SCROLLBAR));
   HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
   FrameRect(dc, &whole, frame);
   DeleteObject(frame);
   bool enabled = IsWindowEnabled(hwnd) && s.max > s.min;
   RECT back = PartRect(hwnd, 0, g.arrow);
-  RECT face = DrawRaisedBox(dc, back, s.pressed == kArrowBack && s.inside);
+  RECT face = W16DrawRaisedBox(dc, back, s.pressed == kArrowBack && s.inside);
   auto arrow = [&](int direction) {
-    DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_BTNTEXT),
-                      [&](COLORREF glyph) { DrawArrowGlyph(dc, face, direction, glyph); });
+    W16DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_BTNTEXT),
+                      [&](COLORREF glyph) { W16DrawArrowGlyph(dc, face, direction, glyph); });
   };
   arrow(v ? 0 : 2);
   RECT forward = PartRect(hwnd, g.length - g.arrow, g.length);
-  face = DrawRaisedBox(dc, forward, s.pressed == kArrowForward && s.inside);
+  face = W16DrawRaisedBox(dc, forward, s.pressed == kArrowForward && s.inside);
   arrow(v ? 1 : 3);
   if (g.thumb && enabled) {
     if ((s.pressed == kPageBack || s.pressed == kPageForward) && s.inside) {
@@ -97,7 +95,7 @@ void Paint(HWND hwnd, ScrollState& s) {
       InflateRect(&page, v ? -1 : 0, v ? 0 : -1);
       InvertRect(dc, &page);
     }
-    DrawRaisedBox(dc, PartRect(hwnd, g.thumbStart, g.thumbStart + g.thumb), false);
+    W16DrawRaisedBox(dc, PartRect(hwnd, g.thumbStart, g.thumbStart + g.thumb), false);
   }
   EndPaint(hwnd, &ps);
 }

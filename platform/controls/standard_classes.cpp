@@ -1,4 +1,6 @@
 // Registration of the standard control classes with the styles and cursors Windows gave them.
+#include <w16/control_kit.h>
+
 #include "controls/standard_classes.h"
 
 namespace w16::controls {

@@ -1,13 +1,10 @@
 // The "Static" class: left, centred and right text (wrapped at words), icons, and the black,
 // grey and white rectangles and frames. It takes no input; WM_SETTEXT repaints at once.
-#include <w16/user.h>
+#include <w16/control_kit.h>
 
 #include "controls/standard_classes.h"
-#include "user/dialog/dialog_controls.h"
-#include "user/dialog/static_text.h"
 
 namespace w16::controls {
-using namespace w16::user;
 
 namespace {
 
@@ -16,7 +13,7 @@ struct StaticState {
   HICON icon = nullptr;
 };
 
-WindowData<StaticState> statics;
+W16WindowData<StaticState> statics;
 
 int Kind(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE) & 0x1F; }
 
@@ -24,28 +21,28 @@ void PaintText(HWND hwnd, HDC dc, const RECT& client, int kind) {
   char buffer[1024];
   GetWindowText(hwnd, buffer, sizeof buffer);
   bool prefix = !(GetWindowLong(hwnd, GWL_STYLE) & SS_NOPREFIX);
-  std::string shown = prefix ? StripPrefix(buffer) : std::string(buffer);
+  std::string shown = prefix ? W16StripPrefix(buffer) : std::string(buffer);
   int width = client.right - client.left;
   std::vector<std::string> lines;
   if (kind == SS_SIMPLE || kind == SS_LEFTNOWORDWRAP)
     lines.push_back(shown);
   else
-    lines = WrapText(dc, shown, width);
+    lines = W16WrapText(dc, shown, width);
   SetBkMode(dc, TRANSPARENT);
-  int height = LineHeight(dc);
+  int height = W16LineHeight(dc);
   bool single = lines.size() == 1 && prefix;
-  DrawEnabledOrGray(dc, IsWindowEnabled(hwnd), GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
+  W16DrawEnabledOrGray(dc, IsWindowEnabled(hwnd), GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
     SetTextColor(dc, colour);
     int y = client.top;
     for (const std::string& line : lines) {
       if (y >= client.bottom) break;
-      int lineWidth = TextWidth(dc, line);
+      int lineWidth = W16TextWidth(dc, line);
       int x = client.left;
       if (kind == SS_CENTER) x += (width - lineWidth) / 2;
       if (kind == SS_RIGHT) x += width - lineWidth;
       // The access key is underlined when the text fits one line, which is how labels are used.
       if (single)
-        DrawPrefixText(dc, x, y, buffer);
+        W16DrawPrefixText(dc, x, y, buffer);
       else if (!line.empty())
         TextOut(dc, x, y, line.data(), static_cast<int>(line.size()));
       y += height;
@@ -61,12 +58,12 @@ void Paint(HWND hwnd, StaticState& s) {
   int kind = Kind(hwnd);
   switch (kind) {
     case SS_ICON:
-      FillSolid(dc, client, GetSysColor(COLOR_WINDOW));
+      W16FillSolid(dc, client, GetSysColor(COLOR_WINDOW));
       if (s.icon) DrawIcon(dc, 0, 0, s.icon);
       break;
-    case SS_BLACKRECT: FillSolid(dc, client, GetSysColor(COLOR_WINDOWFRAME)); break;
-    case SS_GRAYRECT: FillSolid(dc, client, GetSysColor(COLOR_BACKGROUND)); break;
-    case SS_WHITERECT: FillSolid(dc, client, GetSysColor(COLOR_WINDOW)); break;
+    case SS_BLACKRECT: W16FillSolid(dc, client, GetSysColor(COLOR_WINDOWFRAME)); break;
+    case SS_GRAYRECT: W16FillSolid(dc, client, GetSysColor(COLOR_BACKGROUND)); break;
+    case SS_WHITERECT: W16FillSolid(dc, client, GetSysColor(COLOR_WINDOW)); break;
     case SS_BLACKFRAME:
     case SS_GRAYFRAME:
     case SS_WHITEFRAME: {
@@ -78,8 +75,8 @@ void Paint(HWND hwnd, StaticState& s) {
       break;
     }
     default: {
-      FillSolid(dc, client, GetSysColor(COLOR_WINDOW));
-      HGDIOBJ old = SelectObject(dc, ControlFont(s.font));
+      W16FillSolid(dc, client, GetSysColor(COLOR_WINDOW));
+      HGDIOBJ old = SelectObject(dc, W16ControlFont(s.font));
       PaintText(hwnd, dc, client, kind);
       SelectObject(dc, old);
     }

@@ -7,3 +7,4 @@
 #include "dde.h"
 #include "print.h"
 #include "resources.h"
+#include "control_kit.h"

@@ -4,6 +4,7 @@
 // input; a click on it activates the pop-up that disabled it).
 #include "host/host.h"
 #include "user/session_link.h"
+#include "user/dialog/dialog_controls.h"
 #include "user/user_internal.h"
 
 namespace w16::user {
@@ -163,6 +164,8 @@ HWND SetFocus(HWND hwnd) {
   if (old == hwnd) return old;
   f.focus = hwnd;
   if (Find(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+  if (f.focus != hwnd || !Find(hwnd)) return old;
+  TrackDefaultButton(hwnd);  // the dialog manager's part: the default button follows the focus
   if (f.focus == hwnd && Find(hwnd)) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   return old;
 }

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Fails when a library of the layer uses a function or object of a library it may not link.
 
-Usage: check_layering.py NAME=ARCHIVE ...  (the layer's static libraries, in any order)
+Usage: check_layering.py PLATFORM-FOLDER NAME=ARCHIVE ...  (the layer's static libraries)
 
 Each library may use only the libraries below it (ALLOWED). A symbol that a library leaves
 undefined and another of our libraries defines strongly is an edge; an edge to a library that is
 not allowed is a back edge, and every back edge is printed with the symbol that makes it.
+The standard controls are written on the public API alone: their files include only <w16/...>,
+the host's own headers and each other ("controls/...").
 """
+import pathlib
+import re
 import subprocess
 import sys
 
@@ -42,7 +46,24 @@ def symbols(archive):
     return defined, undefined - defined
 
 
+def private_includes(platform):
+    """Includes of the controls' files that reach into the layer's rooms."""
+    found = []
+    for path in sorted(pathlib.Path(platform, "controls").glob("*.[ch]*")):
+        for number, line in enumerate(path.read_text().splitlines(), 1):
+            m = re.match(r'\s*#\s*include\s+"([^"]+)"', line)
+            if m and not m.group(1).startswith("controls/"):
+                found.append(f"{path.name}:{number}: {m.group(1)}")
+    return found
+
+
 def main(args):
+    platform, args = args[0], args[1:]
+    includes = private_includes(platform)
+    if includes:
+        print("the standard controls use the layer's insides, not only its public API:")
+        print("\n".join(includes))
+        return 1
     libs = dict(arg.split("=", 1) for arg in args)
     unknown = set(libs) - set(ALLOWED)
     if unknown:

@@ -1,0 +1,60 @@
+// The layer's kit for writing window classes such as the standard controls: per-window state
+// beside a window, the notification of the parent, the control's font, the '&' prefix text and
+// word wrapping as Windows drew them, grey text, and the 3-D faces of Windows 3.1. The standard
+// controls use these and the rest of the public API only, as a program's own classes may.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "user.h"
+
+// The state of one family of windows, one record per window (pointers do not fit the 16-bit
+// window words), dropped by Detach at WM_NCDESTROY.
+template <class T> class W16WindowData {
+ public:
+  T* Find(HWND hwnd) {
+    auto it = map_.find(hwnd);
+    return it == map_.end() ? nullptr : it->second.get();
+  }
+  T& Attach(HWND hwnd) {
+    auto& slot = map_[hwnd];
+    slot = std::make_unique<T>();
+    return *slot;
+  }
+  void Detach(HWND hwnd) { map_.erase(hwnd); }
+
+ private:
+  std::unordered_map<HWND, std::unique_ptr<T>> map_;
+};
+
+// WM_COMMAND to the parent: wParam the id, lParam the control (low word) and the code.
+void W16NotifyParent(HWND control, int code);
+// The font set by WM_SETFONT, or the system font.
+HFONT W16ControlFont(HFONT set);
+// A brush of one colour for one fill.
+void W16FillSolid(HDC dc, const RECT& rect, COLORREF colour);
+
+// Text with an access key: "&&" shows '&', a single '&' underlines the next character.
+std::string W16StripPrefix(const char* text);  // the text as shown
+int W16PrefixTextWidth(HDC dc, const char* text);  // its width in the DC's font
+void W16DrawPrefixText(HDC dc, int x, int y, const char* text);  // (x, y) the cell's top; transparent
+// Lines no wider than width, broken at spaces and at '\n' ("\r\n"); a word wider than a line is
+// broken at the character that no longer fits.
+std::vector<std::string> W16WrapText(HDC dc, const std::string& text, int width);
+int W16LineHeight(HDC dc);  // tmHeight + tmExternalLeading
+int W16TextWidth(HDC dc, const std::string& text);
+// Calls draw with colour, or, when not enabled, draws as Windows drew disabled text and glyphs:
+// with the solid grey of COLOR_GRAYTEXT where the screen has one, else grayed by GrayString.
+void W16DrawEnabledOrGray(HDC dc, bool enabled, COLORREF colour, const std::function<void(COLORREF)>& draw);
+
+// The 3-D faces of Windows 3.1.
+void W16DrawLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour);  // x2, y2 excluded
+// The outline and bevel of a push button filling rect; returns the face inside the bevel.
+RECT W16DrawPushButtonFrame(HDC dc, const RECT& rect, bool pressed, bool isDefault);
+// A raised square face with a bevel and a black frame (scroll bar arrows and thumbs).
+RECT W16DrawRaisedBox(HDC dc, const RECT& rect, bool pressed);
+// A solid triangle pointing in a direction: 0 up, 1 down, 2 left, 3 right.
+void W16DrawArrowGlyph(HDC dc, const RECT& box, int direction, COLORREF colour);
