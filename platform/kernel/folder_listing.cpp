@@ -269,7 +269,7 @@ Step Into(std::string* real, const std::string& name, int* links) {
   }
   if (++*links > kMaxLinks) return Step::Unknown;
   std::string link = entry.link;  // Follow may drop this listing
-  if (link[0] == '/') *real = "/";
+  if (link[0] == '/') real->assign(1, '/');
   return Follow(real, link, links);
 }
 

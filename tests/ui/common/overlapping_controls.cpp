@@ -20,7 +20,7 @@ struct Box {
   bool Meets(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
 };
 
-HWND HwndOf(const DrawOp& op) { return HandleFromValue<HWND>(std::stoull("0" + op.Get("hwnd"))); }
+HWND HwndOf(const DrawOp& op) { return HandleFromValue<HWND>(std::stoull(std::string("0").append(op.Get("hwnd")))); }
 
 // What a control drew, in the coordinates of its dialog's window (those of the window's picture).
 struct Drawn {

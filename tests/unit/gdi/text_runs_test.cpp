@@ -58,7 +58,7 @@ std::string Differences(const Canvas& a, const Canvas& b, int width, int height)
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       if (a.At(x, y) != b.At(x, y) && out.size() < 200)
-        out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+        out.append("(").append(std::to_string(x)).append(",").append(std::to_string(y)).append(") ");
   return out;
 }
 

@@ -253,7 +253,7 @@ TEST_F(ProfileTest, WritersAtTheSameTimeLoseNoChange) {
     if (pid == 0) {
       bool ok = true;
       for (int k = 0; k < kKeys; ++k) {
-        std::string key = "W" + std::to_string(w) + "K" + std::to_string(k);
+        std::string key = std::string("W").append(std::to_string(w)).append("K").append(std::to_string(k));
         ok = WritePrivateProfileString("Shared", key.c_str(), "1", "test.ini") && ok;
       }
       _exit(ok ? 0 : 1);
