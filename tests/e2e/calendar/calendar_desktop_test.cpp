@@ -184,9 +184,15 @@ TEST_F(CalendarDesktop, ExitFromTheKeyboardEndsCleanlyAndSavesTheNewSize) {
   EXPECT_EQ(sized.height(), 433);
 
   MoveTo(Client().left + 100, Client().top + 100);
-  ASSERT_TRUE(Xdotool({"key", "alt+f"}));
-  // The menu opens as a window of its own before E chooses Exit.
-  ASSERT_TRUE(WaitUntil([&] { return Named("").size() > 1; }, kTimeoutMs)) << "the File menu did not open";
+  // The menu opens as a window of its own before E chooses Exit. The window reaches its new size
+  // while the drag still runs, and a key that comes before the calendar has taken the release
+  // belongs to the drag: a person presses again when nothing opened.
+  bool opened = false;
+  for (int tries = 0; tries < 3 && !opened; ++tries) {
+    ASSERT_TRUE(Xdotool({"key", "alt+f"}));
+    opened = WaitUntil([&] { return Named("").size() > 1; }, kTimeoutMs / 3);
+  }
+  ASSERT_TRUE(opened) << "the File menu did not open";
   ASSERT_TRUE(Xdotool({"key", "e"}));
   EXPECT_EQ(calendar_.Wait(kTimeoutMs), 0);
   EXPECT_EQ(IniValue(Ini(), "WinWidth"), "544");
