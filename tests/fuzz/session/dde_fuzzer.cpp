@@ -41,11 +41,17 @@ bool SameWord(WORD a, WORD b, bool blockSlot, const Unpacked& madeA, const Unpac
   return a == b;
 }
 
-bool NoneLeft(const Unpacked& made, int blocks) {
+// Nothing of what was made is left. Every 1024th input counts the live blocks too (a count that
+// costs the whole handle table, which would otherwise slow every input).
+bool NoneLeft(const Unpacked& made) {
   char name[256];
   for (ATOM a : made.atoms)
     if (GlobalGetAtomName(a, name, sizeof name) != 0) return false;
-  return w16test::LiveGlobalBlocks() == blocks;
+  for (HGLOBAL h : made.blocks)
+    if (GlobalSize(h) != 0 || GlobalFlags(h) != 0) return false;
+  static int inputs = 0;
+  static const int before = w16test::LiveGlobalBlocks();
+  return ++inputs % 1024 != 0 || w16test::LiveGlobalBlocks() == before;
 }
 
 }  // namespace
@@ -55,12 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UINT msg = kMessages[data[0] % (sizeof kMessages / sizeof kMessages[0])];
   bool ackOfInitiate = data[1] & 1;
   std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
-  const int blocks = w16test::LiveGlobalBlocks();
-
   Reader in(bytes);
   Unpacked madeFirst;
   if (!UnpackLParam(msg, kSender, in, &madeFirst)) {
-    if (!madeFirst.atoms.empty() || !madeFirst.blocks.empty() || w16test::LiveGlobalBlocks() != blocks) std::abort();
+    if (!madeFirst.atoms.empty() || !madeFirst.blocks.empty() || !NoneLeft(madeFirst)) std::abort();
     return 0;
   }
   // An acknowledgement that brought a block answers no initiate (the receiver cannot tell).
@@ -79,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   DiscardUnpacked(madeSecond);
   DiscardUnpacked(madeFirst);
-  if (!NoneLeft(madeFirst, blocks) || !NoneLeft(madeSecond, blocks)) std::abort();
+  if (!NoneLeft(madeFirst) || !NoneLeft(madeSecond)) std::abort();
   return 0;
 }

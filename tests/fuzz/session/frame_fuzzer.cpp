@@ -11,19 +11,28 @@
 
 using namespace w16::session;
 
+// Every 1024th input counts the live blocks (the count costs the whole handle table).
+void CheckNoneLeft() {
+  static int inputs = 0;
+  static const int before = w16test::LiveGlobalBlocks();
+  if (++inputs % 1024 == 0 && w16test::LiveGlobalBlocks() != before) std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string frame(reinterpret_cast<const char*>(data), size);
-  const int blocks = w16test::LiveGlobalBlocks();
   Request request;
   if (!DecodeRequest(frame, 4001, &request)) {
-    if (w16test::LiveGlobalBlocks() != blocks) std::abort();
+    CheckNoneLeft();
     return 0;
   }
   if (request.kind != RequestKind::Send && request.kind != RequestKind::Post && request.kind != RequestKind::Call)
     std::abort();
   if (request.kind == RequestKind::Call && !request.unpacked.blocks.empty()) std::abort();
-  if (static_cast<int>(request.unpacked.blocks.size()) != w16test::LiveGlobalBlocks() - blocks) std::abort();
+  for (HGLOBAL h : request.unpacked.blocks)
+    if (!(GlobalFlags(h) & GMEM_DDESHARE)) std::abort();  // each a live shared block
   DiscardUnpacked(request.unpacked);
-  if (w16test::LiveGlobalBlocks() != blocks) std::abort();
+  for (HGLOBAL h : request.unpacked.blocks)
+    if (GlobalFlags(h) != 0 || GlobalSize(h) != 0) std::abort();
+  CheckNoneLeft();
   return 0;
 }
