@@ -7,6 +7,7 @@
 
 #include "host/host.h"
 #include "veltamo.h"
+#include "march_month.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -28,25 +29,7 @@ void SetUpMonth() {
   RegisterClass(&wc);
   window = CreateWindow("MonthBench", "Veltamo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 504, 403,
                         NULL, NULL, NULL, NULL);
-  RECT client;
-  GetClientRect(window, &client);
-  clientWidth = (SHORT)client.right;
-  clientHeight = (SHORT)client.bottom;
-  cellWidth = (SHORT)((clientWidth - 10) / 7);
-  cellHeight = (SHORT)((clientHeight - 2) / 7);
-  lstrcpy(fontFace, "Arial");
-  titlePointSize = 12;
-  headerPointSize = 8;
-  itemPointSize = 6;
-  shownYear = todayYear = 1993;
-  shownMonth = todayMonth = 3;
-  todayDay = 15;
-  BuildMonthGrid();
-  static const char* kItems[5] = {"Dentist at 10", "Call the bank about the loan", "Team meeting",
-                                  "Birthday: Anna", "Pay rent"};
-  for (SHORT day = 1; day <= 31; day++) {
-    for (int i = 0; i < 5; i++) AppendDayItem(window, day, kItems[(day + i) % 5], 49 + 349 * i);
-  }
+  SetUpMarchMonth(window);
 }
 
 void BM_PaintMonthView(benchmark::State& state) {
