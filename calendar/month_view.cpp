@@ -46,6 +46,19 @@ static bool IsToday(int day) {
   return shownYear == todayYear && shownMonth == todayMonth && day == todayDay;
 }
 
+// The largest j from 1 to most whose first j characters are at most width wide, else 0: what
+// taking one character at a time off the end finds, as the widths only grow with j, in a few
+// measurements instead of one per character.
+static int LongestFittingStart(HDC dc, LPCSTR text, int most, int width) {
+  int fits = 0, over = most + 1;  // the first j characters fit for every j <= fits
+  while (over - fits > 1) {
+    int j = fits + (over - fits) / 2;
+    if ((int)LOWORD(GetTextExtent(dc, text, j)) <= width) fits = j;
+    else over = j;
+  }
+  return fits;
+}
+
 int PaintDayItems(HDC dc, HWND window, int x0, int y0, int16_t day) {
   int16_t count = DayItemTable.dayCounts[day - 1];
   if (count <= 0 || DayItemTable.dayLists[day - 1] == 0) return 1;
@@ -83,9 +96,7 @@ int PaintDayItems(HDC dc, HWND window, int x0, int y0, int16_t day) {
     line[length] = 0;
     if ((int)LOWORD(GetTextExtent(dc, line, length)) > available) {
       // Cut to the longest start that fits with "..."; never below zero characters.
-      int j = length - 1;
-      while (j > 0 && (int)LOWORD(GetTextExtent(dc, line, j)) + dotsWidth > available) j--;
-      if (j < 0) j = 0;
+      int j = LongestFittingStart(dc, line, length - 1, available - dotsWidth);
       memcpy(line + j, "...", 4);
       length = j + 3;
     }

@@ -57,9 +57,16 @@ void PaintMonth(HDC dc) {
       for (int i = 0; i < 5; ++i) {
         const char* text = kItems[(day + i) % 5];
         int length = static_cast<int>(std::strlen(text));
-        // As the painter does: measure, and cut what is too wide.
-        while (length > 0 && LOWORD(GetTextExtent(dc, text, length)) > cw - 2 * tm.tmAveCharWidth - 2)
-          --length;
+        // As the painter does: measure, and cut what is too wide by halving the candidates.
+        const int width = cw - 2 * tm.tmAveCharWidth - 2;
+        if (LOWORD(GetTextExtent(dc, text, length)) > width) {
+          int fits = 0, over = length;
+          while (over - fits > 1) {
+            int j = fits + (over - fits) / 2;
+            (LOWORD(GetTextExtent(dc, text, j)) <= width ? fits : over) = j;
+          }
+          length = fits;
+        }
         TextOut(dc, left + 2 * tm.tmAveCharWidth + 1, top - 1 + ch - (5 - i) * 11, text, length);
       }
     }

@@ -124,7 +124,7 @@ void Painter::CopyPixels(RECT box, const uint32_t* pixels, int stride) {
   const int dx = box.left + dc_->origin.x, dy = box.top + dc_->origin.y;
   for (int y = area.top; y < area.bottom; ++y) {
     const uint32_t* from = pixels + static_cast<ptrdiff_t>(y - dy) * stride + (area.left - dx);
-    std::copy(from, from + (area.right - area.left), rows_.Row(y) + area.left);
+    CopyPixelRow(rows_.Row(y) + area.left, from, area.right - area.left);
   }
 }
 

@@ -58,11 +58,22 @@ void FillFramedPixels(const PixelRows& rows, const RECT& outer, const RECT& inne
     for (int y = from; y < to; ++y) std::fill(rows.Row(y) + left, rows.Row(y) + right, outline);
   };
   band(area.top, insideTop);
+  const bool solid = inside && ditherLevel < 0;
+  const uint32_t fill = solid ? *inside : 0;
+  // A solid inside with one-pixel sides, as grids of cells draw them: the row in one fill, then
+  // its two ends.
+  const bool thinSides = solid && insideLeft - left <= 1 && right - insideRight <= 1;
   for (int y = insideTop; y < insideBottom; ++y) {
     uint32_t* row = rows.Row(y);
+    if (thinSides) {
+      std::fill(row + left, row + right, fill);
+      if (insideLeft > left) row[left] = outline;
+      if (insideRight < right) row[right - 1] = outline;
+      continue;
+    }
     for (int x = left; x < insideLeft; ++x) row[x] = outline;
-    if (inside && ditherLevel < 0) {
-      std::fill(row + insideLeft, row + insideRight, *inside);
+    if (solid) {
+      std::fill(row + insideLeft, row + insideRight, fill);
     } else if (inside) {
       for (int x = insideLeft; x < insideRight; ++x) row[x] = DitherPixel(ditherLevel, x, y);
     }

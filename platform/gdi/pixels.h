@@ -25,6 +25,25 @@ inline uint32_t PixelOf(COLORREF c) {
 bool ClipBox(const PixelRows& rows, RECT box, RECT* out);
 
 void FillPixels(const PixelRows& rows, const RECT& area, uint32_t pixel);  // area within the clip
+// Copies n pixels that do not overlap. Inline 16-byte moves: the library's copy costs more to
+// start than the short rows of text runs take to move.
+inline void CopyPixelRow(uint32_t* to, const uint32_t* from, int n) {
+  typedef uint32_t Four __attribute__((vector_size(16)));
+  if (n < 4) {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+    return;
+  }
+  Four v;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __builtin_memcpy(&v, from + i, sizeof v);
+    __builtin_memcpy(to + i, &v, sizeof v);
+  }
+  if (i < n) {  // the last four, overlapping what is already copied
+    __builtin_memcpy(&v, from + n - 4, sizeof v);
+    __builtin_memcpy(to + n - 4, &v, sizeof v);
+  }
+}
 void FillGrayPixels(const PixelRows& rows, const RECT& area, uint32_t pixel);  // (x + y) even only
 
 // A rectangle's outline in one colour around its inside in another, in one pass over the rows:

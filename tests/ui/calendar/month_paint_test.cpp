@@ -180,17 +180,21 @@ TEST_F(CalendarTest, ItemLinesAreBottomAlignedCutAndMarked) {
   ASSERT_NE(wide, nullptr);
   EXPECT_EQ(wide->Get("text").substr(0, 1), "W");
   std::string cut = wide->Get("text");
-  int width = 0;
+  // The longest start that fits: one W more would not.
+  std::string longer = "W" + cut;
+  int width = 0, longerWidth = 0;
   ASSERT_TRUE(driver.Call([&] {
     HDC dc = GetDC(main);
     HFONT font = CreateScaledFont(dc, fontFace, itemPointSize, 0);
     HGDIOBJ old = SelectObject(dc, font);
     width = LOWORD(GetTextExtent(dc, cut.c_str(), (int)cut.size()));
+    longerWidth = LOWORD(GetTextExtent(dc, longer.c_str(), (int)longer.size()));
     SelectObject(dc, old);
     DeleteObject(font);
     ReleaseDC(main, dc);
   }));
-  EXPECT_LE(wide->Int("x") + width, 5 + 5 * cellWidth);
+  EXPECT_LE(wide->Int("x") + width, 5 + 5 * cellWidth - 1);
+  EXPECT_GT(wide->Int("x") + longerWidth, 5 + 5 * cellWidth - 1);
   int pluses = 0;
   for (const DrawOp& op : ops) pluses += op.Get("text") == "+";
   EXPECT_EQ(pluses, 1);
