@@ -136,6 +136,10 @@ BOOL WriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, LONG* writ
 }
 
 BOOL RewriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, const ItemRecord* previous) {
+  // A file cut shorter since it was loaded no longer holds the record: writing it there would
+  // lengthen the file with a gap of zeros in front of it.
+  LONG end = _llseek(file, 0, 2);
+  if (offset < DATA_HEADER_SIZE || end < 0 || offset > end - ITEM_RECORD_SIZE) return FALSE;
   if (WriteRecordAt(file, offset, record, nullptr)) return TRUE;
   if (previous) WriteRecordAt(file, offset, previous, nullptr);
   return FALSE;

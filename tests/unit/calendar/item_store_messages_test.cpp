@@ -247,6 +247,20 @@ TEST_F(StoreMessagesTest, SaveFailures) {
             (std::vector<Box>{FileError("Couldn't write Veltamo data file.")}));
   EXPECT_EQ(saved, FALSE);
   EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), one);
+  // Another program cut the file after the load, to its header or into the record: the record
+  // is no longer there to replace, and the file is not lengthened to put it back.
+  for (size_t kept : {one.size() - 349, one.size() - 100}) {
+    Bytes cut(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(kept));
+    EXPECT_EQ(Run([&] {
+                LoadMonthItems(nullptr);
+                WriteHostFile(Path("veltamo.cal"), cut);
+                saved = StoreItemRecord(nullptr, &record, 0);
+              }),
+              (std::vector<Box>{FileError("Couldn't write Veltamo data file.")}));
+    EXPECT_EQ(saved, FALSE);
+    EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), cut);
+    WriteHostFile(Path("veltamo.cal"), one);
+  }
 }
 
 class DeleteMessagesTest : public StoreMessagesTest {
