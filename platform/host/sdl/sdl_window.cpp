@@ -1,6 +1,6 @@
 // Host surfaces: one borderless SDL window per top-level window of the layer, placed at its screen
-// position, shown, raised, iconified and destroyed with it, and filled with the pixels the layer
-// painted. A new size waits for pixels of that size, so a window being sized does not flicker.
+// position, shown, raised, iconified and destroyed with it (its pixels: sdl_present.cpp). A new
+// size waits for pixels of that size, so a window being sized does not flicker.
 #include <w16/user.h>
 // after user.h, which declares what it uses
 #include <w16/controls.h>
@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/screen_settings.h"
 #include "host/sdl/sdl_host.h"
 #include "kernel/ansi_text.h"
 
@@ -185,60 +184,6 @@ void Restore(HostWindow* w) {
 void SetTitle(HostWindow* w, const char* title) {
   if (w == nullptr) return;
   SDL_SetWindowTitle(w->window, kernel::AnsiToUtf8(title != nullptr ? title : "").c_str());
-}
-
-void Present(HostWindow* w, const uint32_t* pixels, int width, int height, int stride,
-             const HostRect* changed, int count) {
-  if (w == nullptr || pixels == nullptr || width <= 0 || height <= 0) return;
-  if (w->sizePending && width == w->width && height == w->height) ApplyGeometry(w);
-  SDL_Surface* surface = SDL_GetWindowSurface(w->window);
-  if (surface == nullptr) return;
-  int copyWidth = std::min(width, surface->w);
-  int copyHeight = std::min(height, surface->h);
-  // A surface that has not had pixels of its size yet takes them whole.
-  HostRect whole{0, 0, copyWidth, copyHeight};
-  bool allOfIt = !w->presented;
-  if (allOfIt) {
-    changed = &whole;
-    count = 1;
-  }
-  std::vector<SDL_Rect> boxes;
-  std::vector<uint32_t> twoColour;
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  int bytesPerPixel = surface->format->BytesPerPixel;
-  for (int i = 0; i < count; ++i) {
-    int left = std::max(changed[i].x, 0), right = std::min(changed[i].x + changed[i].width, copyWidth);
-    int top = std::max(changed[i].y, 0), bottom = std::min(changed[i].y + changed[i].height, copyHeight);
-    if (left >= right || top >= bottom) continue;
-    const auto* from = reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(top) * stride + left * 4;
-    int fromStride = stride;
-    if (Monochrome()) {
-      twoColour.resize(static_cast<size_t>(right - left) * (bottom - top));
-      for (int y = top; y < bottom; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + y * stride);
-        for (int x = left; x < right; ++x)
-          twoColour[static_cast<size_t>(y - top) * (right - left) + (x - left)] = TwoColourPixel(row[x]);
-      }
-      from = reinterpret_cast<const uint8_t*>(twoColour.data());
-      fromStride = (right - left) * 4;
-    }
-    auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(top) * surface->pitch + left * bytesPerPixel;
-    SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_RGB888, from, fromStride,
-                      surface->format->format, to, surface->pitch);
-    boxes.push_back(SDL_Rect{left, top, right - left, bottom - top});
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (allOfIt && copyWidth == surface->w && copyHeight == surface->h) w->presented = true;
-  if (w->visible && !boxes.empty()) SDL_UpdateWindowSurfaceRects(w->window, boxes.data(), static_cast<int>(boxes.size()));
-}
-
-bool Repaint(HostWindow* w) {
-  if (w == nullptr || !w->visible) return true;
-  // SDL drops a window's surface when the window manager configures the window; its pixels are
-  // gone then, and only the layer has them.
-  if (w->presented && SDL_UpdateWindowSurface(w->window) == 0) return true;
-  w->presented = false;
-  return false;
 }
 
 }  // namespace w16::host::sdl
