@@ -1,7 +1,8 @@
 // What presenting costs the calendar on a desktop: its month view repainted and presented in an
 // SDL window on an X server, against the same repaint on the headless screen, as CPU time of the
 // calendar's process (the X server's own work is not the calendar's). Two repaints: the whole
-// month (a month switch) and one day's cell (an item added). Prints both ratios.
+// month (a month switch) and one day's cell (an item changed), each showing something new. Prints
+// both ratios.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -70,15 +71,28 @@ w16::host::HostBackend* Sdl() {
   return w16::host::SdlBackend();
 }
 
-// Repaints the area (the whole client area for nullptr) and lets the layer present it, as the
-// calendar's message loop does when it next looks for input.
-void Repaint(benchmark::State& state, w16::host::HostBackend* backend, const RECT* area) {
+// What changes between two repaints, so that each has new pixels to show: the month shown
+// (March and April 1993 in turn), or the text of the 15th's first item.
+void NextMonth() {
+  shownMonth = shownMonth == 3 ? 4 : 3;
+  BuildMonthGrid();
+}
+void NextItem() {
+  static bool other = false;
+  other = !other;
+  SetDayItemText(15, 0, other ? "Bank at 10" : "Dentist at 10");
+}
+
+// Repaints the area (the whole client area for nullptr) after the change, and lets the layer
+// present it, as the calendar's message loop does when it next looks for input.
+void Repaint(benchmark::State& state, w16::host::HostBackend* backend, const RECT* area, void (*change)()) {
   if (!OpenMonth(backend)) {
     state.SkipWithError("no X server for the SDL backend");
     return;
   }
   MSG m;
   for (auto _ : state) {
+    change();
     double start = ProcessSeconds();
     InvalidateRect(window, area, TRUE);
     UpdateWindow(window);
@@ -93,15 +107,15 @@ RECT DayCell() {
   return RECT{left, top, left + cellWidth, top + cellHeight};
 }
 
-void BM_MonthHeadless(benchmark::State& state) { Repaint(state, w16::host::HeadlessBackend(), nullptr); }
-void BM_MonthSdl(benchmark::State& state) { Repaint(state, Sdl(), nullptr); }
+void BM_MonthHeadless(benchmark::State& state) { Repaint(state, w16::host::HeadlessBackend(), nullptr, NextMonth); }
+void BM_MonthSdl(benchmark::State& state) { Repaint(state, Sdl(), nullptr, NextMonth); }
 void BM_DayHeadless(benchmark::State& state) {
   RECT cell = DayCell();
-  Repaint(state, w16::host::HeadlessBackend(), &cell);
+  Repaint(state, w16::host::HeadlessBackend(), &cell, NextItem);
 }
 void BM_DaySdl(benchmark::State& state) {
   RECT cell = DayCell();
-  Repaint(state, Sdl(), &cell);
+  Repaint(state, Sdl(), &cell, NextItem);
 }
 BENCHMARK(BM_MonthHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MonthSdl)->UseManualTime()->Unit(benchmark::kMicrosecond);
