@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "ansi_text.h"
@@ -91,6 +92,70 @@ bool SyncPeers(const Handle& f, bool dropTheirBuffers) {
   return SyncPeers(&f, f.dev, f.ino, dropTheirBuffers);
 }
 
+namespace {
+
+// DOS refuses a directory, and writing to a read-only file, whoever the host user is.
+bool RefusedByAttributes(const struct stat& st, int access) {
+  return S_ISDIR(st.st_mode) || (access != READ && !(st.st_mode & S_IWUSR));
+}
+
+// The identity and mode of an open file, without its times: a file whose change time was read
+// is stamped to the nanosecond at its next write, which costs a journal entry for each file.
+void Identify(int fd, struct stat* st) {
+  struct statx x;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_MODE | STATX_INO, &x) != 0) {
+    fstat(fd, st);
+    return;
+  }
+  st->st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
+  st->st_ino = x.stx_ino;
+  st->st_mode = x.stx_mode;
+}
+
+bool SharedAgainst(const struct stat& st, int access, int share) {
+  for (auto& other : table) {
+    if (other && other->dev == st.st_dev && other->ino == st.st_ino &&
+        ShareConflict(*other, access, share))
+      return true;
+  }
+  return false;
+}
+
+// Opens an existing file, checking the file it opened: the host's refusals are DOS's too.
+// -1 with the DOS error set.
+int OpenExisting(const std::string& host, int flags, int access, int share, struct stat* st) {
+  int fd = open(host.c_str(), flags);
+  if (fd < 0) return SetDosErrorFromErrno(errno, host), -1;
+  Identify(fd, st);
+  unsigned refusal = RefusedByAttributes(*st, access)     ? DOSERR_ACCESS_DENIED
+                     : SharedAgainst(*st, access, share) ? DOSERR_SHARING_VIOLATION
+                                                         : 0;
+  if (!refusal) return fd;
+  close(fd);
+  return SetDosError(refusal), -1;
+}
+
+// Creates a file, or empties an existing one once DOS's checks let it; -1 with the DOS error
+// set. A free name is taken at once: no handle can hold a file that was not there.
+int CreateOrEmpty(const std::string& host, int flags, mode_t permissions, int share,
+                  struct stat* st) {
+  int fd = open(host.c_str(), flags | O_CREAT | O_EXCL, permissions);
+  if (fd < 0 && errno == EEXIST) {
+    if (stat(host.c_str(), st) == 0) {
+      if (RefusedByAttributes(*st, READ_WRITE)) return SetDosError(DOSERR_ACCESS_DENIED), -1;
+      // Others' pending bytes belong to the file as it was before it is emptied.
+      SyncPeers(nullptr, st->st_dev, st->st_ino, true);
+      if (SharedAgainst(*st, READ_WRITE, share)) return SetDosError(DOSERR_SHARING_VIOLATION), -1;
+    }
+    fd = open(host.c_str(), flags | O_CREAT | O_TRUNC, permissions);
+  }
+  if (fd < 0) return SetDosErrorFromErrno(errno, host), -1;
+  Identify(fd, st);
+  return fd;
+}
+
+}  // namespace
+
 HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
   if (OpenShouldFail()) {
     SetDosError(DOSERR_ACCESS_DENIED);
@@ -103,25 +168,7 @@ HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
     return HFILE_ERROR;
   }
   std::string host = HostPathOf(path);
-  struct stat st;
-  bool exists = stat(host.c_str(), &st) == 0;
-  // The read-only attribute holds for every user, the host's super-user too.
-  if (exists && (S_ISDIR(st.st_mode) || (access != READ && !(st.st_mode & S_IWUSR)))) {
-    SetDosError(DOSERR_ACCESS_DENIED);
-    return HFILE_ERROR;
-  }
   std::lock_guard lock(FileTableMutex());
-  if (exists) {
-    // Others' pending bytes belong to the file as it was before it is emptied.
-    if (create) SyncPeers(nullptr, st.st_dev, st.st_ino, true);
-    for (auto& other : table) {
-      if (other && other->dev == st.st_dev && other->ino == st.st_ino &&
-          ShareConflict(*other, access, share)) {
-        SetDosError(DOSERR_SHARING_VIOLATION);
-        return HFILE_ERROR;
-      }
-    }
-  }
   size_t index = 0;
   while (index < table.size() && table[index]) ++index;
   if (index >= kMaxHandles) {
@@ -129,14 +176,11 @@ HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
     return HFILE_ERROR;
   }
   int flags = O_CLOEXEC | (access == READ ? O_RDONLY : access == WRITE ? O_WRONLY : O_RDWR);
-  if (create) flags |= O_CREAT | O_TRUNC;
   mode_t permissions = IsProgramName(path.Name()) ? 0777 : 0666;
-  int fd = open(host.c_str(), flags, permissions);
-  if (fd < 0) {
-    SetDosErrorFromErrno(errno, host);
-    return HFILE_ERROR;
-  }
-  fstat(fd, &st);
+  struct stat st;
+  int fd = create ? CreateOrEmpty(host, flags, permissions, share, &st)
+                  : OpenExisting(host, flags, access, share, &st);
+  if (fd < 0) return HFILE_ERROR;
   if (create && (attributes & _A_RDONLY)) fchmod(fd, st.st_mode & ~0222);
   auto f = std::make_unique<Handle>();
   f->fd = fd;
