@@ -15,6 +15,7 @@
 #define ASIDE_NAME "INSTALL.$$$"
 
 // Copies the bytes of one open file into another; 0, or 29 for a failed read or a short write.
+// A read of less than the buffer is the file's end.
 static WORD CopyBytes(HFILE in, HFILE out) {
   for (;;) {
     UINT got = _lread(in, CopyBuffer.data, CopyBuffer.size);
@@ -22,6 +23,7 @@ static WORD CopyBytes(HFILE in, HFILE out) {
     // A short write is a full disk.
     if (got == UINT(HFILE_ERROR) || _lwrite(out, CopyBuffer.data, got) != got)
       return DOSERR_WRITE_FAULT;
+    if (got < CopyBuffer.size) return 0;
   }
 }
 
