@@ -154,23 +154,35 @@ int CreateOrEmpty(const std::string& host, int flags, mode_t permissions, int sh
   return fd;
 }
 
-}  // namespace
+// The place of the first free handle in the table; kMaxHandles when there is none.
+size_t FreeIndex() {
+  size_t index = 0;
+  while (index < table.size() && table[index]) ++index;
+  return index;
+}
 
-HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
-  if (OpenShouldFail()) {
-    SetDosError(DOSERR_ACCESS_DENIED);
-    return HFILE_ERROR;
-  }
+HFILE AddHandle(size_t index, int fd, int access, int share, const struct stat& st) {
+  auto f = std::make_unique<Handle>();
+  f->fd = fd;
+  f->access = access;
+  f->share = share;
+  f->dev = st.st_dev;
+  f->ino = st.st_ino;
+  if (index == table.size()) table.emplace_back();
+  table[index] = std::move(f);
+  return static_cast<HFILE>(index) + kFirstHandle;
+}
+
+// OpenDosFile of the file at host, past the test's failure hook.
+HFILE Open(const DosPath& path, const std::string& host, int mode, bool create, int attributes) {
   int access = create ? READ_WRITE : (mode & 3);
   int share = mode & 0x70;
   if (access > READ_WRITE) {
     SetDosError(DOSERR_INVALID_FUNCTION);
     return HFILE_ERROR;
   }
-  std::string host = HostPathOf(path);
   std::lock_guard lock(FileTableMutex());
-  size_t index = 0;
-  while (index < table.size() && table[index]) ++index;
+  size_t index = FreeIndex();
   if (index >= kMaxHandles) {
     SetDosError(DOSERR_TOO_MANY_OPEN_FILES);
     return HFILE_ERROR;
@@ -182,15 +194,54 @@ HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
                   : OpenExisting(host, flags, access, share, &st);
   if (fd < 0) return HFILE_ERROR;
   if (create && (attributes & _A_RDONLY)) fchmod(fd, st.st_mode & ~0222);
-  auto f = std::make_unique<Handle>();
-  f->fd = fd;
-  f->access = access;
-  f->share = share;
-  f->dev = st.st_dev;
-  f->ino = st.st_ino;
-  if (index == table.size()) table.emplace_back();
-  table[index] = std::move(f);
-  return static_cast<HFILE>(index) + kFirstHandle;
+  return AddHandle(index, fd, access, share, st);
+}
+
+// A file without a name in the host folder, open for writing; HFILE_ERROR when the host makes
+// none there (the caller then makes a named one, whose failure tells the DOS error). It can be
+// given a name through the descriptor's entry in /proc, which needs no privilege.
+HFILE OpenNameless(const std::string& folder) {
+  static const bool linkable = access("/proc/self/fd", X_OK) == 0;
+  if (!linkable || NamelessRefused()) return HFILE_ERROR;
+  std::lock_guard lock(FileTableMutex());
+  size_t index = FreeIndex();
+  if (index >= kMaxHandles) return HFILE_ERROR;
+  int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) return HFILE_ERROR;
+  struct stat st;
+  Identify(fd, &st);
+  return AddHandle(index, fd, READ_WRITE, 0, st);
+}
+
+}  // namespace
+
+void DropAside(const Aside& aside) {
+  if (!aside.nameless) unlink(aside.host.c_str());
+}
+
+HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
+  if (OpenShouldFail()) {
+    SetDosError(DOSERR_ACCESS_DENIED);
+    return HFILE_ERROR;
+  }
+  return Open(path, HostPathOf(path), mode, create, attributes);
+}
+
+unsigned TakeAside(HFILE file, TakenAside* taken) {
+  std::lock_guard lock(FileTableMutex());
+  Handle* f = FindHandle(file);
+  if (!f) return DOSERR_INVALID_HANDLE;
+  if (!f->aside) return DOSERR_INVALID_HANDLE;
+  Flush(*f);
+  unsigned lost = f->lostWrite;
+  if (lost) {
+    close(f->fd);
+    DropAside(*f->aside);
+  } else {
+    *taken = TakenAside{f->fd, *f->aside};
+  }
+  table[static_cast<size_t>(file - kFirstHandle)].reset();
+  return lost;
 }
 
 int FlushedDescriptor(HFILE file, unsigned* error) {
@@ -246,6 +297,28 @@ HFILE _lcreat(LPCSTR path, int attributes) {
   return OpenDosFile(dos, READ_WRITE, true, attributes);
 }
 
+HFILE DosCreateAside(LPCSTR path) {
+  DosPath dos;
+  unsigned error;
+  if (!ParseDosPathArgument(path, &dos, &error)) {
+    SetDosError(error);
+    return HFILE_ERROR;
+  }
+  if (OpenShouldFail()) {
+    SetDosError(DOSERR_ACCESS_DENIED);
+    return HFILE_ERROR;
+  }
+  std::string host = HostPathOf(dos);
+  size_t slash = host.rfind('/');
+  HFILE file = OpenNameless(slash == 0 ? "/" : host.substr(0, slash));
+  bool nameless = file != HFILE_ERROR;
+  if (!nameless) file = Open(dos, host, READ_WRITE, true, 0);
+  if (file == HFILE_ERROR) return HFILE_ERROR;
+  std::lock_guard lock(FileTableMutex());
+  if (Handle* f = FindHandle(file)) f->aside = Aside{nameless, dos.drive, host};
+  return file;
+}
+
 HFILE _lclose(HFILE file) {
   std::lock_guard lock(FileTableMutex());
   Handle* f = FindHandle(file);
@@ -257,6 +330,7 @@ HFILE _lclose(HFILE file) {
     SetDosErrorFromErrno(errno);
     ok = false;
   }
+  if (f->aside) DropAside(*f->aside);
   table[static_cast<size_t>(file - kFirstHandle)].reset();
   return ok ? 0 : HFILE_ERROR;
 }
