@@ -3,9 +3,9 @@
 // against `cp -r` of the same folder in the same run. cp is started directly (posix_spawn, no
 // shell): its start is a few per cent of a copy this size. It copies each file inside the host
 // kernel (copy_file_range), where the engine passes every byte through its copy buffer and also
-// writes each file aside, dates it and renames it into place. That much work done with plain
-// host calls in this process is the least the engine can take: a figure of its own shows how far
-// the engine is from it.
+// writes each file aside, dates it and puts it in place. That much work done with plain host
+// calls in this process (the file written under a name beside its place and renamed) is about
+// the least the engine can take: a figure of its own shows how far the engine is from it.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
