@@ -10,11 +10,13 @@
 
 // ---- One specification: its matching files ---------------------------------------------------
 
-// Every file is written under this name in its destination directory, given its date, and only
-// then renamed over the old one: a copy that fails or is cut off leaves the old file whole.
+// Every file is written aside in its destination directory (under this name where the host
+// needs one), given its date, and only then put in place of the old one: a copy that fails or
+// is cut off leaves the old file whole.
 #define ASIDE_NAME "INSTALL.$$$"
 
 // Copies the bytes of one open file into another; 0, or 29 for a failed read or a short write.
+// A read of less than the buffer is the file's end.
 static WORD CopyBytes(HFILE in, HFILE out) {
   for (;;) {
     UINT got = _lread(in, CopyBuffer.data, CopyBuffer.size);
@@ -22,6 +24,7 @@ static WORD CopyBytes(HFILE in, HFILE out) {
     // A short write is a full disk.
     if (got == UINT(HFILE_ERROR) || _lwrite(out, CopyBuffer.data, got) != got)
       return DOSERR_WRITE_FAULT;
+    if (got < CopyBuffer.size) return 0;
   }
 }
 
@@ -46,21 +49,22 @@ static WORD CopyFile(LPCSTR sourceDir, LPCSTR foundName, LPCSTR destinationDir, 
     _lclose(in);
     return 0;
   }
-  HFILE out = _lcreat(aside, 0);
+  HFILE out = DosCreateAside(aside);
   if (out == HFILE_ERROR) {
     WORD code = WORD(DosGetExtendedError());
     _lclose(in);
     return code;
   }
-  // The last bytes of a small file reach the disk only when it is closed: a full disk may show
-  // there, or when the date is set, and the file must then not stand as copied.
+  // The last bytes of a small file reach the disk only when the date is set: a full disk may
+  // show there, and the file must then not stand as copied.
   WORD result = CopyBytes(in, out);
   if (result == 0 && DosSetFileTime(out, date, time) != 0) result = DOSERR_WRITE_FAULT;
-  if (_lclose(out) != 0 && result == 0) result = DOSERR_WRITE_FAULT;
   if (_lclose(in) != 0 && result == 0) result = DOSERR_WRITE_FAULT;  // a read that failed late
-  if (result == 0) result = WORD(DosReplaceFile(aside, to));
-  if (result != 0) DosDelete(aside);
-  return result;
+  if (result != 0) {
+    _lclose(out);  // which drops the file
+    return result;
+  }
+  return WORD(DosPutInPlace(out, to));
 }
 
 // A .SYS file may stand on the disk as .SY$, so that it is not taken for a driver there.

@@ -3,10 +3,16 @@
 // against `cp -r` of the same folder in the same run. cp is started directly (posix_spawn, no
 // shell): its start is a few per cent of a copy this size. It copies each file inside the host
 // kernel (copy_file_range), where the engine passes every byte through its copy buffer and also
-// writes each file aside, dates it and renames it into place.
+// writes each file aside, dates it and puts it in place. That much work done with plain host
+// calls in this process (the file written under a name beside its place and renamed) is about
+// the least the engine can take: a figure of its own shows how far the engine is from it.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,16 +119,58 @@ void CpDisk(benchmark::State& state) {
   }
 }
 
+// The engine's work on one file with plain host calls: read through a buffer of the copy
+// buffer's size, written beside its place, given the source's time and renamed into place.
+bool CopyPlainly(int fromDir, const char* name, int toDir) {
+  static char buffer[61440];
+  int in = openat(fromDir, name, O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (in < 0 || fstat(in, &st) != 0) return false;
+  int out = openat(toDir, "INSTALL.$$$", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) return false;
+  // A read of fewer bytes than asked is the end of the file.
+  ssize_t got;
+  do {
+    got = read(in, buffer, sizeof buffer);
+    if (got < 0 || write(out, buffer, size_t(got)) != got) return false;
+  } while (got == sizeof buffer);
+  timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+  bool ok = futimens(out, times) == 0;
+  ok = close(out) == 0 && ok;
+  close(in);
+  return ok && renameat(toDir, "INSTALL.$$$", toDir, name) == 0;
+}
+
+void PlainDisk(benchmark::State& state) {
+  std::string target = root + "/plain-copy";
+  std::string disk = HostOf("A:\\");
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(target);
+    state.ResumeTiming();
+    DIR* from = opendir(disk.c_str());
+    if (!from || mkdir(target.c_str(), 0777) != 0) abort();
+    int toDir = open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (toDir < 0) abort();
+    while (dirent* entry = readdir(from))
+      if (entry->d_type == DT_REG && !CopyPlainly(dirfd(from), entry->d_name, toDir)) abort();
+    close(toDir);
+    closedir(from);
+  }
+}
+
 }  // namespace
 
 // Real time throughout: the reference spends its time in a child process, which CPU time misses.
 BENCHMARK(LoadAndLookup)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CopyDisk)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 BENCHMARK(CpDisk)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+BENCHMARK(PlainDisk)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 
 static const BenchFigure kFigures[] = {
     {"setup description: load + 10,000 lookups", "LoadAndLookup", nullptr, 3.0},
     {"CopyEntries 200 files / 50 MB / cp -r", "CopyDisk", "CpDisk", 1.1},
+    {"CopyEntries 200 files / the same with plain calls", "CopyDisk", "PlainDisk", 1.05},
 };
 
 int main(int argc, char** argv) {

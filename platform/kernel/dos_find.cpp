@@ -121,7 +121,7 @@ BOOL DosFindFirst(LPCSTR pattern, UINT attributes, FIND_T* find) {
     char probe[11];
     if (!EntryOfName(name, probe) || !DosMatchWildcard(namePattern.c_str(), name.c_str())) continue;
     struct stat st;
-    if (stat((folder + "/" + entry->d_name).c_str(), &st) != 0) continue;
+    if (fstatat(dirfd(dir), entry->d_name, &st, 0) != 0) continue;
     BYTE attrib = S_ISDIR(st.st_mode) ? _A_SUBDIR : _A_ARCH;
     if (!(st.st_mode & S_IWUSR)) attrib |= _A_RDONLY;
     if ((attrib & _A_SUBDIR) && !(attributes & _A_SUBDIR)) continue;

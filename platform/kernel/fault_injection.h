@@ -9,6 +9,7 @@ bool AllocationShouldFail(DWORD bytes);
 bool OpenShouldFail();
 bool FlushShouldFail();
 bool CommitShouldFail();
+bool NamelessRefused();
 enum class WriteFault { None, Fail, Short, Stop };
 WriteFault NextWriteFault();
 void ResetFaults();

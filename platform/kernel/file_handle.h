@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -13,6 +15,13 @@ namespace w16::kernel {
 constexpr size_t kBufferSize = 65536;
 constexpr size_t kDirectWrite = 4096;  // writes this large bypass the buffer
 constexpr size_t kDirectRead = 4096;   // and reads this large, from where the buffer holds nothing
+
+// The file of a handle made by DosCreateAside, until it is put in place.
+struct Aside {
+  bool nameless;  // else it stands under host
+  int drive;
+  std::string host;  // the name beside its place, which a nameless file takes when the place is taken
+};
 
 struct Handle {
   int fd = -1;
@@ -28,6 +37,7 @@ struct Handle {
   // The DOS error of buffered bytes that never reached the file (0: none). It stays until the
   // handle is closed, so that _lclose reports the loss whichever call's flush met it.
   unsigned lostWrite = 0;
+  std::optional<Aside> aside;
 };
 
 // Held by every call that touches the table or a handle.

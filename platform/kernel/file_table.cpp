@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "ansi_text.h"
@@ -91,53 +92,76 @@ bool SyncPeers(const Handle& f, bool dropTheirBuffers) {
   return SyncPeers(&f, f.dev, f.ino, dropTheirBuffers);
 }
 
-HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
-  if (OpenShouldFail()) {
-    SetDosError(DOSERR_ACCESS_DENIED);
-    return HFILE_ERROR;
+namespace {
+
+// DOS refuses a directory, and writing to a read-only file, whoever the host user is.
+bool RefusedByAttributes(const struct stat& st, int access) {
+  return S_ISDIR(st.st_mode) || (access != READ && !(st.st_mode & S_IWUSR));
+}
+
+// The identity and mode of an open file, without its times: a file whose change time was read
+// is stamped to the nanosecond at its next write, which costs a journal entry for each file.
+void Identify(int fd, struct stat* st) {
+  struct statx x;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_MODE | STATX_INO, &x) != 0) {
+    fstat(fd, st);
+    return;
   }
-  int access = create ? READ_WRITE : (mode & 3);
-  int share = mode & 0x70;
-  if (access > READ_WRITE) {
-    SetDosError(DOSERR_INVALID_FUNCTION);
-    return HFILE_ERROR;
+  st->st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
+  st->st_ino = x.stx_ino;
+  st->st_mode = x.stx_mode;
+}
+
+bool SharedAgainst(const struct stat& st, int access, int share) {
+  for (auto& other : table) {
+    if (other && other->dev == st.st_dev && other->ino == st.st_ino &&
+        ShareConflict(*other, access, share))
+      return true;
   }
-  std::string host = HostPathOf(path);
-  struct stat st;
-  bool exists = stat(host.c_str(), &st) == 0;
-  // The read-only attribute holds for every user, the host's super-user too.
-  if (exists && (S_ISDIR(st.st_mode) || (access != READ && !(st.st_mode & S_IWUSR)))) {
-    SetDosError(DOSERR_ACCESS_DENIED);
-    return HFILE_ERROR;
-  }
-  std::lock_guard lock(FileTableMutex());
-  if (exists) {
-    // Others' pending bytes belong to the file as it was before it is emptied.
-    if (create) SyncPeers(nullptr, st.st_dev, st.st_ino, true);
-    for (auto& other : table) {
-      if (other && other->dev == st.st_dev && other->ino == st.st_ino &&
-          ShareConflict(*other, access, share)) {
-        SetDosError(DOSERR_SHARING_VIOLATION);
-        return HFILE_ERROR;
-      }
+  return false;
+}
+
+// Opens an existing file, checking the file it opened: the host's refusals are DOS's too.
+// -1 with the DOS error set.
+int OpenExisting(const std::string& host, int flags, int access, int share, struct stat* st) {
+  int fd = open(host.c_str(), flags);
+  if (fd < 0) return SetDosErrorFromErrno(errno, host), -1;
+  Identify(fd, st);
+  unsigned refusal = RefusedByAttributes(*st, access)     ? DOSERR_ACCESS_DENIED
+                     : SharedAgainst(*st, access, share) ? DOSERR_SHARING_VIOLATION
+                                                         : 0;
+  if (!refusal) return fd;
+  close(fd);
+  return SetDosError(refusal), -1;
+}
+
+// Creates a file, or empties an existing one once DOS's checks let it; -1 with the DOS error
+// set. A free name is taken at once: no handle can hold a file that was not there.
+int CreateOrEmpty(const std::string& host, int flags, mode_t permissions, int share,
+                  struct stat* st) {
+  int fd = open(host.c_str(), flags | O_CREAT | O_EXCL, permissions);
+  if (fd < 0 && errno == EEXIST) {
+    if (stat(host.c_str(), st) == 0) {
+      if (RefusedByAttributes(*st, READ_WRITE)) return SetDosError(DOSERR_ACCESS_DENIED), -1;
+      // Others' pending bytes belong to the file as it was before it is emptied.
+      SyncPeers(nullptr, st->st_dev, st->st_ino, true);
+      if (SharedAgainst(*st, READ_WRITE, share)) return SetDosError(DOSERR_SHARING_VIOLATION), -1;
     }
+    fd = open(host.c_str(), flags | O_CREAT | O_TRUNC, permissions);
   }
+  if (fd < 0) return SetDosErrorFromErrno(errno, host), -1;
+  Identify(fd, st);
+  return fd;
+}
+
+// The place of the first free handle in the table; kMaxHandles when there is none.
+size_t FreeIndex() {
   size_t index = 0;
   while (index < table.size() && table[index]) ++index;
-  if (index >= kMaxHandles) {
-    SetDosError(DOSERR_TOO_MANY_OPEN_FILES);
-    return HFILE_ERROR;
-  }
-  int flags = O_CLOEXEC | (access == READ ? O_RDONLY : access == WRITE ? O_WRONLY : O_RDWR);
-  if (create) flags |= O_CREAT | O_TRUNC;
-  mode_t permissions = IsProgramName(path.Name()) ? 0777 : 0666;
-  int fd = open(host.c_str(), flags, permissions);
-  if (fd < 0) {
-    SetDosErrorFromErrno(errno, host);
-    return HFILE_ERROR;
-  }
-  fstat(fd, &st);
-  if (create && (attributes & _A_RDONLY)) fchmod(fd, st.st_mode & ~0222);
+  return index;
+}
+
+HFILE AddHandle(size_t index, int fd, int access, int share, const struct stat& st) {
   auto f = std::make_unique<Handle>();
   f->fd = fd;
   f->access = access;
@@ -147,6 +171,77 @@ HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
   if (index == table.size()) table.emplace_back();
   table[index] = std::move(f);
   return static_cast<HFILE>(index) + kFirstHandle;
+}
+
+// OpenDosFile of the file at host, past the test's failure hook.
+HFILE Open(const DosPath& path, const std::string& host, int mode, bool create, int attributes) {
+  int access = create ? READ_WRITE : (mode & 3);
+  int share = mode & 0x70;
+  if (access > READ_WRITE) {
+    SetDosError(DOSERR_INVALID_FUNCTION);
+    return HFILE_ERROR;
+  }
+  std::lock_guard lock(FileTableMutex());
+  size_t index = FreeIndex();
+  if (index >= kMaxHandles) {
+    SetDosError(DOSERR_TOO_MANY_OPEN_FILES);
+    return HFILE_ERROR;
+  }
+  int flags = O_CLOEXEC | (access == READ ? O_RDONLY : access == WRITE ? O_WRONLY : O_RDWR);
+  mode_t permissions = IsProgramName(path.Name()) ? 0777 : 0666;
+  struct stat st;
+  int fd = create ? CreateOrEmpty(host, flags, permissions, share, &st)
+                  : OpenExisting(host, flags, access, share, &st);
+  if (fd < 0) return HFILE_ERROR;
+  if (create && (attributes & _A_RDONLY)) fchmod(fd, st.st_mode & ~0222);
+  return AddHandle(index, fd, access, share, st);
+}
+
+// A file without a name in the host folder, open for writing; HFILE_ERROR when the host makes
+// none there (the caller then makes a named one, whose failure tells the DOS error). It can be
+// given a name through the descriptor's entry in /proc, which needs no privilege.
+HFILE OpenNameless(const std::string& folder) {
+  static const bool linkable = access("/proc/self/fd", X_OK) == 0;
+  if (!linkable || NamelessRefused()) return HFILE_ERROR;
+  std::lock_guard lock(FileTableMutex());
+  size_t index = FreeIndex();
+  if (index >= kMaxHandles) return HFILE_ERROR;
+  int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) return HFILE_ERROR;
+  struct stat st;
+  Identify(fd, &st);
+  return AddHandle(index, fd, READ_WRITE, 0, st);
+}
+
+}  // namespace
+
+void DropAside(const Aside& aside) {
+  if (!aside.nameless) unlink(aside.host.c_str());
+}
+
+HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
+  if (OpenShouldFail()) {
+    SetDosError(DOSERR_ACCESS_DENIED);
+    return HFILE_ERROR;
+  }
+  return Open(path, HostPathOf(path), mode, create, attributes);
+}
+
+unsigned TakeAside(HFILE file, TakenAside* taken) {
+  std::lock_guard lock(FileTableMutex());
+  Handle* f = FindHandle(file);
+  if (!f) return DOSERR_INVALID_HANDLE;
+  if (!f->aside) return DOSERR_INVALID_HANDLE;
+  Flush(*f);
+  unsigned lost = f->lostWrite;
+  if (lost) {
+    close(f->fd);
+    DropAside(*f->aside);
+  } else {
+    *taken = TakenAside{f->fd, *f->aside};
+  }
+  table[static_cast<size_t>(file - kFirstHandle)].reset();
+  return lost;
 }
 
 int FlushedDescriptor(HFILE file, unsigned* error) {
@@ -202,6 +297,28 @@ HFILE _lcreat(LPCSTR path, int attributes) {
   return OpenDosFile(dos, READ_WRITE, true, attributes);
 }
 
+HFILE DosCreateAside(LPCSTR path) {
+  DosPath dos;
+  unsigned error;
+  if (!ParseDosPathArgument(path, &dos, &error)) {
+    SetDosError(error);
+    return HFILE_ERROR;
+  }
+  if (OpenShouldFail()) {
+    SetDosError(DOSERR_ACCESS_DENIED);
+    return HFILE_ERROR;
+  }
+  std::string host = HostPathOf(dos);
+  size_t slash = host.rfind('/');
+  HFILE file = OpenNameless(slash == 0 ? "/" : host.substr(0, slash));
+  bool nameless = file != HFILE_ERROR;
+  if (!nameless) file = Open(dos, host, READ_WRITE, true, 0);
+  if (file == HFILE_ERROR) return HFILE_ERROR;
+  std::lock_guard lock(FileTableMutex());
+  if (Handle* f = FindHandle(file)) f->aside = Aside{nameless, dos.drive, host};
+  return file;
+}
+
 HFILE _lclose(HFILE file) {
   std::lock_guard lock(FileTableMutex());
   Handle* f = FindHandle(file);
@@ -213,6 +330,7 @@ HFILE _lclose(HFILE file) {
     SetDosErrorFromErrno(errno);
     ok = false;
   }
+  if (f->aside) DropAside(*f->aside);
   table[static_cast<size_t>(file - kFirstHandle)].reset();
   return ok ? 0 : HFILE_ERROR;
 }

@@ -4,6 +4,7 @@
 #include <w16/types.h>
 
 #include "dos_path.h"
+#include "file_handle.h"
 
 namespace w16::kernel {
 
@@ -14,6 +15,18 @@ HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes);
 // *error for a bad handle or bytes that could not be written.
 int FlushedDescriptor(HFILE file, unsigned* error);
 void FlushAllFiles();
+// An aside file taken out of the table to be put in place: its open descriptor, its bytes
+// written.
+struct TakenAside {
+  int fd;
+  Aside aside;
+};
+// 0, or the DOS error: 6 for a handle that is no aside file (it stays open); the error of bytes
+// that were lost, and the file is then dropped. An aside's handle is gone in any case.
+unsigned TakeAside(HFILE file, TakenAside* taken);
+// Drops the file of an aside that is not put in place: a nameless one goes with its descriptor,
+// a named one is removed.
+void DropAside(const Aside& aside);
 void ResetFiles();  // closes every handle
 
 }  // namespace w16::kernel

@@ -4,11 +4,14 @@
 // Listings are kept by the path that leads to their folder without a symbolic link, and a path is
 // followed from the host's root through kept listings only: whatever changes on the way (a folder
 // renamed, replaced or removed, a link made anew) is an event of a kept listing and drops the
-// listings beyond it. A mount or unmount, which inotify does not announce, drops them all. Where
-// a listing cannot be kept (a folder that cannot be read, a filesystem whose changes may not all
-// be announced: network, FUSE) the lookup asks the host, name by name, as it goes.
+// listings beyond it. A mount or unmount, which inotify does not announce, drops them all. The
+// way to a folder, once walked, is kept too while nothing on it changes, so that the next lookups
+// there read the folder's listing alone. Where a listing cannot be kept (a folder that cannot be
+// read, a filesystem whose changes may not all be announced: network, FUSE) the lookup asks the
+// host, name by name, as it goes.
 #include "folder_listing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,6 +26,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 #include "ansi_text.h"
 
@@ -44,6 +48,7 @@ struct Entry {
 
 struct Listing {
   int watch = -1;
+  bool onWay = false;  // read by a kept walk: its changes may change the walk's way
   // Host names by their case-folded Windows-1252 form; a set keeps the smallest of the names
   // that differ only in case first. Names without that form are in entries only.
   std::unordered_map<std::string, std::set<std::string>> byFolded;
@@ -56,6 +61,25 @@ int mountsFd = -1;  // the mount table, which poll marks when a mount or unmount
 bool notifyTried = false;
 std::map<std::string, Listing> listings;  // by the folder's path without links
 std::unordered_map<int, std::string> pathOfWatch;
+// Counts the listings dropped and the changes of listings that kept walks read: a walk kept
+// before the count moved may lead elsewhere, or through a listing that is gone.
+unsigned long wayChanges = 0;
+
+// The listings a walk read on its way.
+using Trail = std::vector<Listing*>;
+
+// The way from the host's root to a folder, as a lookup found it. Lookups in the same folder take
+// it again while nothing on the way changed, and then read the folder's listing alone.
+struct Walk {
+  std::string root;
+  std::vector<std::string> dosNames;  // of the folder below the root, as written
+  std::string real;                   // the folder's path without links
+  std::string host;                   // and with the host's names
+  Listing* folder = nullptr;          // its listing, once read
+  unsigned long wayChanges = 0;       // the count when it was kept
+};
+constexpr size_t kMaxWalks = 8;  // a copy goes between a few folders
+std::vector<Walk> walks;
 
 std::string Folded(const std::string& ansi) {
   std::string out = ansi;
@@ -101,6 +125,8 @@ void DropAll() {
   for (auto& [path, listing] : listings) inotify_rm_watch(notifyFd, listing.watch);
   listings.clear();
   pathOfWatch.clear();
+  walks.clear();
+  ++wayChanges;
 }
 
 // Drops the listing of path and of every folder below it, whose paths may now lead elsewhere.
@@ -114,6 +140,7 @@ void DropBelow(const std::string& path) {
     inotify_rm_watch(notifyFd, it->second.watch);  // fails harmlessly when the folder is gone
     pathOfWatch.erase(it->second.watch);
     it = listings.erase(it);
+    ++wayChanges;
   }
 }
 
@@ -130,6 +157,8 @@ void ApplyNotifyEvents() {
     ssize_t n = read(notifyFd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;  // EAGAIN: nothing more
+    // A read gives every queued event that fits: when the largest could have, none was left.
+    bool all = size_t(n) <= sizeof buffer - sizeof(inotify_event) - NAME_MAX - 1;
     for (char* at = buffer; at < buffer + n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(at);
       at += sizeof(inotify_event) + event->len;
@@ -147,11 +176,14 @@ void ApplyNotifyEvents() {
       if (!event->len) continue;
       std::string name = event->name;
       Listing& listing = listings[path];
+      if (listing.onWay) ++wayChanges;
       if (event->mask & (IN_DELETE | IN_MOVED_FROM)) RemoveName(listing, name);
       if (event->mask & (IN_CREATE | IN_MOVED_TO))
         AddName(listing, name, (event->mask & IN_ISDIR) ? DT_DIR : DT_UNKNOWN);
-      DropBelow(Join(path, name));
+      // Only folders have listings below them; a file never replaces a folder by a rename.
+      if (event->mask & IN_ISDIR) DropBelow(Join(path, name));
     }
+    if (all) return;
   }
 }
 
@@ -198,6 +230,8 @@ void ForgetInChild() {
   notifyTried = false;
   listings.clear();
   pathOfWatch.clear();
+  walks.clear();
+  ++wayChanges;
   mutex.unlock();
 }
 
@@ -239,13 +273,14 @@ Listing* KeptListing(const std::string& folder) {
 
 enum class Step { Folder, NoFolder, Unknown };  // Unknown: not to be answered from listings
 
-Step Follow(std::string* real, const std::string& path, int* links);
+Step Follow(std::string* real, const std::string& path, int* links, Trail* trail);
 
 // From the folder at *real into its entry name, which exists: *real becomes the path without links
 // of the folder it is, or leads to.
-Step Into(std::string* real, const std::string& name, int* links) {
+Step Into(std::string* real, const std::string& name, int* links, Trail* trail) {
   Listing* listing = KeptListing(*real);
   if (!listing) return Step::Unknown;
+  trail->push_back(listing);
   auto found = listing->entries.find(name);
   if (found == listing->entries.end()) return Step::NoFolder;
   Entry& entry = found->second;
@@ -270,11 +305,11 @@ Step Into(std::string* real, const std::string& name, int* links) {
   if (++*links > kMaxLinks) return Step::Unknown;
   std::string link = entry.link;  // Follow may drop this listing
   if (link[0] == '/') real->assign(1, '/');
-  return Follow(real, link, links);
+  return Follow(real, link, links, trail);
 }
 
 // Follows a host path, exact names, from the folder at *real (or the root for an absolute one).
-Step Follow(std::string* real, const std::string& path, int* links) {
+Step Follow(std::string* real, const std::string& path, int* links, Trail* trail) {
   for (size_t i = 0; i < path.size();) {
     size_t j = path.find('/', i);
     if (j == std::string::npos) j = path.size();
@@ -285,7 +320,7 @@ Step Follow(std::string* real, const std::string& path, int* links) {
       *real = ParentOf(*real);  // exact on a path without links
       continue;
     }
-    Step step = Into(real, name, links);
+    Step step = Into(real, name, links, trail);
     if (step != Step::Folder) return step;
   }
   return Step::Folder;
@@ -298,42 +333,95 @@ std::string Match(const Listing& listing, const std::string& dosName, const std:
   return it == listing.byFolded.end() ? std::string() : *it->second.begin();
 }
 
+// The kept walk to the folder of the first count names below root; nullptr when there is none
+// or something on its way has changed since.
+Walk* KeptWalk(const std::string& root, const std::vector<std::string>& dosNames, size_t count) {
+  for (Walk& walk : walks) {
+    if (walk.wayChanges == wayChanges && walk.root == root && walk.dosNames.size() == count &&
+        std::equal(walk.dosNames.begin(), walk.dosNames.end(), dosNames.begin()))
+      return &walk;
+  }
+  return nullptr;
+}
+
+Walk* Keep(Walk&& walk, const Trail& trail) {
+  for (Listing* listing : trail) listing->onWay = true;
+  walk.wayChanges = wayChanges;
+  for (auto it = walks.begin(); it != walks.end(); ++it) {
+    if (it->root == walk.root && it->dosNames == walk.dosNames) {
+      walks.erase(it);
+      break;
+    }
+  }
+  if (walks.size() >= kMaxWalks) walks.erase(walks.begin());
+  walks.push_back(std::move(walk));
+  return &walks.back();
+}
+
+// Walks from the host's root through the first count names below root. Folder: *walk leads to
+// the folder they name; NoFolder: one of them does not exist or leads to no folder, and *host is
+// the lookup's answer; Unknown: the listings cannot tell.
+Step WalkAnew(const std::string& root, const std::vector<std::string>& dosNames, size_t count,
+              Walk* walk, Trail* trail, std::string* host) {
+  walk->root = root;
+  walk->real = "/";
+  int links = 0;
+  // A missing root: ask the host.
+  if (Follow(&walk->real, root, &links, trail) != Step::Folder) return Step::Unknown;
+  walk->host = root;
+  for (size_t i = 0; i < count; ++i) {
+    Listing* listing = KeptListing(walk->real);
+    if (!listing) return Step::Unknown;
+    trail->push_back(listing);
+    std::string written = AnsiToUtf8(dosNames[i]);
+    std::string found = Match(*listing, dosNames[i], written);
+    Step step = found.empty() ? Step::NoFolder : Into(&walk->real, found, &links, trail);
+    if (step == Step::Unknown) return step;
+    walk->host = Join(walk->host, found.empty() ? written : found);
+    if (step == Step::NoFolder) {
+      // Below a name that does not exist, a file, or a link that leads nowhere, nothing exists.
+      *host = walk->host;
+      for (size_t k = i + 1; k < dosNames.size(); ++k) *host = Join(*host, AnsiToUtf8(dosNames[k]));
+      return step;
+    }
+  }
+  walk->dosNames.assign(dosNames.begin(), dosNames.begin() + static_cast<long>(count));
+  return Step::Folder;
+}
+
 // The same lookup from kept listings; false when it cannot be answered from them.
 bool ResolveFromListings(const std::string& root, const std::vector<std::string>& dosNames,
                          std::string* host, bool* exists) {
   if (!NotifyReady()) return false;
   ApplyEvents();
-  std::string real = "/";
-  int links = 0;
-  if (Follow(&real, root, &links) != Step::Folder) return false;  // a missing root: ask the host
-  *host = root;
-  *exists = true;
-  for (size_t i = 0; i < dosNames.size(); ++i) {
-    std::string written = AnsiToUtf8(dosNames[i]);
-    std::string name = written;
-    if (*exists) {
-      Listing* listing = KeptListing(real);
-      if (!listing) return false;
-      std::string found = Match(*listing, dosNames[i], written);
-      if (found.empty()) {
-        *exists = false;
-      } else {
-        name = found;
-        if (i + 1 < dosNames.size()) {
-          Step step = Into(&real, name, &links);
-          if (step == Step::Unknown) return false;
-          // Below a file, or a link that leads nowhere, nothing exists.
-          if (step == Step::NoFolder) {
-            *host = Join(*host, name);
-            for (size_t k = i + 1; k < dosNames.size(); ++k) *host = Join(*host, AnsiToUtf8(dosNames[k]));
-            *exists = false;
-            return true;
-          }
-        }
-      }
-    }
-    *host = Join(*host, name);
+  size_t count = dosNames.empty() ? 0 : dosNames.size() - 1;  // the folders on the way
+  Walk* walk = KeptWalk(root, dosNames, count);
+  Walk fresh;
+  if (!walk) {
+    unsigned long before = wayChanges;
+    Trail trail;
+    Step step = WalkAnew(root, dosNames, count, &fresh, &trail, host);
+    if (step == Step::Unknown) return false;
+    *exists = false;
+    if (step == Step::NoFolder) return true;
+    // A drop on the way (too many listings kept) may have taken listings the walk read.
+    walk = wayChanges == before ? Keep(std::move(fresh), trail) : &fresh;
   }
+  *host = walk->host;
+  *exists = true;
+  if (dosNames.empty()) return true;
+  Listing* folder = walk->folder;
+  if (!folder) {
+    unsigned long before = wayChanges;
+    std::string real = walk->real;  // a new listing may drop the others, and the walks with them
+    folder = KeptListing(real);
+    if (!folder) return false;
+    if (wayChanges == before) walk->folder = folder;
+  }
+  std::string written = AnsiToUtf8(dosNames.back());
+  std::string found = Match(*folder, dosNames.back(), written);
+  *exists = !found.empty();
+  *host = Join(*host, *exists ? found : written);
   return true;
 }
 

@@ -2,8 +2,6 @@
 // every folder on the way for each lookup, so folders' listings are kept while the host says
 // (through inotify) that nothing on the way to them changed, and a lookup asks the host nothing.
 #pragma once
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -15,13 +13,6 @@ namespace w16::kernel {
 // the folder's order. From the first name that does not exist on, the names are taken as
 // written. *exists (may be null) tells whether every name exists.
 std::string ResolveNoCase(const std::string& root, const std::vector<std::string>& dosNames, bool* exists);
-
-// The same lookup for a folder whose lstat the caller has just taken, answered only from a kept
-// listing, which is exact: true with the host name in *found — the name as written (UTF-8) when
-// it stands there, else the smallest of its spellings, empty when none does; false when the
-// folder's listing cannot be kept (the caller then asks the host).
-bool FindInKeptListing(const std::string& folder, const struct stat& folderStat,
-                       const std::string& dosName, const std::string& written, std::string* found);
 
 void ResetFolderListings();
 

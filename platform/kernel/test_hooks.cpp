@@ -35,6 +35,7 @@ struct Countdown {
 
 Countdown allocation, open, flush, writeFail, writeShort, writeStop, commit;
 std::atomic<DWORD> allocationLimit{0};
+std::atomic<bool> namelessRefused{false};
 
 }  // namespace
 
@@ -46,6 +47,7 @@ bool AllocationShouldFail(DWORD bytes) {
 
 bool OpenShouldFail() { return open.Hit(); }
 bool CommitShouldFail() { return commit.Hit(); }
+bool NamelessRefused() { return namelessRefused; }
 
 bool FlushShouldFail() { return flush.Hit(); }
 
@@ -68,6 +70,7 @@ void ResetFaults() {
   writeStop.Set(0);
   commit.Set(0);
   allocationLimit = 0;
+  namelessRefused = false;
 }
 
 }  // namespace w16::kernel
@@ -83,6 +86,7 @@ void FailWrite(int n) { w16::kernel::writeFail.Set(n); }
 void ShortWrite(int n) { w16::kernel::writeShort.Set(n); }
 void StopAtWrite(int n) { w16::kernel::writeStop.Set(n); }
 void FailCommit(int n) { w16::kernel::commit.Set(n); }
+void RefuseNamelessFiles(bool refuse) { w16::kernel::namelessRefused = refuse; }
 
 void ResetKernel() {
   using namespace w16::kernel;

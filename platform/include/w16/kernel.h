@@ -160,6 +160,14 @@ UINT DosGetFileTime(HFILE file, WORD* date, WORD* time);
 UINT DosSetFileTime(HFILE file, WORD date, WORD time);
 UINT DosRename(LPCSTR from, LPCSTR to);
 UINT DosReplaceFile(LPCSTR from, LPCSTR to);  // renames over an existing file in one step
+// A new file written beside its place and put there whole, so that whoever looks, and a program
+// stopped at any point, finds the old file or the new one. DosCreateAside makes it, open for
+// writing: without a name where the host can, so that a stop leaves nothing behind, else under
+// path, a name beside the place. DosPutInPlace puts it at to, over a file that is not read-only,
+// and closes the handle (0, or the DOS error code; the file is then dropped). Closed with
+// _lclose instead, the file is dropped.
+HFILE DosCreateAside(LPCSTR path);
+UINT DosPutInPlace(HFILE file, LPCSTR to);
 // Commits an open file: its buffered bytes written and the whole on the disk, as DOS's commit
 // call does; a new version is committed before it replaces the old. 0, or the DOS error code.
 UINT DosCommitFile(HFILE file);
@@ -282,7 +290,8 @@ namespace w16test {
 void FailAllocation(int n);  // the n-th GlobalAlloc/GlobalReAlloc/LocalAlloc from now fails
 void FailAllocationsFrom(int n);  // ... and every one after it
 void LimitAllocation(DWORD bytes);  // every allocation of more than bytes fails; 0 turns it off
-// the n-th file open or create fails (DOS code 5): _lopen, _lcreat, OpenFile (OF_EXIST too)
+// the n-th file open or create fails (DOS code 5): _lopen, _lcreat, OpenFile (OF_EXIST too),
+// DosCreateAside
 void FailOpen(int n);
 void FailWrite(int n);  // the n-th _lwrite fails (DOS code 29); a zero-length cut counts too
 // the n-th writing of a handle's buffered bytes to its file fails as on a full disk (DOS code 29)
@@ -290,6 +299,8 @@ void FailFlush(int n);
 void ShortWrite(int n);  // the n-th _lwrite writes half of what was asked
 void StopAtWrite(int n);  // the n-th _lwrite stops the program (throws W16Stopped) before writing
 void FailCommit(int n);  // the n-th DosCommitFile fails (DOS code 29)
+// The host makes no file without a name, as some file systems do: DosCreateAside names its files.
+void RefuseNamelessFiles(bool refuse);
 struct W16Stopped {};
 int LiveGlobalBlocks();
 int LiveProcInstances();  // made by MakeProcInstance and not yet freed

@@ -312,13 +312,25 @@ TEST_F(CopyTest, AReadOnlyFileIsNotReplaced) {
 }
 
 // Installing over an older installation, stopped at each write in turn as a kill would stop it:
-// every file is the old one or the new one, whole, never a mix or a cut.
-TEST_F(CopyTest, AStopAtAnyWriteLeavesEachFileOldOrNewWhole) {
+// every file is the old one or the new one, whole, never a mix or a cut. Where the host makes
+// files without a name, a stop leaves nothing beside them either.
+class StopAtWrite : public CopyTest, public testing::WithParamInterface<bool> {
+ protected:
+  static bool Nameless() { return GetParam(); }
+  static void FreshProgram() {
+    w16test::ResetKernel();  // the stopped program's handles and memory go with it
+    w16test::RefuseNamelessFiles(!Nameless());
+    CopyBuffer = CopyBufferState{};
+  }
+};
+
+TEST_P(StopAtWrite, LeavesEachFileOldOrNewWhole) {
   UseDescription("[disks]\n1=.\n[files]\n1:A.DAT\n1:B.DAT\n1:C.DAT\n");
   const char* names[] = {"A.DAT", "B.DAT", "C.DAT"};
   const std::string fresh[] = {std::string(100, 'a'), std::string(150000, 'b'), "c"};
   for (int i = 0; i < 3; ++i)
     WriteFile(("A:\\" + std::string(names[i])).c_str(), fresh[i]);
+  w16test::RefuseNamelessFiles(!Nameless());
   bool stopped = true;
   int stops = 0;
   for (int n = 1; stopped && n < 50; ++n) {
@@ -334,20 +346,27 @@ TEST_F(CopyTest, AStopAtAnyWriteLeavesEachFileOldOrNewWhole) {
       stopped = true;
       ++stops;
     }
-    w16test::ResetKernel();  // the stopped program's handles and memory go with it
-    CopyBuffer = CopyBufferState{};
+    FreshProgram();
     for (int i = 0; i < 3; ++i) {
       std::string now = ReadFile(("C:\\VELTAMO\\" + std::string(names[i])).c_str());
       EXPECT_TRUE(now == "old " + std::string(names[i]) || now == fresh[i])
           << names[i] << " after a stop at write " << n << ": " << now.size() << " bytes";
+    }
+    if (Nameless()) {
+      EXPECT_EQ(FilesIn("C:\\VELTAMO"), 3u) << "after a stop at write " << n;
     }
   }
   EXPECT_FALSE(stopped) << "the copy never ran through";
   EXPECT_GE(stops, 5);  // a write of A, three of B and one of C at least
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(ReadFile(("C:\\VELTAMO\\" + std::string(names[i])).c_str()), fresh[i]);
-  EXPECT_EQ(FilesIn("C:\\VELTAMO"), 3u) << "the file left by a stop is reused, then gone";
+  EXPECT_EQ(FilesIn("C:\\VELTAMO"), 3u) << "a file left by a stop is taken over, then gone";
 }
+
+INSTANTIATE_TEST_SUITE_P(Host, StopAtWrite, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Nameless" : "Named";
+                         });
 
 TEST_F(CopyTest, AnEntryOnNoDiskIsReportedInsteadOfLookedForForEver) {
   UseDescription("[disks]\n1=.\n[files]\n%:X.DAT\n1:A.DAT\n0:Y.DAT\n");
