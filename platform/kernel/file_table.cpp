@@ -136,11 +136,12 @@ int OpenExisting(const std::string& host, int flags, int access, int share, stru
 }
 
 // Creates a file, or empties an existing one once DOS's checks let it; -1 with the DOS error
-// set. A free name is taken at once: no handle can hold a file that was not there.
-int CreateOrEmpty(const std::string& host, int flags, mode_t permissions, int share,
+// set. A name that the lookup found free is taken at once, if it still is: no handle can hold a
+// file that was not there.
+int CreateOrEmpty(const std::string& host, bool taken, int flags, mode_t permissions, int share,
                   struct stat* st) {
-  int fd = open(host.c_str(), flags | O_CREAT | O_EXCL, permissions);
-  if (fd < 0 && errno == EEXIST) {
+  int fd = taken ? -1 : open(host.c_str(), flags | O_CREAT | O_EXCL, permissions);
+  if (fd < 0 && (taken || errno == EEXIST)) {
     if (stat(host.c_str(), st) == 0) {
       if (RefusedByAttributes(*st, READ_WRITE)) return SetDosError(DOSERR_ACCESS_DENIED), -1;
       // Others' pending bytes belong to the file as it was before it is emptied.
@@ -173,8 +174,9 @@ HFILE AddHandle(size_t index, int fd, int access, int share, const struct stat& 
   return static_cast<HFILE>(index) + kFirstHandle;
 }
 
-// OpenDosFile of the file at host, past the test's failure hook.
-HFILE Open(const DosPath& path, const std::string& host, int mode, bool create, int attributes) {
+// OpenDosFile of the file at host (which exists: taken), past the test's failure hook.
+HFILE Open(const DosPath& path, const std::string& host, bool taken, int mode, bool create,
+           int attributes) {
   int access = create ? READ_WRITE : (mode & 3);
   int share = mode & 0x70;
   if (access > READ_WRITE) {
@@ -190,7 +192,7 @@ HFILE Open(const DosPath& path, const std::string& host, int mode, bool create, 
   int flags = O_CLOEXEC | (access == READ ? O_RDONLY : access == WRITE ? O_WRONLY : O_RDWR);
   mode_t permissions = IsProgramName(path.Name()) ? 0777 : 0666;
   struct stat st;
-  int fd = create ? CreateOrEmpty(host, flags, permissions, share, &st)
+  int fd = create ? CreateOrEmpty(host, taken, flags, permissions, share, &st)
                   : OpenExisting(host, flags, access, share, &st);
   if (fd < 0) return HFILE_ERROR;
   if (create && (attributes & _A_RDONLY)) fchmod(fd, st.st_mode & ~0222);
@@ -224,7 +226,9 @@ HFILE OpenDosFile(const DosPath& path, int mode, bool create, int attributes) {
     SetDosError(DOSERR_ACCESS_DENIED);
     return HFILE_ERROR;
   }
-  return Open(path, HostPathOf(path), mode, create, attributes);
+  bool taken;
+  std::string host = HostPathOf(path, &taken);
+  return Open(path, host, taken, mode, create, attributes);
 }
 
 unsigned TakeAside(HFILE file, TakenAside* taken) {
@@ -308,11 +312,12 @@ HFILE DosCreateAside(LPCSTR path) {
     SetDosError(DOSERR_ACCESS_DENIED);
     return HFILE_ERROR;
   }
-  std::string host = HostPathOf(dos);
+  bool taken;
+  std::string host = HostPathOf(dos, &taken);
   size_t slash = host.rfind('/');
   HFILE file = OpenNameless(slash == 0 ? "/" : host.substr(0, slash));
   bool nameless = file != HFILE_ERROR;
-  if (!nameless) file = Open(dos, host, READ_WRITE, true, 0);
+  if (!nameless) file = Open(dos, host, taken, READ_WRITE, true, 0);
   if (file == HFILE_ERROR) return HFILE_ERROR;
   std::lock_guard lock(FileTableMutex());
   if (Handle* f = FindHandle(file)) f->aside = Aside{nameless, dos.drive, host};
