@@ -1,6 +1,6 @@
 // The copy engine: the entries of one copy line are copied disk by disk through the shared copy
 // buffer, keeping each file's DOS date and time; every decision goes to the caller's callback.
-// A file is written beside its place and renamed over the old one, so none is ever left torn.
+// A file is written beside its place and put there over the old one, so none is ever left torn.
 #include <cstring>
 
 #include "install.h"
