@@ -88,14 +88,20 @@ void LoadAndLookup(benchmark::State& state) {
 
 WORD CALLBACK GoOn(WORD, WORD, LPSTR) { return 1; }
 
-void CopyDisk(benchmark::State& state) {
-  strcpy(DestinationDir, "C:\\DEST");
+// Times copy, which makes target anew; target is removed before each, outside the clock.
+template <typename Copy>
+void TimeCopies(benchmark::State& state, const std::string& target, Copy copy) {
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove_all(HostOf("C:\\DEST"));
+    std::filesystem::remove_all(target);
     state.ResumeTiming();
-    if (CopyEntries("A:\\*.*", "0:", GoOn) != 0) abort();
+    if (!copy()) abort();
   }
+}
+
+void CopyDisk(benchmark::State& state) {
+  strcpy(DestinationDir, "C:\\DEST");
+  TimeCopies(state, HostOf("C:\\DEST"), [] { return CopyEntries("A:\\*.*", "0:", GoOn) == 0; });
 }
 
 // Runs cp -r from to and waits for it; false when it did not copy.
@@ -111,12 +117,7 @@ bool Cp(std::string from, std::string to) {
 void CpDisk(benchmark::State& state) {
   std::string target = root + "/cp-copy";
   std::string disk = HostOf("A:\\");
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::filesystem::remove_all(target);
-    state.ResumeTiming();
-    if (!Cp(disk, target)) abort();
-  }
+  TimeCopies(state, target, [&] { return Cp(disk, target); });
 }
 
 // The engine's work on one file with plain host calls: read through a buffer of the copy
@@ -144,19 +145,18 @@ bool CopyPlainly(int fromDir, const char* name, int toDir) {
 void PlainDisk(benchmark::State& state) {
   std::string target = root + "/plain-copy";
   std::string disk = HostOf("A:\\");
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::filesystem::remove_all(target);
-    state.ResumeTiming();
+  TimeCopies(state, target, [&] {
     DIR* from = opendir(disk.c_str());
-    if (!from || mkdir(target.c_str(), 0777) != 0) abort();
+    if (!from || mkdir(target.c_str(), 0777) != 0) return false;
     int toDir = open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (toDir < 0) abort();
+    if (toDir < 0) return false;
+    bool copied = true;
     while (dirent* entry = readdir(from))
-      if (entry->d_type == DT_REG && !CopyPlainly(dirfd(from), entry->d_name, toDir)) abort();
+      if (entry->d_type == DT_REG && !CopyPlainly(dirfd(from), entry->d_name, toDir)) copied = false;
     close(toDir);
     closedir(from);
-  }
+    return copied;
+  });
 }
 
 }  // namespace
