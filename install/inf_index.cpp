@@ -1,11 +1,16 @@
-// The section-header index of a loaded description: InfLoad builds it once, after the compacted
-// text in the same block, by the same walk as the plain section search, so that a lookup takes
-// one probe of a hash table where the scan passes over every line before the section.
+// The index of a loaded description: InfLoad builds it once, after the compacted text in the same
+// block, so that a lookup takes a probe or two of hash tables where the scans pass over every line
+// before the section, and every line of the section before the key.
 //
-// The scan finds a name of n characters at a header whose n characters after "[" equal it folded
-// and are followed by "]"; a header holding several "]" can therefore be found by several names.
-// The index keeps one entry for each of them, the first header only when names repeat, and the
-// line the scan would answer (none for an empty section); headers after a 0x1A are never found.
+// Sections. The scan finds a name of n characters at a header whose n characters after "[" equal
+// it folded and are followed by "]"; a header holding several "]" can therefore be found by several
+// names. The index keeps one entry for each of them, the first header only when names repeat, and
+// the line the scan would answer (none for an empty section); headers after a 0x1A are never found.
+//
+// Keys. A value's search walks the section's lines from its first to the zero that ends it and
+// takes the first line whose first n characters equal the key folded and are followed by blanks
+// (none or more) and "=". The index keeps, for every section's first line, each such start of each
+// line (a line may have several, with blanks in quotes), the first line only when starts repeat.
 #include <cstddef>
 #include <cstring>
 
@@ -20,8 +25,17 @@ struct InfIndexEntry {
   DWORD length;  // of the name
 };
 
+struct InfKeyEntry {
+  DWORD hash;     // of the section's first line and the folded key; 0 marks an empty slot
+  DWORD section;  // offset of the section's first line
+  DWORD line;     // offset of the line holding the key
+  DWORD length;   // of the key
+};
+
+// The section table (slots entries), then the key table.
 struct InfIndex {
-  DWORD slots;  // a power of two, at least twice the names
+  DWORD slots;     // a power of two, at least twice the names
+  DWORD keySlots;  // a power of two, at least twice the keys
   InfIndexEntry entry[1];
 };
 
@@ -55,16 +69,73 @@ static void WalkHeaders(const char* text, Found found) {
   }
 }
 
-static DWORD SlotsFor(const char* text) {
-  DWORD names = 0;
-  WalkHeaders(text, [&names](DWORD, DWORD, const char*, DWORD) { ++names; });
+static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+static DWORD KeyHashStart(DWORD section) { return (HASH_START ^ section) * 16777619u; }
+
+// Calls found(section, key length, hash, line) for every start of every line of every section
+// that a value's search can take as its key, in the search's order. Each line is walked once: a
+// run of blanks is measured once for all the starts that end in it.
+template <class Found>
+static void WalkKeys(const char* text, Found found) {
+  const char* p = text;
+  while (*p != 0x1A) {
+    const char* header = p;
+    while (*p != 0 && *p != 0x1A) ++p;
+    const char* next = p;
+    while (*next == 0) ++next;
+    if (*header == '[' && *next != '[' && *next != 0x1A) {
+      const DWORD section = DWORD(next - text);
+      for (const char* line = next; line;) {
+        size_t length = strlen(line);
+        DWORD hash = KeyHashStart(section);
+        const char* blanksEnd = line;  // where the run of blanks at k ends, once measured
+        for (size_t k = 0; k < length; ++k) {
+          char c = line[k];
+          if (k > 0 && (c == '=' || IsBlank(c))) {
+            if (blanksEnd <= line + k) {
+              blanksEnd = line + k;
+              while (IsBlank(*blanksEnd)) ++blanksEnd;
+            }
+            if (*blanksEnd == '=') found(section, DWORD(k), HashEnd(hash), DWORD(line - text));
+          }
+          hash = HashStep(hash, c);
+        }
+        line = line[length + 1] ? line + length + 1 : nullptr;
+      }
+    }
+    p = next;
+  }
+}
+
+static DWORD SlotsFor(DWORD names) {
   DWORD slots = 2;
   while (slots < 2 * names) slots *= 2;
   return slots;
 }
 
+static DWORD SectionSlots(const char* text) {
+  DWORD names = 0;
+  WalkHeaders(text, [&names](DWORD, DWORD, const char*, DWORD) { ++names; });
+  return SlotsFor(names);
+}
+
+static DWORD KeySlots(const char* text) {
+  DWORD keys = 0;
+  WalkKeys(text, [&keys](DWORD, DWORD, DWORD, DWORD) { ++keys; });
+  return SlotsFor(keys);
+}
+
+static InfKeyEntry* KeysOf(InfIndex* index) {
+  return reinterpret_cast<InfKeyEntry*>(index->entry + index->slots);
+}
+static const InfKeyEntry* KeysOf(const InfIndex* index) {
+  return reinterpret_cast<const InfKeyEntry*>(index->entry + index->slots);
+}
+
 UINT InfIndexSize(const char* text) {
-  return UINT(offsetof(InfIndex, entry) + SlotsFor(text) * sizeof(InfIndexEntry));
+  return UINT(offsetof(InfIndex, entry) + SectionSlots(text) * sizeof(InfIndexEntry) +
+              KeySlots(text) * sizeof(InfKeyEntry));
 }
 
 static bool SameName(const char* text, const InfIndexEntry& e, LPCSTR name, DWORD length) {
@@ -77,8 +148,9 @@ static bool SameName(const char* text, const InfIndexEntry& e, LPCSTR name, DWOR
 
 void InfBuildIndex(const char* text, void* memory, UINT size) {
   InfIndex* index = static_cast<InfIndex*>(memory);
-  index->slots = DWORD((size - offsetof(InfIndex, entry)) / sizeof(InfIndexEntry));
-  memset(index->entry, 0, index->slots * sizeof(InfIndexEntry));
+  index->slots = SectionSlots(text);
+  index->keySlots = KeySlots(text);
+  memset(index->entry, 0, size - offsetof(InfIndex, entry));
   DWORD mask = index->slots - 1;
   WalkHeaders(text, [&](DWORD length, DWORD hash, const char* header, DWORD line) {
     for (DWORD slot = hash & mask;; slot = (slot + 1) & mask) {
@@ -89,6 +161,21 @@ void InfBuildIndex(const char* text, void* memory, UINT size) {
       }
       // Only the first header with a name counts, as the scan stops there.
       if (e.hash == hash && SameName(text, e, header + 1, length)) return;
+    }
+  });
+  InfKeyEntry* keys = KeysOf(index);
+  DWORD keyMask = index->keySlots - 1;
+  WalkKeys(text, [&](DWORD section, DWORD length, DWORD hash, DWORD line) {
+    for (DWORD slot = hash & keyMask;; slot = (slot + 1) & keyMask) {
+      InfKeyEntry& e = keys[slot];
+      if (e.hash == 0) {
+        e = InfKeyEntry{hash, section, line, length};
+        return;
+      }
+      // Only the first line with a key counts, as the search stops there.
+      if (e.hash == hash && e.section == section && e.length == length &&
+          InfCompareFolded(text + line, text + e.line, int(length)))
+        return;
     }
   });
 }
@@ -105,5 +192,23 @@ LPCSTR InfIndexFind(const void* memory, const char* text, LPCSTR name, int n) {
     if (e.hash == 0) return nullptr;
     if (e.hash == hash && SameName(text, e, name, DWORD(n)))
       return e.line == NO_LINE ? nullptr : text + e.line;
+  }
+}
+
+LPCSTR InfIndexFindKey(const void* memory, const char* text, LPCSTR section, LPCSTR key, int n) {
+  if (n <= 0) return nullptr;  // an empty key matches nothing
+  const InfIndex* index = static_cast<const InfIndex*>(memory);
+  const DWORD at = DWORD(section - text);
+  DWORD hash = KeyHashStart(at);
+  for (int i = 0; i < n; ++i) hash = HashStep(hash, key[i]);
+  hash = HashEnd(hash);
+  const InfKeyEntry* keys = KeysOf(index);
+  DWORD mask = index->keySlots - 1;
+  for (DWORD slot = hash & mask;; slot = (slot + 1) & mask) {
+    const InfKeyEntry& e = keys[slot];
+    if (e.hash == 0) return nullptr;
+    if (e.hash == hash && e.section == at && e.length == DWORD(n) &&
+        InfCompareFolded(key, text + e.line, n))
+      return text + e.line;
   }
 }

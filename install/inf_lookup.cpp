@@ -1,7 +1,7 @@
 // The lookups of a loaded setup description: sections, their lines, keys, dotted names and fields.
-// A section is found through the index InfLoad keeps, or else by scanning the compacted text,
-// which ends in two zero bytes and 0x1A; no scan goes past that end for any text the reader has
-// compacted. Keys are found by scanning their section.
+// Sections and keys are found through the index InfLoad keeps, or else by scanning the compacted
+// text, which ends in two zero bytes and 0x1A; no scan goes past that end for any text the reader
+// has compacted.
 #include <cstring>
 
 #include "install.h"
@@ -21,10 +21,9 @@ static bool EqualFolded(LPCSTR name, int n, LPCSTR text) {
 
 BOOL InfCompareFolded(LPCSTR name, LPCSTR text, int n) { return EqualFolded(name, n, text); }
 
-static LPCSTR FindSection(SetupDescription description, LPCSTR name, int n) {
-  LPCSTR p = description ? description : InfCurrent;
+static LPCSTR FindSection(LPCSTR p, const void* index, LPCSTR name, int n) {
   if (!p) return nullptr;
-  if (const void* index = InfIndexOf(p)) return InfIndexFind(index, p, name, n);
+  if (index) return InfIndexFind(index, p, name, n);
   bool found = false;
   while (*p != 0x1A && !found) {
     if (*p == '[' && EqualFolded(name, n, p + 1) && p[1 + n] == ']') found = true;
@@ -35,8 +34,17 @@ static LPCSTR FindSection(SetupDescription description, LPCSTR name, int n) {
   return p;
 }
 
+// The text a lookup reads (the current description when none is named) and its index, if any.
+static LPCSTR TextOf(SetupDescription description, const void** index) {
+  LPCSTR text = description ? description : InfCurrent;
+  *index = text ? InfIndexOf(text) : nullptr;
+  return text;
+}
+
 LPCSTR InfFindSection(SetupDescription description, LPCSTR name) {
-  return FindSection(description, name, int(strlen(name)));
+  const void* index;
+  LPCSTR text = TextOf(description, &index);
+  return FindSection(text, index, name, int(strlen(name)));
 }
 
 LPCSTR InfNextLine(LPCSTR line) {
@@ -81,8 +89,19 @@ static void CopyValue(LPCSTR v, LPSTR value, int size) {
 static BOOL GetValue(SetupDescription description, LPCSTR section, int sectionLength, LPCSTR key,
                      int keyLength, LPSTR value, int size) {
   if (size > 0) value[0] = 0;
+  const void* index;
+  LPCSTR text = TextOf(description, &index);
+  LPCSTR first = FindSection(text, index, section, sectionLength);
+  if (first && index) {
+    LPCSTR line = InfIndexFindKey(index, text, first, key, keyLength);
+    if (!line) return FALSE;
+    LPCSTR p = line + keyLength;
+    while (IsBlank(*p)) ++p;
+    CopyValue(p + 1, value, size);
+    return TRUE;
+  }
   LPCSTR next;
-  for (LPCSTR line = FindSection(description, section, sectionLength); line; line = next) {
+  for (LPCSTR line = first; line; line = next) {
     size_t length = strlen(line);
     next = line[length + 1] ? line + length + 1 : nullptr;
     // Only a line whose key's characters are followed by "=" or a blank can match: that one

@@ -40,12 +40,15 @@ void InfFree(SetupDescription description);  // when it is the current one, none
 // lookups scan.
 const void* InfIndexOf(SetupDescription description);
 
-// ---- inf_index.cpp: the section-header index InfLoad keeps with a description ------------------
+// ---- inf_index.cpp: the section and key index InfLoad keeps with a description ------------------
 UINT InfIndexSize(const char* text);  // the bytes the index of this compacted text takes
 void InfBuildIndex(const char* text, void* index, UINT size);  // size from InfIndexSize, aligned
 // The first line of the section named by the first n characters of name, as the plain scan of
 // the text finds it: none for a missing section or an empty one.
 LPCSTR InfIndexFind(const void* index, const char* text, LPCSTR name, int n);
+// The first line of the section starting at line section (as InfIndexFind gives it) that holds
+// the key of the first n characters of key, as the plain walk of the section finds it, or none.
+LPCSTR InfIndexFindKey(const void* index, const char* text, LPCSTR section, LPCSTR key, int n);
 
 // ---- inf_lookup.cpp: the lookups of the compacted text ------------------------------------------
 BOOL InfCompareFolded(LPCSTR name, LPCSTR text, int n);

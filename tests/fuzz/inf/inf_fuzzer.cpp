@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the description loader as an open file, checks that the loaded text
-// is the compaction of those bytes and that its section index answers every section search as the
-// plain scan does, then runs every lookup over a copy of exactly the compacted length, so the
+// is the compaction of those bytes and that its index answers every section and value search as
+// the plain scans do, then runs every lookup over a copy of exactly the compacted length, so the
 // address sanitizer sees any read past its end.
 #include <cstdint>
 #include <cstdio>
@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text.resize(InfCompactEnd(&c));
   if (memcmp(loaded, text.data(), text.size()) != 0) abort();
   if (!InfIndexOf(loaded)) abort();
-  std::string differences = IndexScanDifferences(loaded, text, SectionNames(text, 512));
+  std::vector<std::string> names = SectionNames(text, 512);
+  std::string differences = IndexScanDifferences(loaded, text, names) +
+                            ValueScanDifferences(loaded, text, names, KeyNames(text, 64));
   if (!differences.empty()) {
     fprintf(stderr, "the index answers otherwise than the scan:\n%s", differences.c_str());
     abort();

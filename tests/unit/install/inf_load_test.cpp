@@ -121,7 +121,9 @@ TEST_F(Load, GivesNoneWithoutMemoryAndKeepsNoBlock) {
 
 // The index answers every section search as the scan of the text does, in the corners of the
 // scan's rules too: folding, the first of repeated headers, empty sections, "]" inside a name,
-// text after the "]", and the stop at a 0x1A.
+// text after the "]", and the stop at a 0x1A; and every value's search as the walk of the section
+// does: folding, the first of repeated keys, blanks in an open quote before "=", keys that start
+// others, a line without "=", an "=" first on its line.
 TEST_F(Load, TheIndexAnswersAsThePlainScan) {
   const char* files[] = {
       "; comment first\n[Data]\ndefdir=C:\\V\n[data]\nsecond\n[disks]\n1=.\n",
@@ -134,6 +136,9 @@ TEST_F(Load, TheIndexAnswersAsThePlainScan) {
       "[s] trailing words\nx\n[s]\ny\n[t]",
       "[",
       "",
+      "[k]\nkey=1\nKEY=2\nkeys=3\nke=4\nnothing\n=5\nk@=6\nk`=7\n[k]\nkey=8\n[l]\nkey=9\n",
+      ("[q]\n\"open  =0\n\"open\t=1\n\"a b\"=1\n\"a  \"  =2\n\"a \" x=3\n"
+       "x\"   \"=4\na=b=c\n[r]\n\"\" =5\n"),
   };
   for (const char* file : files) {
     Write("C:\\A.INF", file);
@@ -142,6 +147,7 @@ TEST_F(Load, TheIndexAnswersAsThePlainScan) {
     ASSERT_NE(InfIndexOf(loaded), nullptr);
     std::vector<char> plain = CompactText(file);
     EXPECT_EQ(IndexScanDifferences(loaded, plain, SectionNames(plain)), "") << file;
+    EXPECT_EQ(ValueScanDifferences(loaded, plain, SectionNames(plain), KeyNames(plain)), "") << file;
     InfFree(loaded);
   }
 }
