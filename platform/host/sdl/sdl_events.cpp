@@ -36,6 +36,8 @@ struct Press {
 // Where the pointer was last reported to the layer, for the moves that SDL does not report.
 SDL_Point lastPointer{-1, -1};
 bool captured = false;
+// The layer's buttons that it was told are down and not yet up: bit 1 << button.
+unsigned held = 0;
 
 void PointerNow(HostEvent* event) {
   if (!PointerPosition(&event->x, &event->y)) SDL_GetGlobalMouseState(&event->x, &event->y);
@@ -52,6 +54,33 @@ void DeliverPointerMove() {
   if (event.x == lastPointer.x && event.y == lastPointer.y) return;
   lastPointer = {event.x, event.y};
   DeliverEvent(event);
+}
+
+// SDL can miss a release: when the pointer's grab ends while a button is held outside the
+// window (a border dragged outward, the window a step behind the pointer), the release goes to
+// another window. The layer would wait for it for ever in its sizing loop. So while the layer
+// holds a button, the server is asked before each key and press and after each batch, and a
+// release it shows is delivered at the pointer; SDL's own release, if it comes late, is dropped.
+void DeliverMissedReleases() {
+  if (held == 0) return;
+  int x = 0, y = 0;
+  unsigned down = 0;
+  if (!PointerPosition(&x, &y, &down)) {
+    uint32_t state = SDL_GetGlobalMouseState(&x, &y);
+    down = (state & SDL_BUTTON_LMASK ? 1u << 1 : 0) | (state & SDL_BUTTON_RMASK ? 1u << 2 : 0) |
+           (state & SDL_BUTTON_MMASK ? 1u << 3 : 0);
+  }
+  for (int button = 1; button <= 3; ++button) {
+    unsigned bit = 1u << button;
+    if (!(held & bit) || (down & bit)) continue;
+    held &= ~bit;
+    HostEvent event = EventFor(EventKind::ButtonUp, nullptr, SDL_GetTicks());
+    event.button = button;
+    event.x = x;
+    event.y = y;
+    lastPointer = {x, y};
+    DeliverEvent(event);
+  }
 }
 
 void PointInWindow(HostWindow* w, int localX, int localY, HostEvent* event) {
@@ -147,8 +176,11 @@ void TranslateEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       int button = LayerButton(e.button.button);
       if (button == 0) break;
-      HostWindow* w = FindWindow(e.button.windowID);
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down) DeliverMissedReleases();
+      if (!down && !(held & (1u << button))) break;  // delivered already, or never pressed here
+      held = down ? held | 1u << button : held & ~(1u << button);
+      HostWindow* w = FindWindow(e.button.windowID);
       HostEvent event = EventFor(down ? EventKind::ButtonDown : EventKind::ButtonUp, w, e.button.timestamp);
       event.button = button;
       if (down) {
@@ -177,6 +209,7 @@ void TranslateEvent(const SDL_Event& e) {
     case SDL_KEYUP: {
       int vk = VirtualKey(e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
       if (vk == 0) break;
+      DeliverMissedReleases();
       HostWindow* w = FindWindow(e.key.windowID);
       HostEvent event = EventFor(e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, w, e.key.timestamp);
       event.vk = vk;
@@ -227,6 +260,7 @@ void Wait(int timeoutMs) {
     while (SDL_PollEvent(&event)) TranslateEvent(event);
   }
   if (captured) DeliverPointerMove();
+  DeliverMissedReleases();
   FinishBatch();
 }
 

@@ -91,9 +91,10 @@ bool RingBell();  // the X bell; false without X
 // (SDL_GetWindowPosition, its move events) can be wrong under a window manager that reparents:
 // it adds the frame's place to a position that already holds it. False without X.
 bool ScreenPosition(SDL_Window* window, int* x, int* y);
-// Where the pointer is now, asked of the X server: SDL's global position stays behind while a
-// button is held. False without X.
-bool PointerPosition(int* x, int* y);
+// Where the pointer is now, and which buttons are down (bit 1 << b for the layer's button b, when
+// buttons is given), asked of the X server: SDL's global position stays behind while a button is
+// held, and SDL can miss a release. False without X.
+bool PointerPosition(int* x, int* y, unsigned* buttons = nullptr);
 // Whether a window manager runs on the X display (asked once); false without X.
 bool WindowManagerRuns();
 // The desktop's resolution in dots per inch: Xft.dpi, else the screen's size; 0 without X.

@@ -129,14 +129,20 @@ bool ScreenPosition(SDL_Window* window, int* left, int* top) {
                                 &child) != 0;
 }
 
-bool PointerPosition(int* left, int* top) {
+bool PointerPosition(int* left, int* top, unsigned* buttons) {
   Display* display = OwnDisplay();
   if (display == nullptr) return false;
   Window root = 0, child = 0;
   int windowX = 0, windowY = 0;
-  unsigned buttons = 0;
-  return x.queryPointer(display, DefaultRootWindow(display), &root, &child, left, top, &windowX, &windowY,
-                        &buttons) != 0;
+  unsigned mask = 0;
+  if (!x.queryPointer(display, DefaultRootWindow(display), &root, &child, left, top, &windowX, &windowY, &mask))
+    return false;
+  // X numbers the middle button 2 and the right one 3; the layer the other way round.
+  if (buttons) {
+    *buttons = (mask & Button1Mask ? 1u << 1 : 0) | (mask & Button3Mask ? 1u << 2 : 0) |
+               (mask & Button2Mask ? 1u << 3 : 0);
+  }
+  return true;
 }
 
 bool ShowWithoutFocus(SDL_Window* window) {
