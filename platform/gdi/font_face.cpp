@@ -92,6 +92,35 @@ HostFace* FindHostFace(const std::string& family, bool bold, bool italic) {
   return found;
 }
 
+// What a realized font is found by, before its face name is mapped: the name up to its end (the
+// bytes after it are zeros), the pitch and family, bold, italic and the height. A fixed block of
+// bytes, so that finding it allocates nothing.
+struct FontRequest {
+  char face[LF_FACESIZE] = {};
+  int height = 0;
+  BYTE pitchAndFamily = 0, bold = 0, italic = 0, unused = 0;
+
+  FontRequest(const LOGFONT& lf, bool isBold, bool isItalic)
+      : height(lf.lfHeight), pitchAndFamily(lf.lfPitchAndFamily), bold(isBold), italic(isItalic) {
+    std::memcpy(face, lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  }
+  bool operator==(const FontRequest& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+static_assert(sizeof(FontRequest) == LF_FACESIZE + 8, "no padding: compared and hashed as bytes");
+
+struct FontRequestHash {
+  size_t operator()(const FontRequest& r) const {
+    uint64_t words[sizeof r / 8];
+    std::memcpy(words, &r, sizeof r);
+    uint64_t h = 0;
+    for (uint64_t w : words) {
+      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    return h;
+  }
+};
+
 // GDI's vertical metrics of a TrueType face: the Windows ascent and descent of the OS/2 table,
 // the external leading from the hhea line gap beyond them.
 struct FaceUnits {
@@ -266,10 +295,8 @@ const RealFont* RealizeFont(const LOGFONT& lf) {
   // without mapping the face name again.
   bool bold = lf.lfWeight >= FW_SEMIBOLD;
   bool italic = lf.lfItalic != 0;
-  static std::unordered_map<std::string, const RealFont*> byRequest;
-  std::string request(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-  request += {static_cast<char>(lf.lfPitchAndFamily), static_cast<char>(bold), static_cast<char>(italic)};
-  request.append(reinterpret_cast<const char*>(&lf.lfHeight), sizeof lf.lfHeight);
+  static std::unordered_map<FontRequest, const RealFont*, FontRequestHash> byRequest;
+  FontRequest request(lf, bold, italic);
   if (auto known = byRequest.find(request); known != byRequest.end()) return known->second;
   std::string family = HostFamily(lf);
   auto key = std::make_tuple(family, bold, italic, lf.lfHeight);
