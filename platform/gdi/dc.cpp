@@ -3,7 +3,6 @@
 #include "dc.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "handle_table.h"
@@ -71,13 +70,12 @@ RECT EffectiveClip(const Dc* dc) {
 }
 
 HDC CreateDeviceDC(Device* device, bool ownsDevice, POINT origin, RECT clip, HWND hwnd) {
-  auto owned = std::make_unique<Dc>();
-  Dc* dc = owned.get();
-  HDC h = dcs.Add(std::move(owned));
+  HDC h = dcs.Add(Dc{});
   if (!h) {
     if (ownsDevice) delete device;
     return nullptr;
   }
+  Dc* dc = dcs.Find(h);
   dc->device = device;
   dc->ownsDevice = ownsDevice;
   dc->origin = origin;

@@ -15,8 +15,8 @@ class HandleTable {
   // the other table's handles. Constant-initialised, so it is ready before any static constructor.
   constexpr explicit HandleTable(uintptr_t tag) : tag_(tag) {}
 
-  // Takes the object; nullptr when every slot is taken (the handle has 16 bits for the slot).
-  Handle Add(std::unique_ptr<T> object) {
+  // Keeps the object; nullptr when every slot is taken (the handle has 16 bits for the slot).
+  Handle Add(T object) {
     uint32_t slot;
     if (!freeSlots_.empty()) {
       slot = freeSlots_.back();
@@ -26,7 +26,14 @@ class HandleTable {
       if (slot > 0xFFFF) return nullptr;
       slots_.emplace_back();
     }
-    slots_[slot].object = std::move(object);
+    std::unique_ptr<T>& stored = slots_[slot].object;
+    if (spare_.empty()) {
+      stored = std::make_unique<T>(std::move(object));
+    } else {
+      stored = std::move(spare_.back());
+      spare_.pop_back();
+      *stored = std::move(object);
+    }
     uintptr_t v = (static_cast<uintptr_t>(slots_[slot].generation) << 32) |
                   (static_cast<uintptr_t>(slot) << 16) | tag_;
     return reinterpret_cast<Handle>(v);
@@ -44,7 +51,8 @@ class HandleTable {
   void Remove(Handle handle) {
     if (!Find(handle)) return;
     uint32_t slot = SlotOf(reinterpret_cast<uintptr_t>(handle));
-    slots_[slot].object.reset();
+    // Programs create and delete objects in every paint: the storage waits for the next one.
+    spare_.push_back(std::move(slots_[slot].object));
     ++slots_[slot].generation;
     freeSlots_.push_back(slot);
   }
@@ -60,6 +68,7 @@ class HandleTable {
   uintptr_t tag_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
+  std::vector<std::unique_ptr<T>> spare_;  // the storage of removed objects
 };
 
 }  // namespace w16::gdi

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "font_face.h"
 #include "handle_table.h"
@@ -16,7 +15,7 @@ constinit HandleTable<GdiObject, HGDIOBJ> objects(0x5000);
 int liveObjects = 0;
 int liveDcs = 0;
 
-HGDIOBJ Store(const GdiObject& object) { return objects.Add(std::make_unique<GdiObject>(object)); }
+HGDIOBJ Store(const GdiObject& object) { return objects.Add(object); }
 
 GdiObject StockPen(int style, COLORREF color) {
   GdiObject o{ObjKind::Pen};
