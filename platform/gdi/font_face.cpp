@@ -105,7 +105,7 @@ struct FontRequest {
     for (int i = 0; i < 4; ++i) {
       uint64_t w;
       std::memcpy(&w, lf.lfFaceName + 8 * i, 8);
-      // The high bit of each zero byte, and perhaps of bytes above one: the lowest is the end.
+      // The high bit of each zero byte (and perhaps of bytes above one): the lowest is the end.
       uint64_t zeros = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
       if (ended) {
         w = 0;

@@ -48,7 +48,7 @@ class HandleTable {
     return slots_[slot].object.get();
   }
 
-  // Frees the object of a handle that Find accepted.
+  // Ends the object of a handle that Find accepted; no handle reaches it again.
   void Remove(Handle handle) {
     uint32_t slot = SlotOf(reinterpret_cast<uintptr_t>(handle));
     // Programs create and delete objects in every paint: the storage waits for the next one.
