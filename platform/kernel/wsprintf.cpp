@@ -58,24 +58,16 @@ void Pad(Output& out, const char* body, size_t bodyLength, size_t zeros, const c
   if (s.left) out.Repeat(' ', fill);
 }
 
-// A number in decimal or hex, with the zeros the precision asks for before it.
-void PadNumber(Output& out, unsigned long value, bool hex, bool upper, const char* prefix,
+// A number in a base, with the zeros the precision asks for before it.
+void PadNumber(Output& out, unsigned long value, unsigned base, bool upper, const char* prefix,
                const Spec& s) {
   const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-  char digits[24];
+  char digits[64];
   char* first = digits + sizeof digits;
-  // Each base apart, so that the compiler divides by a constant.
-  if (hex) {
-    do {
-      *--first = set[value & 15];
-      value >>= 4;
-    } while (value);
-  } else {
-    do {
-      *--first = set[value % 10];
-      value /= 10;
-    } while (value);
-  }
+  do {
+    *--first = set[value % base];
+    value /= base;
+  } while (value);
   size_t n = digits + sizeof digits - first;
   size_t zeros = s.precision >= 0 && n < static_cast<size_t>(s.precision) ? s.precision - n : 0;
   Pad(out, first, n, zeros, prefix, s, s.precision < 0);
@@ -113,7 +105,7 @@ int wvsprintf(LPSTR out, LPCSTR format, va_list args) {
       case 'i': {
         long v = s.isLong ? static_cast<LONG>(va_arg(args, int))
                           : static_cast<SHORT>(va_arg(args, int));
-        PadNumber(text, v < 0 ? -static_cast<unsigned long>(v) : v, false, false, v < 0 ? "-" : "", s);
+        PadNumber(text, v < 0 ? -static_cast<unsigned long>(v) : v, 10, false, v < 0 ? "-" : "", s);
         break;
       }
       case 'u':
@@ -123,7 +115,7 @@ int wvsprintf(LPSTR out, LPCSTR format, va_list args) {
                                    : static_cast<WORD>(va_arg(args, unsigned));
         bool hex = *p != 'u';
         const char* prefix = hex && s.alternate && v ? (*p == 'X' ? "0X" : "0x") : "";
-        PadNumber(text, v, hex, *p == 'X', prefix, s);
+        PadNumber(text, v, hex ? 16 : 10, *p == 'X', prefix, s);
         break;
       }
       case 'c': {
