@@ -3,17 +3,15 @@
 #include "dc.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
-#include "handle_table.h"
 #include "objects.h"
 
 namespace w16::gdi {
 
-namespace {
+constinit DcTable dcTable;
 
-constinit HandleTable<Dc, HDC> dcs(0x6000);
+namespace {
 
 void Select(HGDIOBJ h, int delta) {
   if (GdiObject* o = Lookup(h)) o->selections += delta;
@@ -23,16 +21,6 @@ void SelectState(const DcState& s, int delta) {
   Select(s.pen, delta);
   Select(s.brush, delta);
   Select(s.font, delta);
-}
-
-RECT Intersect(RECT a, const RECT& b) {
-  a.left = std::max(a.left, b.left);
-  a.top = std::max(a.top, b.top);
-  a.right = std::min(a.right, b.right);
-  a.bottom = std::min(a.bottom, b.bottom);
-  if (a.right < a.left) a.right = a.left;
-  if (a.bottom < a.top) a.bottom = a.top;
-  return a;
 }
 
 }  // namespace
@@ -55,29 +43,13 @@ void Device::Detach(Dc* dc) {
   }
 }
 
-Dc* LookupDc(HDC h) { return dcs.Find(h); }
-
-RECT EffectiveClip(const Dc* dc) {
-  RECT r = Intersect(dc->clip, dc->device->Bounds());
-  if (dc->state.hasUserClip) {
-    RECT u = dc->state.userClip;
-    u.left += dc->origin.x;
-    u.right += dc->origin.x;
-    u.top += dc->origin.y;
-    u.bottom += dc->origin.y;
-    r = Intersect(r, u);
-  }
-  return r;
-}
-
 HDC CreateDeviceDC(Device* device, bool ownsDevice, POINT origin, RECT clip, HWND hwnd) {
-  auto owned = std::make_unique<Dc>();
-  Dc* dc = owned.get();
-  HDC h = dcs.Add(std::move(owned));
+  HDC h = dcTable.Add(Dc{});
   if (!h) {
     if (ownsDevice) delete device;
     return nullptr;
   }
+  Dc* dc = dcTable.Find(h);
   dc->device = device;
   dc->ownsDevice = ownsDevice;
   dc->origin = origin;
@@ -106,7 +78,7 @@ BOOL DeleteDC(HDC h) {
     dc->device->Detach(dc);
     if (dc->ownsDevice) delete dc->device;
   }
-  dcs.Remove(h);
+  dcTable.Remove(h);
   CountDc(-1);
   return TRUE;
 }
@@ -197,7 +169,7 @@ int IntersectClipRect(HDC h, int left, int top, int right, int bottom) {
   if (!dc) return 0;
   RECT r{left, top, right, bottom};
   if (dc->state.hasUserClip) {
-    r = Intersect(dc->state.userClip, r);
+    r = ClipIntersect(dc->state.userClip, r);
   } else {
     r.right = std::max(r.right, r.left);
     r.bottom = std::max(r.bottom, r.top);

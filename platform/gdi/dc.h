@@ -1,11 +1,13 @@
 // The device context: the objects selected into it, its text and drawing attributes, the saved
 // states of SaveDC, and the clip it draws within.
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include <w16/gdi.h>
 
 #include "device.h"
+#include "handle_table.h"
 
 namespace w16::gdi {
 
@@ -40,9 +42,35 @@ struct Dc {
   COLORREF grayInk = 0;
 };
 
-Dc* LookupDc(HDC dc);  // nullptr for anything but a live DC
+using DcTable = HandleTable<Dc, HDC, 0x6000>;
+extern constinit DcTable dcTable;
+
+inline Dc* LookupDc(HDC dc) { return dcTable.Find(dc); }  // nullptr for anything but a live DC
+
+// The part of box a inside box b; where they do not meet, an empty box at a's corner.
+inline RECT ClipIntersect(RECT a, const RECT& b) {
+  a.left = std::max(a.left, b.left);
+  a.top = std::max(a.top, b.top);
+  a.right = std::min(a.right, b.right);
+  a.bottom = std::min(a.bottom, b.bottom);
+  if (a.right < a.left) a.right = a.left;
+  if (a.bottom < a.top) a.bottom = a.top;
+  return a;
+}
 
 // The clip in surface coordinates: the DC's clip, the user's clip and the device's bounds.
-RECT EffectiveClip(const Dc* dc);
+// Inline, as every drawing call starts with it.
+inline RECT EffectiveClip(const Dc* dc) {
+  RECT r = ClipIntersect(dc->clip, dc->device->Bounds());
+  if (dc->state.hasUserClip) {
+    RECT u = dc->state.userClip;
+    u.left += dc->origin.x;
+    u.right += dc->origin.x;
+    u.top += dc->origin.y;
+    u.bottom += dc->origin.y;
+    r = ClipIntersect(r, u);
+  }
+  return r;
+}
 
 }  // namespace w16::gdi

@@ -16,8 +16,6 @@ namespace w16::gdi {
 namespace {
 
 struct LogState {
-  bool looked = false;  // W16_DRAWLOG consulted
-  bool on = false;
   std::FILE* file = nullptr;
   std::string path;
   std::string text;  // every line of this run, for DrawLogText
@@ -33,20 +31,18 @@ const char kHex[] = "0123456789abcdef";
 
 }  // namespace
 
-bool DrawLogOn() {
-  LogState& s = State();
-  if (!s.looked) {
-    s.looked = true;
-    const char* path = std::getenv("W16_DRAWLOG");
-    if (path && *path) StartDrawLog(path);
-  }
-  return s.on;
+int drawLogSwitch = -1;
+
+bool LookAtDrawLog() {
+  drawLogSwitch = 0;
+  const char* path = std::getenv("W16_DRAWLOG");
+  if (path && *path) StartDrawLog(path);
+  return drawLogSwitch != 0;
 }
 
 void StartDrawLog(const char* path) {
   LogState& s = State();
-  s.looked = true;
-  s.on = true;
+  drawLogSwitch = 1;
   std::string wanted = path ? path : "";
   if (wanted == s.path) return;
   if (s.file) std::fclose(s.file);

@@ -10,7 +10,11 @@ namespace w16::gdi {
 
 struct Dc;
 
-bool DrawLogOn();  // cheap; the first call looks at W16_DRAWLOG
+// Whether drawing calls are logged: -1 until the first DrawLogOn looks at W16_DRAWLOG, then 0 or
+// 1. Every drawing call asks, so the answer is read inline.
+extern int drawLogSwitch;
+bool LookAtDrawLog();  // sets drawLogSwitch and answers DrawLogOn
+inline bool DrawLogOn() { return drawLogSwitch < 0 ? LookAtDrawLog() : drawLogSwitch != 0; }
 std::string JsonString(std::string_view ansi);  // a quoted JSON string of Windows-1252 text
 std::string DeviceName(HWND hwnd);  // through the namer USER set
 

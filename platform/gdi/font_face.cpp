@@ -13,12 +13,13 @@
 #include FT_SIZES_H
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
-#include <unordered_map>
+#include <vector>
 
 #include "../kernel/ansi_text.h"
 
@@ -91,6 +92,81 @@ HostFace* FindHostFace(const std::string& family, bool bold, bool italic) {
   byRequest[key] = found;
   return found;
 }
+
+// What a realized font is found by before its face name is mapped: the name up to its end, the
+// pitch and family, bold, italic and the height, in five words. The name is read a word at a
+// time and what follows its end masked off, so that making, hashing and comparing a request
+// take a few instructions: programs create the same fonts in every paint.
+struct FontRequest {
+  uint64_t words[5];
+
+  FontRequest(const LOGFONT& lf, bool bold, bool italic) {
+    bool ended = false;
+    for (int i = 0; i < 4; ++i) {
+      uint64_t w;
+      std::memcpy(&w, lf.lfFaceName + 8 * i, 8);
+      // The high bit of each zero byte (and perhaps of bytes above one): the lowest is the end.
+      uint64_t zeros = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+      if (ended) {
+        w = 0;
+      } else if (zeros) {
+        w &= (uint64_t{1} << (std::countr_zero(zeros) - 7)) - 1;
+        ended = true;
+      }
+      words[i] = w;
+    }
+    words[4] = static_cast<uint32_t>(lf.lfHeight) | uint64_t{lf.lfPitchAndFamily} << 32 |
+               uint64_t{bold} << 40 | uint64_t{italic} << 48;
+  }
+  bool operator==(const FontRequest& o) const {
+    uint64_t differ = 0;
+    for (int i = 0; i < 5; ++i) differ |= words[i] ^ o.words[i];
+    return differ == 0;
+  }
+  uint64_t Hash() const {
+    uint64_t h = 0;
+    for (uint64_t w : words) {
+      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    return h;
+  }
+};
+
+// The realized font of each request made so far: open addressing with linear probing in a power
+// of two of slots, at most half full.
+class RequestTable {
+  struct Slot {
+    FontRequest request{LOGFONT{}, false, false};
+    const RealFont* font = nullptr;  // nullptr: empty
+  };
+  template <typename Slots>
+  static auto& SlotOf(Slots& slots, const FontRequest& request) {
+    size_t mask = slots.size() - 1;
+    for (size_t i = request.Hash() & mask;; i = (i + 1) & mask)
+      if (!slots[i].font || slots[i].request == request) return slots[i];
+  }
+
+ public:
+  const RealFont* Find(const FontRequest& request) const {
+    return slots_.empty() ? nullptr : SlotOf(slots_, request).font;
+  }
+  void Add(const FontRequest& request, const RealFont* font) {
+    if ((used_ + 1) * 2 > slots_.size()) {
+      std::vector<Slot> grown(std::max<size_t>(16, slots_.size() * 2));
+      for (const Slot& s : slots_)
+        if (s.font) SlotOf(grown, s.request) = s;
+      slots_.swap(grown);
+    }
+    Slot& slot = SlotOf(slots_, request);
+    if (!slot.font) ++used_;
+    slot = {request, font};
+  }
+
+ private:
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
 
 // GDI's vertical metrics of a TrueType face: the Windows ascent and descent of the OS/2 table,
 // the external leading from the hhea line gap beyond them.
@@ -266,16 +342,14 @@ const RealFont* RealizeFont(const LOGFONT& lf) {
   // without mapping the face name again.
   bool bold = lf.lfWeight >= FW_SEMIBOLD;
   bool italic = lf.lfItalic != 0;
-  static std::unordered_map<std::string, const RealFont*> byRequest;
-  std::string request(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-  request += {static_cast<char>(lf.lfPitchAndFamily), static_cast<char>(bold), static_cast<char>(italic)};
-  request.append(reinterpret_cast<const char*>(&lf.lfHeight), sizeof lf.lfHeight);
-  if (auto known = byRequest.find(request); known != byRequest.end()) return known->second;
+  static RequestTable byRequest;
+  FontRequest request(lf, bold, italic);
+  if (const RealFont* known = byRequest.Find(request)) return known;
   std::string family = HostFamily(lf);
   auto key = std::make_tuple(family, bold, italic, lf.lfHeight);
   auto& slot = cache[key];
   if (slot) {
-    byRequest.emplace(request, slot.get());
+    byRequest.Add(request, slot.get());
     return slot.get();
   }
   auto font = std::make_unique<RealFont>();
@@ -294,7 +368,7 @@ const RealFont* RealizeFont(const LOGFONT& lf) {
     cairo_font_options_destroy(options);
   }
   slot = std::move(font);
-  byRequest.emplace(request, slot.get());
+  byRequest.Add(request, slot.get());
   return slot.get();
 }
 

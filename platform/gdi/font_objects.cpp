@@ -38,7 +38,7 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
   LOGFONT lf{height,    width,        escapement,    orientation, weight,
              italic,    underline,    strikeOut,     charSet,     outPrecision,
              clipPrecision, quality,  pitchAndFamily, {}};
-  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  if (face) std::memcpy(lf.lfFaceName, face, strnlen(face, LF_FACESIZE - 1));  // the rest is zeros
   return CreateFontIndirect(&lf);
 }
 

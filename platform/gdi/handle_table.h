@@ -8,15 +8,16 @@
 
 namespace w16::gdi {
 
-template <typename T, typename Handle>
+// The tag sits in the low 16 bits and keeps these handles apart from small integers and from
+// the other table's handles. Constant-initialised, so a table is ready before any static
+// constructor; Find is inline, as every GDI call finds its DC and most an object.
+template <typename T, typename Handle, uintptr_t Tag>
 class HandleTable {
  public:
-  // The tag sits in the low 16 bits and keeps these handles apart from small integers and from
-  // the other table's handles. Constant-initialised, so it is ready before any static constructor.
-  constexpr explicit HandleTable(uintptr_t tag) : tag_(tag) {}
+  constexpr HandleTable() = default;
 
-  // Takes the object; nullptr when every slot is taken (the handle has 16 bits for the slot).
-  Handle Add(std::unique_ptr<T> object) {
+  // Keeps the object; nullptr when every slot is taken (the handle has 16 bits for the slot).
+  Handle Add(T object) {
     uint32_t slot;
     if (!freeSlots_.empty()) {
       slot = freeSlots_.back();
@@ -26,25 +27,32 @@ class HandleTable {
       if (slot > 0xFFFF) return nullptr;
       slots_.emplace_back();
     }
-    slots_[slot].object = std::move(object);
+    std::unique_ptr<T>& stored = slots_[slot].object;
+    if (spare_.empty()) {
+      stored = std::make_unique<T>(std::move(object));
+    } else {
+      stored = std::move(spare_.back());
+      spare_.pop_back();
+      *stored = std::move(object);
+    }
     uintptr_t v = (static_cast<uintptr_t>(slots_[slot].generation) << 32) |
-                  (static_cast<uintptr_t>(slot) << 16) | tag_;
+                  (static_cast<uintptr_t>(slot) << 16) | Tag;
     return reinterpret_cast<Handle>(v);
   }
 
   T* Find(Handle handle) const {
     uintptr_t v = reinterpret_cast<uintptr_t>(handle);
-    if ((v & 0xFFFF) != tag_) return nullptr;
+    if ((v & 0xFFFF) != Tag) return nullptr;
     uint32_t slot = SlotOf(v);
     if (slot >= slots_.size() || slots_[slot].generation != static_cast<uint32_t>(v >> 32)) return nullptr;
     return slots_[slot].object.get();
   }
 
-  // Frees the object of a handle that Find accepts; anything else is left alone.
+  // Ends the object of a handle that Find accepted; no handle reaches it again.
   void Remove(Handle handle) {
-    if (!Find(handle)) return;
     uint32_t slot = SlotOf(reinterpret_cast<uintptr_t>(handle));
-    slots_[slot].object.reset();
+    // Programs create and delete objects in every paint: the storage waits for the next one.
+    spare_.push_back(std::move(slots_[slot].object));
     ++slots_[slot].generation;
     freeSlots_.push_back(slot);
   }
@@ -57,9 +65,9 @@ class HandleTable {
 
   static uint32_t SlotOf(uintptr_t v) { return static_cast<uint32_t>((v >> 16) & 0xFFFF); }
 
-  uintptr_t tag_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
+  std::vector<std::unique_ptr<T>> spare_;  // the storage of removed objects
 };
 
 }  // namespace w16::gdi

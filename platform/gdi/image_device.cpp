@@ -10,6 +10,15 @@
 
 namespace w16::gdi {
 
+namespace {
+
+RECT Union(const RECT& a, const RECT& b) {
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
 ImageDevice::ImageDevice(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
   image_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
@@ -41,14 +50,15 @@ void ImageDevice::Changed(const RECT& box) {
   RECT r = {std::max<LONG>(box.left, 0), std::max<LONG>(box.top, 0), std::min<LONG>(box.right, width_),
             std::min<LONG>(box.bottom, height_)};
   if (r.right <= r.left || r.bottom <= r.top) return;
+  // Every call that draws comes here, so the boxes (none of them empty) are compared inline.
   for (RECT& known : changed_) {
-    RECT both;
-    UnionRect(&both, &known, &r);
     // Inside one already, or overlapping it: one box serves both.
-    if (EqualRect(&both, &known)) return;
-    RECT common;
-    if (IntersectRect(&common, &known, &r)) {
-      known = both;
+    if (r.left >= known.left && r.top >= known.top && r.right <= known.right &&
+        r.bottom <= known.bottom)
+      return;
+    if (r.left < known.right && known.left < r.right && r.top < known.bottom &&
+        known.top < r.bottom) {
+      known = Union(known, r);
       return;
     }
   }
@@ -57,7 +67,7 @@ void ImageDevice::Changed(const RECT& box) {
     return;
   }
   RECT bounds = r;
-  for (const RECT& known : changed_) UnionRect(&bounds, &bounds, &known);
+  for (const RECT& known : changed_) bounds = Union(bounds, known);
   changed_.assign(1, bounds);
 }
 

@@ -3,20 +3,19 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "font_face.h"
-#include "handle_table.h"
 
 namespace w16::gdi {
 
+constinit ObjectTable objectTable;
+
 namespace {
 
-constinit HandleTable<GdiObject, HGDIOBJ> objects(0x5000);
 int liveObjects = 0;
 int liveDcs = 0;
 
-HGDIOBJ Store(const GdiObject& object) { return objects.Add(std::make_unique<GdiObject>(object)); }
+HGDIOBJ Store(const GdiObject& object) { return objectTable.Add(object); }
 
 GdiObject StockPen(int style, COLORREF color) {
   GdiObject o{ObjKind::Pen};
@@ -89,13 +88,6 @@ HGDIOBJ NewObject(const GdiObject& object) {
   return h;
 }
 
-GdiObject* Lookup(HGDIOBJ handle) { return objects.Find(handle); }
-
-GdiObject* Lookup(HGDIOBJ handle, ObjKind kind) {
-  GdiObject* o = objects.Find(handle);
-  return o && o->kind == kind ? o : nullptr;
-}
-
 HGDIOBJ StockObject(int index) {
   if (index < 0 || index > SYSTEM_FIXED_FONT) return nullptr;
   return StockTable()[index];
@@ -137,15 +129,15 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 BOOL DeleteObject(HGDIOBJ handle) {
-  GdiObject* o = objects.Find(handle);
+  GdiObject* o = objectTable.Find(handle);
   if (!o || o->stock || o->selections > 0) return FALSE;
-  objects.Remove(handle);
+  objectTable.Remove(handle);
   --liveObjects;
   return TRUE;
 }
 
 int GetObject(HGDIOBJ handle, int size, void* buffer) {
-  GdiObject* o = objects.Find(handle);
+  GdiObject* o = objectTable.Find(handle);
   if (!o) return 0;
   struct LogPen {
     UINT style;

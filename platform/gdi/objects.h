@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "handle_table.h"
+
 namespace w16::gdi {
 
 struct RealFont;  // a face at a size, shared and cached (font_face.h)
@@ -38,9 +40,16 @@ struct GdiObject {
   FontData font;
 };
 
+using ObjectTable = HandleTable<GdiObject, HGDIOBJ, 0x5000>;
+extern constinit ObjectTable objectTable;
+
 HGDIOBJ NewObject(const GdiObject& object);  // counted as live
-GdiObject* Lookup(HGDIOBJ handle);            // nullptr for anything not a live object
-GdiObject* Lookup(HGDIOBJ handle, ObjKind kind);
+// nullptr for anything not a live object (of that kind)
+inline GdiObject* Lookup(HGDIOBJ handle) { return objectTable.Find(handle); }
+inline GdiObject* Lookup(HGDIOBJ handle, ObjKind kind) {
+  GdiObject* o = objectTable.Find(handle);
+  return o && o->kind == kind ? o : nullptr;
+}
 HGDIOBJ StockObject(int index);               // nullptr for an unknown index
 // The stock fonts at the screen's resolution: their VGA sizes in proportion to dpi / 96.
 void ScaleStockFonts(int dpi);

@@ -2,7 +2,9 @@
 // where its pixels land.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "canvas.h"
 #include "gdi/font_face.h"
@@ -173,6 +175,44 @@ TEST(GdiFontFaces, WindowsNamesMapToTheirHostFamilies) {
     lf.lfPitchAndFamily = k.pitchAndFamily;
     EXPECT_EQ(w16::gdi::HostFamily(lf), k.family) << k.face;
   }
+}
+
+TEST(GdiFontFaces, RealizedFontsAreFoundByTheWholeRequest) {
+  auto request = [](const char* face, int height = 12, int weight = FW_NORMAL, BYTE italic = 0,
+                    BYTE pitchAndFamily = 0) {
+    LOGFONT lf{};
+    std::memcpy(lf.lfFaceName, face, std::min<size_t>(std::strlen(face), LF_FACESIZE));
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
+    lf.lfPitchAndFamily = pitchAndFamily;
+    return lf;
+  };
+  // Names of every length around the word boundaries, each against itself with its last
+  // character changed: each finds a font of its own name. The longest fills the field, unended.
+  const std::string longest = "DejaVu Sans Condensed Bold Oblique";
+  for (size_t length : {1, 7, 8, 9, 15, 16, 17, 24, 25, 31, 32}) {
+    std::string name = longest.substr(0, length), other = name;
+    other.back() = '#';
+    const w16::gdi::RealFont* a = w16::gdi::RealizeFont(request(name.c_str()));
+    const w16::gdi::RealFont* b = w16::gdi::RealizeFont(request(other.c_str()));
+    EXPECT_EQ(a->family, name);
+    EXPECT_EQ(b->family, other);
+    EXPECT_NE(a, b) << name;
+  }
+  // What follows the name's end is not part of it.
+  LOGFONT ended = request("Arial");
+  std::memcpy(ended.lfFaceName + 6, "Courier", 8);
+  EXPECT_EQ(w16::gdi::RealizeFont(ended), w16::gdi::RealizeFont(request("Arial")));
+  // Height, boldness, italics and, without a name, the pitch and family tell fonts apart; a
+  // weight below semibold is not bold.
+  const w16::gdi::RealFont* plain = w16::gdi::RealizeFont(request("Arial"));
+  EXPECT_EQ(w16::gdi::RealizeFont(request("Arial", 12, FW_MEDIUM)), plain);
+  for (const LOGFONT& lf : {request("Arial", -12), request("Arial", 13), request("Arial", 12, FW_BOLD),
+                            request("Arial", 12, FW_NORMAL, 1)})
+    EXPECT_NE(w16::gdi::RealizeFont(lf), plain) << lf.lfHeight << " " << lf.lfWeight;
+  EXPECT_NE(w16::gdi::RealizeFont(request("", 12, FW_NORMAL, 0, FF_ROMAN))->family,
+            w16::gdi::RealizeFont(request("", 12, FW_NORMAL, 0, FIXED_PITCH))->family);
 }
 
 TEST(GdiText, Windows1252BytesDrawTheirCharacters) {

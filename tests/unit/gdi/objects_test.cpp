@@ -74,6 +74,37 @@ TEST(GdiObjects, DeletingTheDcReleasesItsSelections) {
   EXPECT_TRUE(DeleteObject(font));
 }
 
+TEST(GdiObjects, AnObjectOrDcMadeWhereADeletedOneWasHasNothingOfIt) {
+  HFONT old = CreateFont(30, 0, 0, 0, FW_BOLD, 1, 1, 0, 0, 0, 0, 0, 0, "Times New Roman");
+  ASSERT_TRUE(DeleteObject(old));
+  HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  LOGFONT lf{};
+  ASSERT_EQ(GetObject(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+  EXPECT_EQ(lf.lfHeight, -11);
+  EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+  EXPECT_EQ(lf.lfItalic, 0);
+  EXPECT_EQ(lf.lfUnderline, 0);
+  EXPECT_STREQ(lf.lfFaceName, "Arial");
+
+  HDC gone = CreateCompatibleDC(nullptr);
+  HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+  SelectObject(gone, pen);
+  SelectObject(gone, font);
+  SetTextColor(gone, kRed);
+  SaveDC(gone);
+  ASSERT_TRUE(DeleteDC(gone));
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetTextColor(dc), kBlack);
+  EXPECT_FALSE(RestoreDC(dc, -1)) << "no saved state";
+  EXPECT_EQ(SelectObject(dc, GetStockObject(NULL_PEN)), GetStockObject(BLACK_PEN));
+  TEXTMETRIC tm{};
+  ASSERT_TRUE(GetTextMetrics(dc, &tm));
+  EXPECT_EQ(tm.tmHeight, 16) << "the system font, not the deleted DC's";
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_TRUE(DeleteObject(font));
+}
+
 TEST(GdiObjects, GetObjectDescribesPenBrushAndFont) {
   HFONT font = CreateFont(-11, 0, 0, 0, FW_BOLD, 1, 0, 0, 0, 0, 0, 0, 0, "Helv");
   LOGFONT lf{};
