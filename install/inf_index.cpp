@@ -47,29 +47,35 @@ static DWORD HashStep(DWORD hash, char c) { return (hash ^ Folded(c)) * 16777619
 static DWORD HashEnd(DWORD hash) { return hash ? hash : 1; }
 #define HASH_START 2166136261u
 
-// Calls found(name length, hash, header, line) for every name of every header the scan can
-// reach, in the scan's order.
-template <class Found>
-static void WalkHeaders(const char* text, Found found) {
+// Calls header(start, end, next) for every line the plain section search passes, in its order:
+// the line's text is [start, end) and next is the line after it. The search stops at a 0x1A.
+template <class Header>
+static void WalkLines(const char* text, Header header) {
   const char* p = text;
   while (*p != 0x1A) {
-    const char* header = p;
+    const char* start = p;
     while (*p != 0 && *p != 0x1A) ++p;
     const char* next = p;
     while (*next == 0) ++next;
-    if (*header == '[') {
-      DWORD line = *next == '[' || *next == 0x1A ? NO_LINE : DWORD(next - text);
-      DWORD hash = HASH_START;
-      for (const char* c = header + 1; c < p; ++c) {
-        if (*c == ']' && c > header + 1) found(DWORD(c - header - 1), HashEnd(hash), header, line);
-        hash = HashStep(hash, *c);
-      }
-    }
+    header(start, p, next);
     p = next;
   }
 }
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Calls found(name length, hash, header, line) for every name of every header the scan can
+// reach, in the scan's order.
+template <class Found>
+static void WalkHeaders(const char* text, Found found) {
+  WalkLines(text, [&](const char* header, const char* end, const char* next) {
+    if (*header != '[') return;
+    DWORD line = *next == '[' || *next == 0x1A ? NO_LINE : DWORD(next - text);
+    DWORD hash = HASH_START;
+    for (const char* c = header + 1; c < end; ++c) {
+      if (*c == ']' && c > header + 1) found(DWORD(c - header - 1), HashEnd(hash), header, line);
+      hash = HashStep(hash, *c);
+    }
+  });
+}
 
 static DWORD KeyHashStart(DWORD section) { return (HASH_START ^ section) * 16777619u; }
 
@@ -78,34 +84,27 @@ static DWORD KeyHashStart(DWORD section) { return (HASH_START ^ section) * 16777
 // run of blanks is measured once for all the starts that end in it.
 template <class Found>
 static void WalkKeys(const char* text, Found found) {
-  const char* p = text;
-  while (*p != 0x1A) {
-    const char* header = p;
-    while (*p != 0 && *p != 0x1A) ++p;
-    const char* next = p;
-    while (*next == 0) ++next;
-    if (*header == '[' && *next != '[' && *next != 0x1A) {
-      const DWORD section = DWORD(next - text);
-      for (const char* line = next; line;) {
-        size_t length = strlen(line);
-        DWORD hash = KeyHashStart(section);
-        const char* blanksEnd = line;  // where the run of blanks at k ends, once measured
-        for (size_t k = 0; k < length; ++k) {
-          char c = line[k];
-          if (k > 0 && (c == '=' || IsBlank(c))) {
-            if (blanksEnd <= line + k) {
-              blanksEnd = line + k;
-              while (IsBlank(*blanksEnd)) ++blanksEnd;
-            }
-            if (*blanksEnd == '=') found(section, DWORD(k), HashEnd(hash), DWORD(line - text));
+  WalkLines(text, [&](const char* header, const char*, const char* next) {
+    if (*header != '[' || *next == '[' || *next == 0x1A) return;
+    const DWORD section = DWORD(next - text);
+    for (const char* line = next; line;) {
+      size_t length = strlen(line);
+      DWORD hash = KeyHashStart(section);
+      const char* blanksEnd = line;  // where the run of blanks at k ends, once measured
+      for (size_t k = 0; k < length; ++k) {
+        char c = line[k];
+        if (k > 0 && (c == '=' || InfIsBlank(c))) {
+          if (blanksEnd <= line + k) {
+            blanksEnd = line + k;
+            while (InfIsBlank(*blanksEnd)) ++blanksEnd;
           }
-          hash = HashStep(hash, c);
+          if (*blanksEnd == '=') found(section, DWORD(k), HashEnd(hash), DWORD(line - text));
         }
-        line = line[length + 1] ? line + length + 1 : nullptr;
+        hash = HashStep(hash, c);
       }
+      line = line[length + 1] ? line + length + 1 : nullptr;
     }
-    p = next;
-  }
+  });
 }
 
 static DWORD SlotsFor(DWORD names) {

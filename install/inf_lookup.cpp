@@ -6,7 +6,6 @@
 
 #include "install.h"
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 static bool IsSeparator(char c) { return c == '=' || c == ','; }
 
 // Setting bit 0x20 folds letters to one case (and pairs a few punctuation marks, as it always did).
@@ -66,7 +65,7 @@ static void CopyCut(LPSTR out, int size, LPCSTR from, size_t length) {
   out[length] = 0;
 }
 
-static bool IsTrimmed(char c) { return IsBlank(c) || c == '"'; }
+static bool IsTrimmed(char c) { return InfIsBlank(c) || c == '"'; }
 
 // A value with a separator outside quotes is a field list and is kept whole, quotes and all;
 // any other value loses blanks and quotes at both ends.
@@ -96,7 +95,7 @@ static BOOL GetValue(SetupDescription description, LPCSTR section, int sectionLe
     LPCSTR line = InfIndexFindKey(index, text, first, key, keyLength);
     if (!line) return FALSE;
     LPCSTR p = line + keyLength;
-    while (IsBlank(*p)) ++p;
+    while (InfIsBlank(*p)) ++p;
     CopyValue(p + 1, value, size);
     return TRUE;
   }
@@ -107,11 +106,11 @@ static BOOL GetValue(SetupDescription description, LPCSTR section, int sectionLe
     // Only a line whose key's characters are followed by "=" or a blank can match: that one
     // character passes over most lines before their key is compared.
     if (length <= size_t(keyLength < 0 ? 0 : keyLength) ||
-        (line[keyLength] != '=' && !IsBlank(line[keyLength])) ||
+        (line[keyLength] != '=' && !InfIsBlank(line[keyLength])) ||
         !EqualFolded(key, keyLength, line))
       continue;
     LPCSTR p = line + keyLength;
-    while (IsBlank(*p)) ++p;
+    while (InfIsBlank(*p)) ++p;
     if (*p != '=') continue;
     CopyValue(p + 1, value, size);
     return TRUE;
@@ -159,7 +158,7 @@ BOOL InfGetField(LPCSTR text, int n, LPSTR field, int size) {
     p = SkipField(p, &ended);
     if (ended) return FALSE;
   }
-  while (IsBlank(*p)) ++p;
+  while (InfIsBlank(*p)) ++p;
   int length = 0;
   bool quoting = false;
   for (; *p && (quoting || !IsSeparator(*p)); ++p) {

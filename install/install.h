@@ -51,6 +51,8 @@ LPCSTR InfIndexFind(const void* index, const char* text, LPCSTR name, int n);
 LPCSTR InfIndexFindKey(const void* index, const char* text, LPCSTR section, LPCSTR key, int n);
 
 // ---- inf_lookup.cpp: the lookups of the compacted text ------------------------------------------
+// The blanks around keys and values (the index finds keys by the same rule).
+inline bool InfIsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 BOOL InfCompareFolded(LPCSTR name, LPCSTR text, int n);
 LPCSTR InfFindSection(SetupDescription description, LPCSTR name);
 LPCSTR InfNextLine(LPCSTR line);

@@ -39,8 +39,25 @@ bool captured = false;
 // The layer's buttons that it was told are down and not yet up: bit 1 << button.
 unsigned held = 0;
 
+// Where the pointer is and which of the layer's buttons are down (bit 1 << button): asked of the
+// X server, else SDL's global state.
+struct Pointer {
+  int x = 0, y = 0;
+  unsigned down = 0;
+};
+Pointer PointerState() {
+  Pointer p;
+  if (PointerPosition(&p.x, &p.y, &p.down)) return p;
+  uint32_t state = SDL_GetGlobalMouseState(&p.x, &p.y);
+  p.down = (state & SDL_BUTTON_LMASK ? 1u << 1 : 0) | (state & SDL_BUTTON_RMASK ? 1u << 2 : 0) |
+           (state & SDL_BUTTON_MMASK ? 1u << 3 : 0);
+  return p;
+}
+
 void PointerNow(HostEvent* event) {
-  if (!PointerPosition(&event->x, &event->y)) SDL_GetGlobalMouseState(&event->x, &event->y);
+  Pointer p = PointerState();
+  event->x = p.x;
+  event->y = p.y;
 }
 
 // SDL reports no motion whose point in the window stays the same, and while the layer moves a
@@ -48,11 +65,12 @@ void PointerNow(HostEvent* event) {
 // captured, the wait looks at the pointer itself.
 constexpr int kCapturedPollMs = 10;
 
-void DeliverPointerMove() {
+void DeliverPointerMove(const Pointer& p) {
+  if (p.x == lastPointer.x && p.y == lastPointer.y) return;
   HostEvent event = EventFor(EventKind::MouseMove, nullptr, SDL_GetTicks());
-  PointerNow(&event);
-  if (event.x == lastPointer.x && event.y == lastPointer.y) return;
-  lastPointer = {event.x, event.y};
+  event.x = p.x;
+  event.y = p.y;
+  lastPointer = {p.x, p.y};
   DeliverEvent(event);
 }
 
@@ -61,26 +79,22 @@ void DeliverPointerMove() {
 // another window. The layer would wait for it for ever in its sizing loop. So while the layer
 // holds a button, the server is asked before each key and press and after each batch, and a
 // release it shows is delivered at the pointer; SDL's own release, if it comes late, is dropped.
-void DeliverMissedReleases() {
-  if (held == 0) return;
-  int x = 0, y = 0;
-  unsigned down = 0;
-  if (!PointerPosition(&x, &y, &down)) {
-    uint32_t state = SDL_GetGlobalMouseState(&x, &y);
-    down = (state & SDL_BUTTON_LMASK ? 1u << 1 : 0) | (state & SDL_BUTTON_RMASK ? 1u << 2 : 0) |
-           (state & SDL_BUTTON_MMASK ? 1u << 3 : 0);
-  }
+void DeliverMissedReleases(const Pointer& p) {
   for (int button = 1; button <= 3; ++button) {
     unsigned bit = 1u << button;
-    if (!(held & bit) || (down & bit)) continue;
+    if (!(held & bit) || (p.down & bit)) continue;
     held &= ~bit;
     HostEvent event = EventFor(EventKind::ButtonUp, nullptr, SDL_GetTicks());
     event.button = button;
-    event.x = x;
-    event.y = y;
-    lastPointer = {x, y};
+    event.x = p.x;
+    event.y = p.y;
+    lastPointer = {p.x, p.y};
     DeliverEvent(event);
   }
+}
+
+void DeliverMissedReleases() {
+  if (held != 0) DeliverMissedReleases(PointerState());
 }
 
 void PointInWindow(HostWindow* w, int localX, int localY, HostEvent* event) {
@@ -259,8 +273,11 @@ void Wait(int timeoutMs) {
     TranslateEvent(event);
     while (SDL_PollEvent(&event)) TranslateEvent(event);
   }
-  if (captured) DeliverPointerMove();
-  DeliverMissedReleases();
+  if (captured || held != 0) {  // one question to the server serves both
+    Pointer p = PointerState();
+    if (captured) DeliverPointerMove(p);
+    DeliverMissedReleases(p);
+  }
   FinishBatch();
 }
 
