@@ -203,6 +203,12 @@ static WORD CopyLine(LPCSTR source, LPCSTR destination, CopyCallback callback) {
     Report(callback, DOSERR_PATH_NOT_FOUND, list ? source : destination);
     return DOSERR_PATH_NOT_FOUND;
   }
+  // A destination that climbs out of its folder, or names another, is refused as DOS refuses a
+  // folder it may not write: the line ends there, as for one that cannot be made.
+  if (!DestinationAllowed(destination, destinationDir)) {
+    Report(callback, DOSERR_ACCESS_DENIED, destinationDir);
+    return DOSERR_ACCESS_DENIED;
+  }
   // The entries are the description's lines or the caller's text; the callback only reads them.
   LPSTR first = const_cast<LPSTR>(list ? InfFindSection(nullptr, source + 1) : source);
   if (!first) return 0;

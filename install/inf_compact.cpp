@@ -1,6 +1,7 @@
 // The compaction of a setup description: whitespace outside quotes, comments, blank lines and line
 // ends go; each line ends with a zero byte, each section with a second one. It runs as bytes
-// arrive, so InfLoad can feed it the file a buffer at a time.
+// arrive, so InfLoad can feed it the file a buffer at a time. A semicolon inside quotes is text:
+// a caption or a file name may hold one, and cutting the line there lost the fields after it.
 #include "install.h"
 
 // Each input byte writes at most one byte, except that a line feed followed by "[" writes two zero
@@ -37,7 +38,10 @@ static void CompactByte(InfCompactor* c, BYTE b) {
       Put(c, '"');
       break;
     case ';':
-      c->inComment = true;
+      if (c->quoting)
+        Put(c, ';');
+      else
+        c->inComment = true;
       break;
     case '\n':
       c->afterLineFeed = true;

@@ -76,6 +76,12 @@ BOOL PathContains(LPCSTR directory, LPCSTR relativeName);
 #define DISK_FOUND 1
 int ResolveDiskPrefix(char designator, LPSTR directory, int size);
 BOOL ResolvePath(LPCSTR spec, LPSTR path, int size);
+// Whether path is folder or lies below it, once both are resolved as the kernel resolves them.
+BOOL PathWithin(LPCSTR path, LPCSTR folder);
+// A copy line writes only where its destination specification says: a "0:" destination within
+// DestinationDir, any other within the Windows or the System folder; never above them (through
+// "..") nor on another drive.
+BOOL DestinationAllowed(LPCSTR destination, LPCSTR destinationDir);
 
 // ---- copy_buffer.cpp: the one buffer every copy goes through -----------------------------------
 #define COPY_BUFFER_SIZE 61440

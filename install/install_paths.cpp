@@ -1,5 +1,6 @@
-// The installer's path texts: joining, splitting and searching DOS paths, and turning the disk
-// prefix of a specification into the directory that the disks section (or DestinationDir) gives.
+// The installer's path texts: joining, splitting and searching DOS paths, turning the disk prefix
+// of a specification into the directory that the disks section (or DestinationDir) gives, and
+// the folders a copy line may write into.
 #include <cstring>
 
 #include "install.h"
@@ -96,4 +97,25 @@ BOOL ResolvePath(LPCSTR spec, LPSTR path, int size) {
     return FALSE;
   }
   return Deliver(composed, path, size);
+}
+
+// Both are resolved as the kernel resolves them ("." and ".." worked out, the drive and the case
+// as DOS has them), so that what is compared is where a file would land.
+BOOL PathWithin(LPCSTR path, LPCSTR folder) {
+  OFSTRUCT p, f;
+  if (!path[0] || !folder[0] || OpenFile(path, &p, OF_PARSE) == HFILE_ERROR ||
+      OpenFile(folder, &f, OF_PARSE) == HFILE_ERROR)
+    return FALSE;
+  size_t length = strlen(f.szPathName);
+  if (length > 0 && IsSlash(f.szPathName[length - 1])) --length;  // a root such as C:\ .
+  return strncmp(p.szPathName, f.szPathName, length) == 0 &&
+         (p.szPathName[length] == 0 || IsSlash(p.szPathName[length]));
+}
+
+BOOL DestinationAllowed(LPCSTR destination, LPCSTR destinationDir) {
+  if (destination[0] == '0' && destination[1] == ':') return PathWithin(destinationDir, DestinationDir);
+  char windows[MAX_DIR + 1], system[MAX_DIR + 1];
+  GetWindowsDirectory(windows, sizeof windows);
+  GetSystemDirectory(system, sizeof system);
+  return PathWithin(destinationDir, windows) || PathWithin(destinationDir, system);
 }

@@ -438,3 +438,45 @@ TEST_F(CopyTest, CopyOneSpecWithoutAMatchIsFileNotFound) {
 }
 
 }  // namespace
+
+// A file lands in the folder its line names: below DestinationDir for "0:", below the Windows or
+// the System folder for any other destination. Climbing out of it, or naming another drive or
+// folder, is refused with the copy error, and nothing is written anywhere.
+struct Landing {
+  const char* destination;
+  const char* reported;  // the resolved destination the error names; nullptr: copied
+  const char* landed;    // where the file is then
+};
+class Destinations : public CopyTest, public testing::WithParamInterface<Landing> {};
+
+TEST_P(Destinations, LandOnlyInTheirFolder) {
+  const Landing& c = GetParam();
+  MakeDir("C:\\WINDOWS\\SYSTEM");
+  WriteFile("A:\\A.DAT", "a");
+  WORD result = Copy("1:A.DAT", c.destination);
+  if (!c.reported) {
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(c.landed), "a");
+    return;
+  }
+  EXPECT_EQ(result, DOSERR_ACCESS_DENIED);
+  EXPECT_EQ(calls, (Calls{{CB_ERROR, DOSERR_ACCESS_DENIED, c.reported}, {CB_END, DOSERR_ACCESS_DENIED, ""}}));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    if (entry.path() != Host("A:\\A.DAT"))
+      EXPECT_NE(entry.path().filename(), "A.DAT") << entry.path() << " from " << c.destination;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Destinations,
+    testing::Values(Landing{"0:", nullptr, "C:\\VELTAMO\\A.DAT"},
+                    Landing{"0:SUB\\..", nullptr, "C:\\VELTAMO\\A.DAT"},
+                    Landing{"C:\\WINDOWS", nullptr, "C:\\WINDOWS\\A.DAT"},
+                    Landing{"c:\\windows\\system", nullptr, "C:\\WINDOWS\\SYSTEM\\A.DAT"},
+                    Landing{"0:..\\..\\..\\..\\ESCAPED", "C:\\VELTAMO\\..\\..\\..\\..\\ESCAPED", nullptr},
+                    Landing{"0:SUB\\..\\..\\OTHER", "C:\\VELTAMO\\SUB\\..\\..\\OTHER", nullptr},
+                    Landing{"0:..\\VELTAMO2", "C:\\VELTAMO\\..\\VELTAMO2", nullptr},
+                    Landing{"C:\\WINDOWS\\..\\ELSE", "C:\\WINDOWS\\..\\ELSE", nullptr},
+                    Landing{"C:\\WINDOWSX", "C:\\WINDOWSX", nullptr},
+                    Landing{"Z:\\TMP", "Z:\\TMP", nullptr},
+                    Landing{"1:", "A:\\", nullptr}),
+    [](const testing::TestParamInfo<Landing>& info) { return "Case" + std::to_string(info.index); });
