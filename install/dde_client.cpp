@@ -128,7 +128,7 @@ LRESULT CALLBACK DDEWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         GlobalDeleteAtom(LOWORD(lParam));
         GlobalDeleteAtom(HIWORD(lParam));
       } else {
-        lastStatus = LOWORD(lParam) & DDE_FACK;
+        lastStatus = LOWORD(lParam);  // its own return code too: PM_NO_MENU_ENTRY
       }
       return 0;
     case WM_DDE_TERMINATE:

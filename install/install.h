@@ -138,6 +138,8 @@ WORD CopyOneSpec(LPCSTR sourcePath, LPCSTR destinationDir);
 #define IDS_NOFILES 439  // the endings that do not install everything: no copy list,
 #define IDS_STOPPED 440  // a copy that stopped (%d files copied),
 #define IDS_INCOMPLETE 441  // and one that went on past files it could not copy (%d of them)
+#define IDS_PMREFUSED 442  // Program Manager refused a command (%s)
+#define IDS_PMNOMENU 443   // its items could not be put into the desktop's menu
 #define IDS_DOSERROR 20000  // + the DOS code, where the table has a text for it
 #define IDC_DESTDIR 200     // the Installation dialog's directory field
 #define IDC_DISKLABEL 12    // the insert-disk dialog's label and directory
@@ -240,6 +242,19 @@ LRESULT CALLBACK DDEWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // ---- progman_client.cpp: the Program Manager groups of the description -----------------------
 #define PM_GROUP_COMMAND_SIZE 128
 #define PM_ITEM_COMMAND_SIZE 200
+// What Program Manager made of the last BuildProgmanGroups, for the message that ends the
+// installation: the first command it refused (or that could not be formed), and whether it could
+// not put an item into the desktop's menu.
+struct ProgmanTally {
+  BOOL refused;
+  char command[PM_ITEM_COMMAND_SIZE];
+  BOOL noMenuEntry;
+};
+extern ProgmanTally ProgmanCounts;
+// A field of a command as Program Manager reads it: quoted when it holds a separator of the
+// command syntax or a blank (always when quoted is set), a quote inside doubled. FALSE when the
+// result does not fit in size.
+BOOL QuoteCommandField(LPCSTR text, BOOL quoted, LPSTR out, int size);
 void WriteProgmanWindow();
 BOOL ItemCommandLine(LPCSTR programFile, LPSTR commandLine, int size);
 HWND PmStartGroup(LPCSTR name, BOOL replace);

@@ -86,12 +86,22 @@ LRESULT CALLBACK APPWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-// The closing message: complete only when every file was copied; otherwise it says what was
-// not installed, with the stop icon of a failure.
+// The closing message: complete only when every file was copied and Program Manager carried out
+// every command; otherwise it says what was not installed, with the stop icon of a failure.
 static void TellCopyEnd(BOOL ranThrough) {
-  char format[TEXT_SIZE], caption[TEXT_SIZE], text[2 * TEXT_SIZE];
+  char format[TEXT_SIZE], caption[TEXT_SIZE], text[2 * TEXT_SIZE + PM_ITEM_COMMAND_SIZE];
+  if (ranThrough && CopyCounts.failed == 0 && ProgmanCounts.refused) {
+    wsprintf(text, LoadText(IDS_PMREFUSED, format), ProgmanCounts.command);
+    MessageBox(nullptr, text, SETUP_CAPTION, MB_OK | MB_ICONSTOP);
+    return;
+  }
   if (ranThrough && CopyCounts.failed == 0) {
-    MessageBox(nullptr, LoadText(IDS_COMPLETE, nullptr), SETUP_CAPTION, MB_OK);
+    lstrcpy(text, LoadText(IDS_COMPLETE, nullptr));
+    if (ProgmanCounts.noMenuEntry) {
+      lstrcat(text, "\n");
+      lstrcat(text, LoadText(IDS_PMNOMENU, nullptr));
+    }
+    MessageBox(nullptr, text, SETUP_CAPTION, ProgmanCounts.noMenuEntry ? MB_OK | MB_ICONEXCLAMATION : MB_OK);
     return;
   }
   if (ranThrough) {

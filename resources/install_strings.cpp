@@ -35,6 +35,8 @@ const W16StringEntry kInstallStrings[] = {
     {IDS_STOPPED,
      "Installation stopped: %d file(s) were copied; the others were not installed."},
     {IDS_INCOMPLETE, "Application installation is incomplete: %d file(s) could not be copied."},
+    {IDS_PMREFUSED, "The files are installed, but Program Manager refused a command:\n%s"},
+    {IDS_PMNOMENU, "Program Manager could not put the items into the desktop's menu."},
     {IDS_DOSERROR, "DOS Error #%d"},
     {IDS_DOSERROR + 2, "File not found; unable to copy file"},
     {IDS_DOSERROR + 3, "Path not found; unable to copy file"},

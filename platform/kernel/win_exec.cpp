@@ -94,7 +94,14 @@ namespace w16::kernel {
 
 std::vector<std::string> CommandWords(const std::string& line) {
   std::vector<std::string> words;
-  size_t i = 0;
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos) return words;
+  if (line[i] == '"') {
+    size_t close = line.find('"', i + 1);
+    if (close == std::string::npos) close = line.size();
+    words.push_back(line.substr(i + 1, close - i - 1));
+    i = close + 1;
+  }
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     size_t j = i;

@@ -3,13 +3,19 @@
 // [,iconindex[,x,y[,defdir[,hotkey[,minimize]]]]]]]), DeleteGroup(name), Reload[(name)],
 // ExitProgman([save]). Names compare without case; numbers are decimal digits. The items that
 // AddItem adds go into the host desktop's menu too, and leave it with their group.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
+#include "kernel/win_exec.h"
 #include "progman.h"
+#include "session/session.h"
 
 ProgramGroup* ActiveGroup = nullptr;
 bool ExitRequested = false;
+bool MenuEntryFailed = false;
+HWND CommandClient = nullptr;
 
 namespace {
 
@@ -34,7 +40,7 @@ bool Optional(const std::vector<std::string>& args, size_t i, int def, int* valu
 
 // The program's name without directory and extension: the caption an item gets by default.
 std::string DefaultCaption(const std::string& commandLine) {
-  std::string program = commandLine.substr(0, commandLine.find(' '));
+  std::string program = CommandProgram(commandLine);
   size_t slash = program.find_last_of("\\:/");
   if (slash != std::string::npos) program = program.substr(slash + 1);
   program = program.substr(0, program.find('.'));
@@ -93,7 +99,7 @@ bool AddItem(const std::vector<std::string>& args) {
     ActiveGroup->items.pop_back();
     return false;
   }
-  WriteDesktopEntry(*ActiveGroup, ActiveGroup->items.size() - 1);
+  if (!WriteDesktopEntry(*ActiveGroup, ActiveGroup->items.size() - 1)) MenuEntryFailed = true;
   if (ActiveGroup->window) InvalidateRect(ActiveGroup->window, nullptr, TRUE);
   return true;
 }
@@ -131,9 +137,14 @@ bool Reload(const std::vector<std::string>& args) {
   return true;
 }
 
+// Program Manager ends only for the program that started it, as an installer that found none
+// running expects; one that was running before (the user's, as the shell was) stays open, its
+// groups saved already with every change.
 bool ExitProgman(const std::vector<std::string>& args) {
   int save = 0;
   if (args.size() > 1 || !Optional(args, 0, 0, &save)) return false;
+  pid_t asking = CommandClient ? w16::session::ProcessOfWindow(CommandClient) : 0;
+  if (asking == 0 || asking != getppid()) return true;
   if (save) {
     SaveSettings();
     SaveGroupList();
@@ -143,6 +154,11 @@ bool ExitProgman(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+std::string CommandProgram(const std::string& commandLine) {
+  std::vector<std::string> words = w16::kernel::CommandWords(commandLine);
+  return words.empty() ? std::string() : words[0];
+}
 
 bool ExecuteCommand(const DdeCommand& c) {
   const char* name = c.name.c_str();

@@ -1,7 +1,7 @@
 // The command strings of DDE execute: "[CreateGroup(Accessories)][AddItem(x.exe,"A, B",,0)]".
 // A command is a name in brackets with an optional list of arguments in parentheses; an
-// argument is quoted (and may then hold commas, parentheses and brackets) or runs to the next
-// comma or closing parenthesis, without the blanks around it. Blanks between commands are
+// argument is quoted (and may then hold commas, parentheses, brackets, blanks and, doubled, a
+// quote) or runs to the next comma or closing parenthesis, without the blanks around it. Blanks between commands are
 // allowed; anything else is an error, and so is a text with no command at all.
 #include <cctype>
 
@@ -23,10 +23,15 @@ bool Argument(Cursor& c, std::string* arg) {
   c.Blanks();
   arg->clear();
   if (c.Peek() == '"') {
-    size_t close = c.s.find('"', c.i + 1);
-    if (close == std::string::npos) return false;
-    *arg = c.s.substr(c.i + 1, close - c.i - 1);
-    c.i = close + 1;
+    for (++c.i;; ++c.i) {
+      if (c.End()) return false;
+      if (c.Peek() == '"') {
+        if (c.i + 1 >= c.s.size() || c.s[c.i + 1] != '"') break;
+        ++c.i;  // a doubled quote is one quote of the text
+      }
+      *arg += c.Peek();
+    }
+    ++c.i;
     c.Blanks();
     return c.Peek() == ',' || c.Peek() == ')';
   }

@@ -1,7 +1,8 @@
 // The DDE server of the main window, for application and topic "PROGMAN": an initiate naming
 // them (or either left open) is acknowledged with our atoms; an execute's commands are carried
-// out and acknowledged, positively when all of them succeeded, with the client's block handed
-// back; a terminate is answered. After ExitProgman the conversations end and so does the program.
+// out and acknowledged, positively when all of them succeeded (with PM_NO_MENU_ENTRY when an item
+// could not go into the desktop's menu), with the client's block handed back; a terminate is
+// answered. After an ExitProgman carried out the conversations end and so does the program.
 #include <algorithm>
 #include <cstring>
 
@@ -47,8 +48,13 @@ bool DdeServerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DDE_EXECUTE: {
       HGLOBAL commands = HIWORD(lParam);
       bool known = std::find(clients.begin(), clients.end(), client) != clients.end();
+      MenuEntryFailed = false;
+      CommandClient = client;
       bool ok = known && ExecuteCommands(BlockText(commands));
-      PostMessage(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(hwnd), MAKELONG(ok ? DDE_FACK : 0, commands));
+      CommandClient = nullptr;
+      // Done, but not in the desktop's menu: the acknowledgement says so in its return code.
+      WORD status = ok ? (MenuEntryFailed ? DDE_FACK | PM_NO_MENU_ENTRY : DDE_FACK) : 0;
+      PostMessage(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(hwnd), MAKELONG(status, commands));
       if (ExitRequested) {
         EndConversations();
         DestroyWindow(hwnd);

@@ -2,16 +2,21 @@
 // $XDG_DATA_HOME/applications, with its caption, its icon as a PNG file and a command line that
 // starts its program as StartItem does: the layer's host file of the program, in the item's
 // folder, with the layer's drives. The command line comes from another program, so every
-// argument is quoted as the desktop entry format asks, and nothing of it reaches a shell.
+// argument is quoted as the desktop entry format asks, and none of it reaches a shell as code:
+// the layer's settings go through a fixed script as its arguments, so that no character of a
+// path can be taken for a setting, an option or a word of the script.
 // The files of a group are named veltamo-progman-<file>-<tag>-<n>: <file> the group file's
 // name, <tag> a hash of that file's host path (another layer root has other groups), <n> the
 // item's number; deleting or replacing the group removes them.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -102,30 +107,34 @@ bool HasControl(const std::string& text) {
   return false;
 }
 
-// The Exec line of an item, or empty when its program cannot be found on the layer's drives.
-// The layer's own settings of where its drives are go along, so that the program sees the
-// drives this Program Manager sees.
-std::string ExecLine(const ProgramItem& item) {
-  std::vector<std::string> words = w16::kernel::CommandWords(item.commandLine);
-  std::string program;
-  if (words.empty() || HasControl(item.commandLine) || w16::kernel::FindProgramFile(words[0], &program) != 0 ||
+// Exports the NAME=VALUE words before "--", then runs the words after it: the launcher of an
+// entry whose program needs the layer's settings. It is the same text in every entry; what
+// varies comes only as its arguments.
+const char kLauncher[] = "while [ \"$1\" != -- ]; do export \"$1\"; shift; done; shift; exec \"$@\"";
+
+// The host file of the item's program, or empty when it cannot be found on the layer's drives.
+std::string ProgramFile(const ProgramItem& item) {
+  std::string program = CommandProgram(item.commandLine);
+  if (program.empty() || HasControl(item.commandLine) || w16::kernel::FindProgramFile(program, &program) != 0 ||
       access(program.c_str(), X_OK) != 0)
     return {};
+  return program;
+}
+
+// The Exec line that starts the program with the item's arguments. The layer's own settings of
+// where its drives are go along, so that the program sees the drives this Program Manager sees.
+std::string ExecLine(const ProgramItem& item, const std::string& program) {
+  std::vector<std::string> words = w16::kernel::CommandWords(item.commandLine);
   std::vector<std::string> command;
-  std::vector<std::string> settings;
   std::vector<std::string> names{"W16_ROOT"};
   for (char drive = 'A'; drive <= 'Z'; ++drive) names.push_back(std::string("W16_DRIVE_") + drive);
   for (const std::string& name : names) {
     std::string value = Variable(name.c_str());
-    if (value.empty()) continue;
-    std::string setting = name;
-    setting += '=';
-    settings.push_back(setting.append(value));
+    if (value.empty() || HasControl(value)) continue;
+    if (command.empty()) command = {"/bin/sh", "-c", kLauncher, "veltamo-progman"};
+    command.push_back(name + "=" + value);
   }
-  if (!settings.empty()) {
-    command.push_back("env");
-    command.insert(command.end(), settings.begin(), settings.end());
-  }
+  if (!command.empty()) command.push_back("--");
   command.push_back(program);
   for (size_t i = 1; i < words.size(); ++i) command.push_back(Utf8(words[i]));
   std::string line;
@@ -134,6 +143,14 @@ std::string ExecLine(const ProgramItem& item) {
     line += ExecArgument(word);
   }
   return line;
+}
+
+// The window class the layer's windows of that program have on the host (the name of its file,
+// as the desktop backend gives it), so that a dock groups them with the entry.
+std::string WindowClassOf(const std::string& program) {
+  std::error_code error;
+  fs::path real = fs::canonical(program, error);
+  return (error ? fs::path(program) : real).filename().string();
 }
 
 // The host folder the item's program starts in: its default directory or its program's folder,
@@ -148,19 +165,34 @@ std::string StartFolder(const ProgramItem& item) {
   return host;
 }
 
-// Written whole under another name, then renamed: a menu never reads half an entry.
-bool WriteWhole(const fs::path& path, const std::string& text) {
+// A file is written whole under another name, then renamed: a menu never reads half an entry,
+// and a full or read-only folder keeps nothing of it. False, with errno, when it failed.
+template <class Write>
+bool WriteWhole(const fs::path& path, Write write) {
   fs::path part = path;
   part += ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) return false;
+  bool written = write(part);
+  int error = errno;
+  struct stat st;
+  if (written && (stat(part.c_str(), &st) != 0 || st.st_size == 0)) written = false, error = ENOSPC;
+  if (written && std::rename(part.c_str(), path.c_str()) != 0) written = false, error = errno;
+  if (!written) {
+    unlink(part.c_str());
+    errno = error ? error : EIO;
   }
-  std::error_code error;
-  fs::rename(part, path, error);
-  if (error) fs::remove(part, error);
-  return !error;
+  return written;
+}
+
+bool WriteText(const fs::path& path, const std::string& text) {
+  return WriteWhole(path, [&text](const fs::path& part) {
+    FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    int error = errno;
+    if (std::fclose(f) != 0) return false;
+    errno = error;
+    return ok;
+  });
 }
 
 void RemoveStartingWith(const fs::path& folder, const std::string& prefix) {
@@ -173,15 +205,17 @@ void RemoveStartingWith(const fs::path& folder, const std::string& prefix) {
 
 }  // namespace
 
-void WriteDesktopEntry(const ProgramGroup& group, size_t index) {
-  if (index >= group.items.size()) return;
+bool WriteDesktopEntry(const ProgramGroup& group, size_t index) {
+  if (index >= group.items.size()) return true;
   const ProgramItem& item = group.items[index];
-  std::string exec = ExecLine(item);
-  if (exec.empty()) return;  // nothing the desktop could start
+  std::string program = ProgramFile(item);
+  if (program.empty()) return true;  // nothing the desktop could start
   std::string base = GroupPrefix(group) + std::to_string(index + 1);
+  fs::path entry = ApplicationsFolder() / (base + ".desktop"), icon = IconFolder() / (base + ".png");
   std::error_code error;
   fs::create_directories(ApplicationsFolder(), error);
-  fs::create_directories(IconFolder(), error);
+  if (!error) fs::create_directories(IconFolder(), error);
+  if (error) errno = error.value();
 
   std::string groupName = EntryValue(Utf8(group.name));
   std::string text = "# An item of a Program Manager group, written by veltamo-progman, which\n"
@@ -192,12 +226,24 @@ void WriteDesktopEntry(const ProgramGroup& group, size_t index) {
   };
   key("Name", EntryValue(Utf8(item.caption)));
   key("Comment", std::string("Program Manager group ").append(groupName));
-  key("Exec", EntryValue(exec));
+  key("Exec", EntryValue(ExecLine(item, program)));
   key("Path", EntryValue(StartFolder(item)));
   key("Terminal", "false");
-  fs::path icon = IconFolder() / (base + ".png");
-  if (W16WriteIconPng(ItemIcon(item), icon.c_str(), 1, 32)) key("Icon", EntryValue(icon.string()));
-  WriteWhole(ApplicationsFolder() / (base + ".desktop"), text);
+  key("StartupWMClass", EntryValue(WindowClassOf(program)));
+  key("Icon", EntryValue(icon.string()));
+  HICON image = ItemIcon(item);
+  bool written = !error &&
+                 WriteWhole(icon, [image](const fs::path& part) { return W16WriteIconPng(image, part.c_str(), 1, 32) != 0; }) &&
+                 WriteText(entry, text);
+  if (written) return true;
+  // Neither half of an item stays: an icon without its entry is litter, an entry without its
+  // icon a blank in the menu.
+  std::string why = std::strerror(errno);
+  fs::remove(icon, error);
+  fs::remove(entry, error);
+  std::fprintf(stderr, "veltamo-progman: the desktop's menu entry of \"%s\" could not be written in %s: %s\n",
+               Utf8(item.caption).c_str(), ApplicationsFolder().c_str(), why.c_str());
+  return false;
 }
 
 void RemoveDesktopEntries(const ProgramGroup& group) {

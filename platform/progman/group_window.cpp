@@ -85,7 +85,7 @@ const ProgramItem* ItemAt(HWND hwnd, POINT pt) {
 
 HICON ItemIcon(const ProgramItem& item) {
   const std::string& line = item.commandLine;
-  std::string file = item.iconPath.empty() ? line.substr(0, line.find(' ')) : item.iconPath;
+  std::string file = item.iconPath.empty() ? CommandProgram(line) : item.iconPath;
   HICON icon = ExtractIcon(Instance, file.c_str(), static_cast<UINT>(item.iconIndex));
   return reinterpret_cast<uintptr_t>(icon) > 1 ? icon : LoadIcon(nullptr, IDI_APPLICATION);
 }
@@ -139,7 +139,7 @@ void ShowGroup(ProgramGroup* group, int command) {
 
 std::string ItemDirectory(const ProgramItem& item) {
   if (!item.defaultDir.empty()) return item.defaultDir;
-  std::string program = item.commandLine.substr(0, item.commandLine.find(' '));
+  std::string program = CommandProgram(item.commandLine);
   size_t slash = program.find_last_of('\\');
   if (slash == std::string::npos) return {};
   return program.substr(0, slash == 2 && program[1] == ':' ? 3 : slash);

@@ -43,8 +43,13 @@ void SaveGroupList();
 // Each command in order; false at the first that fails (the rest are not carried out).
 bool ExecuteCommands(const std::string& text);
 bool ExecuteCommand(const DdeCommand& command);
+// The program a command line starts: its first word, which may be quoted to hold blanks.
+std::string CommandProgram(const std::string& commandLine);
 extern ProgramGroup* ActiveGroup;  // where AddItem puts its item
 extern bool ExitRequested;  // ExitProgman was carried out: end after the acknowledgement
+// A command carried out since this was cleared could not put its item into the desktop's menu.
+extern bool MenuEntryFailed;
+extern HWND CommandClient;  // the client whose execute is being carried out; none for our own
 
 // ---- The DDE server (dde_server.cpp) ---------------------------------------------------------
 // The main window's DDE messages; true when msg was one of them.
@@ -71,8 +76,8 @@ HICON ItemIcon(const ProgramItem& item);
 
 // ---- The groups in the host desktop's menu (desktop_entries.cpp) ---------------------------
 // A desktop entry and its icon for the index-th item of the group; none when its program is not
-// found. Failures to write are not reported: the group itself is Program Manager's work.
-void WriteDesktopEntry(const ProgramGroup& group, size_t index);
+// found. False, said on stderr, when they could not be written (nothing of them is left then).
+bool WriteDesktopEntry(const ProgramGroup& group, size_t index);
 void RemoveDesktopEntries(const ProgramGroup& group);  // of every item of the group
 
 extern const W16Program kProgmanProgram;

@@ -1,8 +1,11 @@
 // Other programs' top-level windows as their records show them, and the previous instance of
 // this program: another live program of the session with the same module name.
+#include <unistd.h>
+
 #include <w16/kernel.h>
 
 #include "session_internal.h"
+#include "user/user_internal.h"
 
 namespace w16::session {
 
@@ -40,6 +43,12 @@ HWND FindForeignWindow(LPCSTR className, LPCSTR title) {
     }
   }
   return nullptr;
+}
+
+pid_t ProcessOfWindow(HWND hwnd) {
+  if (user::Find(hwnd)) return getpid();
+  Record owner;
+  return OwnerOf(hwnd, &owner) ? owner.pid : 0;
 }
 
 HINSTANCE PreviousInstance(const char* moduleName) {

@@ -1,6 +1,7 @@
 // This program's membership of the session: the folder (W16_SESSION, else
-// $XDG_RUNTIME_DIR/w16, else /tmp/w16-$UID; private to the user or refused), the claimed range
-// of window handles, the socket and the record, and leaving at exit.
+// $XDG_RUNTIME_DIR/w16, else /tmp/w16-$UID, else one in the user's cache folder; private to the
+// user or refused), the claimed range of window handles, the socket and the record, and leaving
+// at exit.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/host.h"
 #include "session_internal.h"
@@ -28,25 +30,53 @@ Membership& M() {
   return *m;
 }
 
-std::string ChooseFolder() {
-  if (const char* s = std::getenv("W16_SESSION"); s && *s) return s;
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) return std::string(run) + "/w16";
-  return "/tmp/w16-" + std::to_string(getuid());
-}
-
+// Whether the folder is ours and private, made when missing; said on stderr when it is not.
 bool FolderIsPrivate(const std::string& folder) {
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "w16: cannot create the session folder %s; running alone\n", folder.c_str());
+    std::fprintf(stderr, "w16: cannot create the session folder %s\n", folder.c_str());
     return false;
   }
   struct stat st;
   if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
       (st.st_mode & 077) != 0) {
-    std::fprintf(stderr, "w16: the session folder %s is not a folder private to this user; running alone\n",
-                 folder.c_str());
+    std::fprintf(stderr, "w16: the session folder %s is not a folder private to this user\n", folder.c_str());
     return false;
   }
   return true;
+}
+
+// Where the programs of this user and machine meet when the usual folder cannot be had (another
+// user made /tmp/w16-UID, or opened it to others): the same for all of them, as each makes the
+// same choice. The machine's name keeps apart the sessions of a home shared between machines.
+std::string FallbackFolder() {
+  std::string cache;
+  if (const char* c = std::getenv("XDG_CACHE_HOME"); c && c[0] == '/') {
+    cache = c;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    cache = std::string(home) + "/.cache";
+  } else {
+    return {};
+  }
+  mkdir(cache.c_str(), 0700);  // the usual mode of a cache folder; an existing one is left as it is
+  char host[256] = "";
+  if (gethostname(host, sizeof host - 1) != 0 || !host[0]) std::strcpy(host, "localhost");
+  return cache + "/w16-session-" + host;
+}
+
+// W16_SESSION when set (used as it is, or not at all); else $XDG_RUNTIME_DIR/w16, else
+// /tmp/w16-UID, else the fallback folder. Empty when none is private to this user.
+std::string ChooseFolder() {
+  if (const char* s = std::getenv("W16_SESSION"); s && *s) return FolderIsPrivate(s) ? s : "";
+  std::string usual;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+    usual = std::string(run) + "/w16";
+  else
+    usual = "/tmp/w16-" + std::to_string(getuid());
+  if (FolderIsPrivate(usual)) return usual;
+  std::string fallback = FallbackFolder();
+  if (fallback.empty() || !FolderIsPrivate(fallback)) return "";
+  std::fprintf(stderr, "w16: the programs meet in %s instead\n", fallback.c_str());
+  return fallback;
 }
 
 std::string RangeFile(int k) { return M().folder + "/range-" + std::to_string(k); }
@@ -122,7 +152,10 @@ bool Join() {
   m.tried = true;
   host::Backend();  // chosen now, on the program's thread: the listener only wakes it
   m.folder = ChooseFolder();
-  if (!FolderIsPrivate(m.folder)) return false;
+  if (m.folder.empty()) {
+    std::fprintf(stderr, "w16: no session folder private to this user; running alone\n");
+    return false;
+  }
   m.range = ClaimRange();
   if (m.range < 0) {
     std::fprintf(stderr, "w16: the session %s is full; running alone\n", m.folder.c_str());

@@ -141,7 +141,7 @@ std::vector<Record> ReadPeers() {
     text << file.rdbuf();
     Record r;
     bool parsed = file && ParseRecord(text.str(), &r);
-    if (!ProcessAlive(pid)) {
+    if (!ProcessAlive(pid) || !PeerServes(pid)) {
       RemovePeerFiles(pid, parsed ? r.range : -1);  // the program died without leaving
       continue;
     }

@@ -4,6 +4,8 @@
 // A program joins the session lazily, the first time any of these is used; when the session
 // folder cannot be used the program runs alone and these answer as for an empty session.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +52,10 @@ void BroadcastToForeign(UINT msg, WPARAM wParam, LPARAM lParam, bool post);
 // the session has it, else result holds what the function returned there.
 using user::WindowOp;
 bool CallForeign(HWND hwnd, WindowOp op, int argument, BOOL* result);
+
+// The process of the program that has this window: this one for a window of its own, another
+// program's for one of the session; 0 for a window that no program has.
+pid_t ProcessOfWindow(HWND hwnd);
 
 // The link through which USER reaches these functions.
 const user::SessionLink& Link();

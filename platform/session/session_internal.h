@@ -78,6 +78,9 @@ constexpr uint32_t kMaxFrame = 16u << 20;
 bool WriteFrame(int fd, const std::string& frame);
 bool ReadFrame(int fd, std::string* frame);  // false at the end, on an error or an oversize frame
 int ConnectToPeer(pid_t pid);  // -1 when it does not answer
+// Whether the program still takes connections on its socket: one that has ended has closed it,
+// also while, not yet reaped (a zombie), kill(pid, 0) still finds it.
+bool PeerServes(pid_t pid);
 
 // Requests between programs; a sent message and a call are answered with the result (8 bytes).
 enum class RequestKind : uint8_t { Send = 1, Post = 2, Call = 3 };

@@ -109,6 +109,20 @@ bool ReadFrame(int fd, std::string* frame) {
   return ReadAll(fd, frame->data(), n);
 }
 
+bool PeerServes(pid_t pid) {
+  std::string path = PeerFile(pid, ".sock");
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (path.size() >= sizeof addr.sun_path) return false;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return true;  // we cannot ask: it is not taken for gone
+  // A full backlog is a program too busy to accept, not one that has gone.
+  bool serves = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 || errno == EAGAIN;
+  close(fd);
+  return serves;
+}
+
 int ConnectToPeer(pid_t pid) {
   std::string path = PeerFile(pid, ".sock");
   sockaddr_un addr{};

@@ -17,3 +17,7 @@
 // The status word of WM_DDE_ACK, in its low word of lParam.
 #define DDE_FACK 0x8000
 #define DDE_FBUSY 0x4000
+#define DDE_APPSTATUS 0x00FF  // the server's own return code
+// Our Program Manager's return code on a positive acknowledgement: the command was carried out,
+// but the item's entry in the host desktop's menu could not be written.
+#define PM_NO_MENU_ENTRY 0x0001

@@ -1,7 +1,7 @@
 // A user's whole installation, with one layer root and one session for every program: the real
 // installer runs from the distribution disks with a script answering its dialogs and builds the
-// "Veltamo" group over DDE in our Program Manager, either one already running or one it starts;
-// Program Manager, started again, shows the item with the calendar's own icon, and a
+// "Veltamo" group over DDE in our Program Manager, either one already running (which stays open)
+// or one it starts (which it then tells to exit); Program Manager, started again, shows the item with the calendar's own icon, and a
 // double-click on it starts the installed calendar. The item is in the desktop's menu as well,
 // and the desktop's launcher starts the calendar from there.
 #include <sys/stat.h>
@@ -151,11 +151,16 @@ const W16IconImage& CalendarIcon() {
 
 TEST_F(InstallProgmanTest, IntoARunningProgramManagerWhoseItemThenStartsTheCalendar) {
   pid_t progman = Start(PROGMAN);
-  ASSERT_NE(WaitForWindow("Progman", "Program Manager"), nullptr);
+  HWND running = WaitForWindow("Progman", "Program Manager");
+  ASSERT_NE(running, nullptr);
   EXPECT_EQ(Install(), 1);
-  EXPECT_EQ(WaitExit(progman), 0);  // told to save and exit when the groups were built
+  // The user's Program Manager stays open, as the shell's did, enabled again and with the group.
+  EXPECT_EQ(FindWindow("Progman", "Program Manager"), running);
+  EXPECT_TRUE(IsWindowEnabled(running));
   ExpectInstalledFiles();
   ExpectGroup();
+  PostMessage(running, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitExit(progman), 0);
 
   // Started again, Program Manager shows the group with the item and the calendar's icon.
   std::string picture = temp_ + "/progman.png", log = temp_ + "/progman.log";
