@@ -62,6 +62,31 @@ BOOL CALLBACK WSERRORDLG(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
+void ProposeSiblingDisk(char designator, LPSTR directory) {
+  if (DosIsDirectory(directory)) return;
+  char key[2] = {designator, 0}, value[MAX_DIR + 1], folder[MAX_DIR + 1], disks[TEXT_SIZE];
+  if (!InfGetValue(nullptr, LoadText(IDS_DISKS, disks), key, value, sizeof value)) return;
+  InfGetField(value, 1, folder, sizeof folder);
+  if (!folder[0] || folder[0] != '.') return;  // an absolute folder has no sibling
+  char sibling[MAX_SPEC + 1];
+  lstrcpyn(sibling, SourceDir, sizeof sibling);
+  TrimToDirectory(sibling);
+  if (AppendPathName(sibling, sizeof sibling, folder) && DosIsDirectory(sibling))
+    lstrcpy(directory, sibling);
+}
+
+void TellFolderRefused(LPCSTR directory, LPCSTR fileName) {
+  char format[TEXT_SIZE], text[TEXT_SIZE + 2 * MAX_SPEC + MAX_FILENAME], caption[TEXT_SIZE];
+  if (DosIsDirectory(directory))
+    wsprintf(text, LoadText(IDS_NOTINFOLDER, format), fileName, directory);
+  else
+    wsprintf(text, LoadText(IDS_NOFOLDER, format), directory);
+  // The caption of the dialog it comes back to.
+  if (!InfLookup("dialog.caption", caption, sizeof caption)) lstrcpy(caption, SETUP_CAPTION);
+  MessageBeep(0);
+  MessageBox(GetActiveWindow(), text, caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
 int PromptForDisk(char designator, LPSTR directory) {
   diskDesignator = designator;
   diskDirectory = directory;

@@ -21,6 +21,8 @@ BOOL PumpMessages() {
 
 CopyTally CopyCounts;
 static BOOL entryFailed;  // the entry in hand was passed over after an error
+static BOOL diskConfirmed;  // the insert-disk dialog was answered with OK for the entry in hand
+static char entryFile[MAX_DIR + 1];  // the file name of the entry in hand
 
 WORD CALLBACK InstallCopyCallback(WORD kind, WORD value, LPSTR text) {
   char field[MAX_DIR + 1];
@@ -36,6 +38,9 @@ WORD CALLBACK InstallCopyCallback(WORD kind, WORD value, LPSTR text) {
     case CB_PROGRESS:
       if (value == 0) {
         entryFailed = FALSE;
+        diskConfirmed = FALSE;
+        InfGetField(text, 1, field, sizeof field);
+        lstrcpyn(entryFile, FileNamePart(field), sizeof entryFile);
         if (InfGetField(text, 2, field, sizeof field)) {
           char format[TEXT_SIZE];
           ProSetText(IDC_PROLINE2, LoadText(IDS_COPYING, format), field);
@@ -46,8 +51,14 @@ WORD CALLBACK InstallCopyCallback(WORD kind, WORD value, LPSTR text) {
         ProAdvance(1);
       }
       return PumpMessages() ? 1 : 0;
-    case CB_DISK:
-      return WORD(PromptForDisk(char(value), text));
+    case CB_DISK: {
+      // Asked again for the same entry: the folder confirmed last time did not hold the file.
+      if (diskConfirmed) TellFolderRefused(text, entryFile);
+      ProposeSiblingDisk(char(value), text);
+      WORD answer = WORD(PromptForDisk(char(value), text));
+      diskConfirmed = answer == CB_RETRY;
+      return answer;
+    }
     case CB_FILTER:
       InfGetField(text, 1, field, sizeof field);
       return FileNamePart(field)[0] == '*' ? 0 : 1;

@@ -140,6 +140,8 @@ WORD CopyOneSpec(LPCSTR sourcePath, LPCSTR destinationDir);
 #define IDS_INCOMPLETE 441  // and one that went on past files it could not copy (%d of them)
 #define IDS_PMREFUSED 442  // Program Manager refused a command (%s)
 #define IDS_PMNOMENU 443   // its items could not be put into the desktop's menu
+#define IDS_NOTINFOLDER 444  // why a disk folder confirmed with OK was asked for again
+#define IDS_NOFOLDER 445
 #define IDS_DOSERROR 20000  // + the DOS code, where the table has a text for it
 #define IDC_DESTDIR 200     // the Installation dialog's directory field
 #define IDC_DISKLABEL 12    // the insert-disk dialog's label and directory
@@ -226,6 +228,11 @@ BOOL PumpMessages();
 void CopyErrorText(WORD code, LPCSTR name, LPSTR message);  // ERROR_TEXT_SIZE, cut to fit
 int ShowCopyError(WORD code, LPCSTR name);  // 0 Exit, 1 Ignore, 2 Retry
 int PromptForDisk(char designator, LPSTR directory);  // 2 OK, 1 Cancel, 0 not run
+// A relative disk folder that is not below SourceDir but beside it (Install run from inside DISK1
+// with DISK2 its sibling): directory becomes that sibling, when it exists.
+void ProposeSiblingDisk(char designator, LPSTR directory);
+// Says why the folder confirmed with OK did not do: it does not exist, or the file is not there.
+void TellFolderRefused(LPCSTR directory, LPCSTR fileName);
 BOOL CALLBACK WSDISKDLG(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL CALLBACK WSERRORDLG(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 

@@ -37,6 +37,8 @@ const W16StringEntry kInstallStrings[] = {
     {IDS_INCOMPLETE, "Application installation is incomplete: %d file(s) could not be copied."},
     {IDS_PMREFUSED, "The files are installed, but Program Manager refused a command:\n%s"},
     {IDS_PMNOMENU, "Program Manager could not put the items into the desktop's menu."},
+    {IDS_NOTINFOLDER, "%s is not in %s; insert the disk that holds it, or type its folder."},
+    {IDS_NOFOLDER, "There is no folder %s; type the folder of the disk."},
     {IDS_DOSERROR, "DOS Error #%d"},
     {IDS_DOSERROR + 2, "File not found; unable to copy file"},
     {IDS_DOSERROR + 3, "Path not found; unable to copy file"},
