@@ -24,6 +24,9 @@ TEST(DdeCommands, ParseIntoNamesAndArguments) {
        {{"showgroup", {"Main", "2"}}, {"Reload", {}}, {"exitprogman", {}}}},
       {"[ deletegroup ( My Group ) ]", true, {{"deletegroup", {"My Group"}}}},
       {"[additem(,)]", true, {{"additem", {"", ""}}}},
+      {"[additem(\"\"\"C:\\MY APPS\\X.EXE\"\" /a\",\"\",\"say \"\"hi\"\"\")]", true,
+       {{"additem", {"\"C:\\MY APPS\\X.EXE\" /a", "", "say \"hi\""}}}},
+      {"[creategroup(\"x\"\")]", false, {}},
       {"", false, {}},
       {"   ", false, {}},
       {"creategroup(x)", false, {}},
@@ -42,3 +45,13 @@ TEST(DdeCommands, ParseIntoNamesAndArguments) {
 }
 
 }  // namespace
+
+// The program of an item's command line is its first word, which may be quoted to hold blanks;
+// the other words split at blanks as they always did.
+TEST(DdeCommands, TheProgramIsTheFirstWordQuotedOrNot) {
+  EXPECT_EQ(CommandProgram("C:\\VELTAMO\\VELTAMO.EXE"), "C:\\VELTAMO\\VELTAMO.EXE");
+  EXPECT_EQ(CommandProgram("  \"C:\\MY APPS\\X.EXE\" a b"), "C:\\MY APPS\\X.EXE");
+  EXPECT_EQ(CommandProgram("C:\\X.EXE q\"uote b\""), "C:\\X.EXE");
+  EXPECT_EQ(CommandProgram("C:\\MY APPS\\X.EXE"), "C:\\MY");  // unquoted, the blank ends it
+  EXPECT_EQ(CommandProgram("   "), "");
+}
