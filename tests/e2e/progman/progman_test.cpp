@@ -3,6 +3,9 @@
 // acknowledgements, and finds the groups in progman.ini and the group files; a Program Manager
 // started again knows the groups from its files. The items it puts into the desktop's menu are
 // started as the desktop starts them.
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -226,3 +229,127 @@ TEST_F(ProgmanTest, ItemsGoIntoTheDesktopsMenuWordForWordAndLeaveWithTheirGroup)
   EXPECT_EQ(Execute(server, "[exitprogman(0)]"), DDE_FACK);
   EXPECT_EQ(WaitExit(progman), 0);
 }
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every character a host path may hold: the layer root, a drive's folder and the item's own
+// folder with "=", "%", quotes and blanks. The entry still starts the item's own program, with
+// its own words, in its folder, on the same drives; no word is taken for a setting ("A=B" once
+// made env run the item's first argument), a field code or a shell's.
+TEST_F(ProgmanTest, TheDesktopEntryStartsTheItemsOwnProgramWhateverItsPathsHold) {
+  std::string gio = e2e::FindProgram("gio");
+  if (gio.empty()) GTEST_SKIP() << "gio (libglib2.0-bin) is missing";
+  std::string root = temp_ + "/root =%\"q'", drive = temp_ + "/drive d=%'\" x";
+  fs::create_directories(root + "/drive_c/WINDOWS");
+  // Writes its words, its folder and the layer's settings it was given into a file beside it.
+  const char script[] =
+      "#!/bin/sh\nprintf '%s\\n' \"$@\" \"$(pwd)\" \"$W16_ROOT\" \"$W16_DRIVE_D\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n";
+  for (const char* folder : {"/A=B", "/MY APPS 100%"}) {
+    fs::create_directories(drive + folder);
+    std::ofstream(drive + folder + "/ARGS.EXE") << script;
+    fs::permissions(drive + folder + "/ARGS.EXE", fs::perms::owner_all);
+  }
+  setenv("W16_ROOT", root.c_str(), 1);
+  setenv("W16_DRIVE_D", drive.c_str(), 1);
+  pid_t progman = Start(PROGMAN);
+  setenv("W16_ROOT", root_.c_str(), 1);
+  unsetenv("W16_DRIVE_D");
+  ASSERT_NE(WaitForWindow("Progman", "Program Manager"), nullptr);
+  HWND server = Connect();
+  ASSERT_NE(server, nullptr);
+  for (const std::string& command :
+       {std::string("[creategroup(Odd)]"), std::string("[additem(D:\\A=B\\ARGS.EXE touch PWNED-EQ,Equals)]"),
+        std::string("[additem(\"\"\"D:\\MY APPS 100%\\ARGS.EXE\"\" %U a=b\",Blank)]")})
+    EXPECT_EQ(Execute(server, command), DDE_FACK) << command;
+
+  std::vector<std::string> entries = e2e::FilesStartingWith(Applications(), "veltamo-progman-odd-");
+  ASSERT_EQ(entries.size(), 2u);
+  struct Expected {
+    std::string folder;
+    std::vector<std::string> words;
+  } expected[] = {{drive + "/A=B", {"touch", "PWNED-EQ"}}, {drive + "/MY APPS 100%", {"%U", "a=b"}}};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Expected& e = expected[i];
+    SCOPED_TRACE(e.folder);
+    std::string entry = Applications() + "/" + entries[i];
+    auto keys = e2e::ReadDesktopEntry(entry);
+    EXPECT_EQ(keys["Path"], e.folder);
+    EXPECT_EQ(keys["StartupWMClass"], "ARGS.EXE");  // the name of its file, as its windows' class
+    std::string told = e.folder + "/ARGS.EXE.out";
+    EXPECT_EQ(e2e::RunTool({gio, "launch", entry}).status, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(told); }, 10000)) << "the item's program did not start";
+    std::vector<std::string> wanted = e.words;
+    wanted.insert(wanted.end(), {e.folder, root, drive});
+    std::vector<std::string> words;
+    std::ifstream in(told);
+    for (std::string line; std::getline(in, line);) words.push_back(line);
+    EXPECT_EQ(words, wanted);
+    EXPECT_FALSE(fs::exists(e.folder + "/PWNED-EQ"));
+  }
+  EXPECT_EQ(Execute(server, "[exitprogman(0)]"), DDE_FACK);
+  EXPECT_EQ(WaitExit(progman), 0);
+}
+
+// A menu folder that is full, or read-only: the group and its item are made, but nothing of a
+// menu entry stays behind (no empty icon, no half-written entry), and Program Manager says so on
+// stderr and in its acknowledgement's return code.
+class MenuFolder : public ProgmanTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    ProgmanTest::SetUp();
+    data_ = temp_ + "/data";
+    fs::create_directories(data_);
+    bool full = GetParam();
+    if (geteuid() != 0 || mount("tmpfs", data_.c_str(), "tmpfs", full ? 0 : MS_RDONLY, "size=64k") != 0)
+      GTEST_SKIP() << "a tmpfs cannot be mounted here (root is needed)";
+    mounted_ = true;
+    if (full) {
+      fs::create_directories(Applications());
+      fs::create_directories(Icons());
+      std::ofstream filler(data_ + "/filler", std::ios::binary);
+      std::string block(4096, 'x');
+      while (filler.write(block.data(), block.size())) {
+      }
+    }
+  }
+  void TearDown() override {
+    if (mounted_) umount2(data_.c_str(), MNT_DETACH);
+    ProgmanTest::TearDown();
+  }
+  std::string data_;
+  bool mounted_ = false;
+};
+
+TEST_P(MenuFolder, KeepsNothingOfAnEntryAndSaysSo) {
+  fs::create_directories(root_ + "/drive_c/TOOLS");
+  std::ofstream(root_ + "/drive_c/TOOLS/ARGS.EXE") << "#!/bin/sh\n";
+  fs::permissions(root_ + "/drive_c/TOOLS/ARGS.EXE", fs::perms::owner_all);
+  std::string errors = temp_ + "/progman.err";
+  pid_t progman = Start(PROGMAN, {}, errors);
+  ASSERT_NE(WaitForWindow("Progman", "Program Manager"), nullptr);
+  HWND server = Connect();
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(Execute(server, "[creategroup(Tools)]"), DDE_FACK);
+  EXPECT_EQ(Execute(server, "[additem(C:\\TOOLS\\ARGS.EXE,Args)]"), DDE_FACK | PM_NO_MENU_ENTRY);
+  EXPECT_EQ(Ini("Item1", "Caption", Ini("Groups", "Group1")), "Args");  // the item itself is made
+  for (const auto& entry : fs::recursive_directory_iterator(data_)) {
+    std::string name = entry.path().filename();
+    EXPECT_EQ(name.find("veltamo-progman-"), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(Execute(server, "[exitprogman(0)]"), DDE_FACK);
+  EXPECT_EQ(WaitExit(progman), 0);
+  EXPECT_NE(Slurp(errors).find("the desktop's menu entry of \"Args\" could not be written"), std::string::npos)
+      << Slurp(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(FullOrReadOnly, MenuFolder, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Full" : "ReadOnly"; });
+
+}  // namespace

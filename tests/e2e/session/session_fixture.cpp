@@ -1,6 +1,7 @@
 // The session tests' fixture: see session_fixture.h.
 #include "session_fixture.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -74,13 +75,16 @@ void SessionTest::TearDown() {
   std::filesystem::remove_all(temp_, ignored);
 }
 
-pid_t SessionTest::Start(const std::string& program, const std::vector<std::string>& args) {
+pid_t SessionTest::Start(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& errorsTo) {
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, temp_.c_str());
+  if (!errorsTo.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
   int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

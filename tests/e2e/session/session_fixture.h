@@ -27,8 +27,10 @@ class SessionTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts a program (host path) with arguments; the child inherits the test's environment.
-  pid_t Start(const std::string& program, const std::vector<std::string>& args = {});
+  // Starts a program (host path) with arguments; the child inherits the test's environment and,
+  // unless errorsTo names a file for it, the test's stderr.
+  pid_t Start(const std::string& program, const std::vector<std::string>& args = {},
+              const std::string& errorsTo = "");
   // The exit code, or -1 when it did not end within limitMs (it is killed then).
   int WaitExit(pid_t pid, int limitMs = 10000);
   // Handles messages of the test's window until done() holds; false after limitMs.
