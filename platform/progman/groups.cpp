@@ -29,8 +29,12 @@ int ReadInt(const char* section, const char* key, int def, const std::string& fi
   return std::atoi(v.c_str());
 }
 
+// A value the profile would read back changed (blanks at its ends trimmed, a pair of quotes
+// around it taken off, as a command line with a quoted program has) is kept in quotes of its own.
 bool Write(const char* section, const char* key, const std::string& value, const std::string& file) {
-  return WritePrivateProfileString(section, key, value.c_str(), file.c_str()) != FALSE;
+  auto changed = [](char c) { return c == '"' || c == '\'' || c == ' ' || c == '\t'; };
+  std::string kept = !value.empty() && (changed(value.front()) || changed(value.back())) ? "\"" + value + "\"" : value;
+  return WritePrivateProfileString(section, key, kept.c_str(), file.c_str()) != FALSE;
 }
 
 std::string WindowsPath(const std::string& name) {

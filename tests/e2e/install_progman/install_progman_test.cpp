@@ -4,7 +4,9 @@
 // or one it starts (which it then tells to exit); Program Manager, started again, shows the item with the calendar's own icon, and a
 // double-click on it starts the installed calendar. The item is in the desktop's menu as well,
 // and the desktop's launcher starts the calendar from there.
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -68,14 +70,23 @@ class InstallProgmanTest : public SessionTest {
     return path;
   }
 
-  // The installer with the proposed directory accepted and the completion message confirmed.
-  int Install() {
+  // The installer with the proposed directory accepted (or this one typed in its place) and the
+  // closing message confirmed; what it drew goes to log when one is named.
+  int Install(const std::string& destination = "", const std::string& log = "") {
+    std::string keys;
+    if (!destination.empty()) {
+      keys = "key";
+      for (int i = 0; i < 16; ++i) keys += " BACKSPACE";
+      keys += "\ntype " + destination + "\n";
+    }
     std::string script = Write("answers.txt",
-                               "wait Installation\n"
-                               "key ENTER\n"
-                               "wait Setup Application\n"
-                               "key ENTER\n");
-    return WaitExit(StartWith(temp_ + "/DISK1/INSTALL.EXE", {{"W16_SCRIPT", script}}), 60000);
+                               "wait Installation\n" + keys +
+                                   "key ENTER\n"
+                                   "wait Setup Application\n"
+                                   "key ENTER\n");
+    Settings settings{{"W16_SCRIPT", script}};
+    if (!log.empty()) settings.push_back({"W16_DRAWLOG", log});
+    return WaitExit(StartWith(temp_ + "/DISK1/INSTALL.EXE", settings), 60000);
   }
 
   static std::string Ini(const char* section, const char* key, const std::string& file = "progman.ini") {
@@ -263,6 +274,107 @@ TEST_F(InstallProgmanTest, TheItemIsInTheDesktopsMenuAndStartsTheCalendar) {
   ASSERT_TRUE(ReadPng(picture, &screen));
   POINT at{};
   EXPECT_FALSE(FindIcon(screen, CalendarIcon(), &at)) << "the calendar shows its window, not its icon";
+}
+
+}  // namespace
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A destination holding a comma, a parenthesis or a blank still gives a working item: the
+// installer quotes what Program Manager's command syntax needs, the item's command line names
+// the program whole, and its entry in the desktop's menu starts the installed calendar there.
+TEST_F(InstallProgmanTest, ADestinationWithACommaAParenthesisOrABlankGivesAWorkingItem) {
+  std::string gio = e2e::FindProgram("gio");
+  if (gio.empty()) GTEST_SKIP() << "gio (libglib2.0-bin) is missing";
+  fs::copy_file(PROGMAN, root_ + "/drive_c/WINDOWS/PROGMAN.EXE");
+  struct Case {
+    const char* destination;
+    const char* folder;        // on the host, below drive_c
+    const char* commandLine;   // of the item in its group file
+  } cases[] = {
+      {"C:\\MY,APPS", "MY,APPS", "C:\\MY,APPS\\VELTAMO.EXE"},
+      {"C:\\A)B", "A)B", "C:\\A)B\\VELTAMO.EXE"},
+      {"C:\\MY APPS", "MY APPS", "\"C:\\MY APPS\\VELTAMO.EXE\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    std::string log = temp_ + "/install.log";
+    EXPECT_EQ(Install(c.destination, log), 1);
+    EXPECT_TRUE(WaitGone("Progman"));
+    EXPECT_NE(Slurp(log).find("Application installation complete."), std::string::npos);
+    std::string file = Ini("Groups", "Group1");
+    EXPECT_EQ(Ini("Item1", "CommandLine", file), c.commandLine);
+    EXPECT_EQ(Ini("Item1", "Caption", file), "Veltamo Calendar");
+    std::vector<std::string> entries = e2e::FilesStartingWith(temp_ + "/data/applications", "veltamo-progman-veltamo-");
+    ASSERT_EQ(entries.size(), 1u);
+    std::string entry = temp_ + "/data/applications/" + entries[0];
+    std::string folder = root_ + "/drive_c/" + c.folder;
+    EXPECT_EQ(e2e::ReadDesktopEntry(entry)["Path"], folder);
+    EXPECT_EQ(e2e::ReadDesktopEntry(entry)["StartupWMClass"], "VELTAMO.EXE");
+    std::string picture = temp_ + "/menu.png";
+    fs::remove(picture);
+    EXPECT_EQ(e2e::RunTool({gio, "launch", entry}, {"W16_SNAPSHOT=" + picture}).status, 0);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return fs::exists(picture); }, 20000)) << "the calendar did not start";
+    EXPECT_TRUE(WaitGone("veltamoWClass"));
+    EXPECT_TRUE(fs::exists(folder + "/veltamo.ini") || fs::exists(root_ + "/drive_c/WINDOWS/veltamo.ini"));
+  }
+}
+
+// Where Program Manager cannot do what it is told, the installer does not call the installation
+// complete: a refused command is named; items that could not go into the desktop's menu are said.
+class ProgmanRefusing : public InstallProgmanTest {
+ protected:
+  void SetUp() override {
+    InstallProgmanTest::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "a read-only folder needs a read-only mount here (root is needed)";
+  }
+  void TearDown() override {
+    for (const std::string& m : mounts_) umount2(m.c_str(), MNT_DETACH);
+    InstallProgmanTest::TearDown();
+  }
+  // An empty read-only file system over the folder.
+  bool ReadOnly(const std::string& folder) {
+    fs::create_directories(folder);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) return false;
+    mounts_.push_back(folder);
+    return true;
+  }
+  std::vector<std::string> mounts_;
+};
+
+TEST_F(ProgmanRefusing, ARefusedCommandIsSaidInsteadOfComplete) {
+  pid_t progman = Start(PROGMAN);
+  HWND running = WaitForWindow("Progman", "Program Manager");
+  ASSERT_NE(running, nullptr);
+  ASSERT_TRUE(ReadOnly(root_ + "/drive_c/WINDOWS"));  // no group file can be written now
+  std::string log = temp_ + "/install.log";
+  EXPECT_EQ(Install("", log), 1);
+  std::string drawn = Slurp(log);
+  EXPECT_EQ(drawn.find("Application installation complete."), std::string::npos);
+  EXPECT_NE(drawn.find("refused a command"), std::string::npos);
+  EXPECT_NE(drawn.find("[creategroup(Veltamo)]"), std::string::npos);
+  ExpectInstalledFiles();
+  PostMessage(running, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitExit(progman), 0);
+}
+
+TEST_F(ProgmanRefusing, ItemsOutOfTheDesktopsMenuAreSaid) {
+  ASSERT_TRUE(ReadOnly(temp_ + "/data"));
+  fs::copy_file(PROGMAN, root_ + "/drive_c/WINDOWS/PROGMAN.EXE");
+  std::string log = temp_ + "/install.log";
+  EXPECT_EQ(Install("", log), 1);
+  EXPECT_TRUE(WaitGone("Progman"));
+  std::string drawn = Slurp(log);
+  EXPECT_NE(drawn.find("Application installation complete."), std::string::npos);
+  EXPECT_NE(drawn.find("desktop's menu"), std::string::npos) << "the message does not say the entries are missing";
+  ExpectGroup();
 }
 
 }  // namespace
