@@ -1,13 +1,20 @@
 // Programs of the layer in separate processes, talking over the session: finding and looking at
 // each other's windows, sent and posted messages, a sent message answered while the sender
 // serves one sent back to it, window operations, DDE with a shared block and atoms, records of
-// dead programs, and the calendar's second start.
+// dead programs (also unreaped ones), the calendar's second start, and the folder the programs
+// of a user meet in when the usual one belongs to another user.
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "session_fixture.h"
 
@@ -196,3 +203,113 @@ TEST_F(SessionTest, ASecondCalendarRestoresAndRaisesTheFirstAndEnds) {
   for (HWND h : after) calendars += ClassOf(h) == "veltamoWClass";
   EXPECT_EQ(calendars, 1);
 }
+
+// A previous calendar that has died but was not yet reaped (a zombie, as its parent has not
+// collected it) does not serve: a new start is the only calendar, with its own window, instead of
+// ending at once with nobody to bring forward.
+TEST_F(SessionTest, ACalendarThatDiedUnreapedDoesNotStopTheNextStart) {
+  pid_t first = Start(VELTAMO);
+  ASSERT_NE(WaitForWindow("veltamoWClass", "Veltamo"), nullptr);
+  kill(first, SIGKILL);  // not waited for: it stays a zombie of this test
+  ASSERT_TRUE(PumpUntil([&] {
+    char state = 0;
+    FILE* stat = std::fopen(("/proc/" + std::to_string(first) + "/stat").c_str(), "r");
+    if (stat) {
+      std::fscanf(stat, "%*d %*s %c", &state);
+      std::fclose(stat);
+    }
+    return state == 'Z';
+  }));
+  pid_t second = Start(VELTAMO);
+  EXPECT_EQ(WaitExit(second, 1500), -1) << "the new start ended, taking the dead one for running";
+  HWND window = WaitForWindow("veltamoWClass", "Veltamo");
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+  for (const std::string& name : SessionFiles())
+    EXPECT_EQ(name.rfind(std::to_string(first) + ".", 0), std::string::npos) << name << " of the dead one stayed";
+}
+
+// Without XDG_RUNTIME_DIR, and with /tmp/w16-UID made by another user or open to others, a user's
+// programs still meet, in a private folder of the user's cache, the same for all of them: the
+// calendar's second start finds the first. The user is made for the test.
+class SessionFallback : public SessionTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "a second user cannot be made here (useradd needs root)";
+    user_ = "w16t" + std::to_string(getpid());
+    if (std::system(("useradd --system --no-create-home --shell /usr/sbin/nologin " + user_ + " 2>/dev/null").c_str()) != 0)
+      GTEST_SKIP() << "useradd could not make a user";
+    made_ = true;
+    passwd* p = getpwnam(user_.c_str());
+    ASSERT_NE(p, nullptr);
+    uid_ = p->pw_uid;
+    gid_ = p->pw_gid;
+    home_ = temp_ + "/home";
+    usual_ = "/tmp/w16-" + std::to_string(uid_);
+    std::filesystem::remove_all(usual_);
+    // Made by another user (root), or the user's own but open to everyone.
+    ASSERT_EQ(mkdir(usual_.c_str(), GetParam() ? 0700 : 0777), 0);
+    chmod(usual_.c_str(), GetParam() ? 0700 : 0777);
+    if (!GetParam()) ASSERT_EQ(chown(usual_.c_str(), uid_, gid_), 0);
+    std::string userRoot = temp_ + "/user-root";
+    for (const std::string& d : {home_, userRoot + "/drive_c/WINDOWS"}) std::filesystem::create_directories(d);
+    for (const std::string& d : {temp_, home_, userRoot, userRoot + "/drive_c", userRoot + "/drive_c/WINDOWS"})
+      ASSERT_EQ(chown(d.c_str(), uid_, gid_), 0) << d;
+    setenv("HOME", home_.c_str(), 1);
+    setenv("W16_ROOT", userRoot.c_str(), 1);
+    unsetenv("W16_SESSION");  // the test process has joined its own session already
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_CACHE_HOME");
+  }
+  void TearDown() override {
+    SessionTest::TearDown();
+    if (!usual_.empty()) std::filesystem::remove_all(usual_);
+    if (made_) std::system(("userdel " + user_ + " 2>/dev/null").c_str());
+  }
+  // The calendar as the second user.
+  pid_t StartAsUser(const std::string& errors) {
+    return Start("/usr/bin/setpriv", {"--reuid=" + std::to_string(uid_), "--regid=" + std::to_string(gid_),
+                                      "--clear-groups", VELTAMO}, errors);
+  }
+  std::string user_, home_, usual_;
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
+  bool made_ = false;
+};
+
+TEST_P(SessionFallback, TheUsersProgramsStillMeetInAPrivateFolderOfTheirOwn) {
+  pid_t first = StartAsUser(temp_ + "/first.err");
+  std::string folder = home_ + "/.cache/w16-session-";
+  auto fallback = [&] {
+    std::error_code error;
+    for (const auto& e : std::filesystem::directory_iterator(home_ + "/.cache", error))
+      if (e.path().filename().string().rfind("w16-session-", 0) == 0) return e.path().string();
+    return std::string();
+  };
+  ASSERT_TRUE(PumpUntil([&] {
+    std::error_code error;
+    std::string f = fallback();
+    if (f.empty()) return false;
+    for (const auto& e : std::filesystem::directory_iterator(f, error))
+      if (e.path().extension() == ".rec") return true;
+    return false;
+  })) << "the first calendar did not join a session";
+  struct stat st {};
+  ASSERT_EQ(stat(fallback().c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, uid_);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // The second start finds the first there, brings it forward and ends.
+  EXPECT_EQ(WaitExit(StartAsUser(temp_ + "/second.err")), 0);
+  EXPECT_EQ(WaitExit(first, 300), -1) << "the first calendar ended";
+  std::ifstream in(temp_ + "/first.err");
+  std::stringstream said;
+  said << in.rdbuf();
+  EXPECT_NE(said.str().find("meet in " + fallback()), std::string::npos) << said.str();
+  EXPECT_EQ(said.str().find("running alone"), std::string::npos) << said.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(UsualFolder, SessionFallback, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "MadeByAnotherUser" : "OpenToOthers";
+                         });
