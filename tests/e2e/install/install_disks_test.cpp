@@ -101,3 +101,54 @@ TEST_F(InstallDisksTest, InstallsTheCalendarWhichThenStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Started from inside DISK1, the installer looks for .\DISK2 below it; the insert-disk dialog then
+// proposes the sibling folder that holds the disk, and OK on it goes on.
+TEST_F(InstallDisksTest, FromInsideTheFirstDiskTheSiblingDisksAreProposed) {
+  std::string script = folder + "/answers.txt", log = folder + "/install.log";
+  std::ofstream(script) << "wait Installation\nkey ENTER\n"
+                           "wait \"Veltamo Setup\" 11\nkey ENTER\n"  // disk 2, beside disk 1
+                           "wait \"Veltamo Setup\" 11\nkey ENTER\n"  // disk 3, beside disk 2
+                           "wait Setup Application\nkey ENTER\n";
+  EXPECT_EQ(Run(folder + "/disks/DISK1/INSTALL.EXE", folder + "/disks/DISK1",
+                {"W16_SCRIPT=" + script, "W16_DRAWLOG=" + log}),
+            1);
+  for (const char* file : {"INSTALL.EXE", "VELTAMO.EXE", "VELTAMO.HLP"})
+    EXPECT_TRUE(fs::exists(folder + "/root/drive_c/VELTAMO/" + file)) << file;
+  std::string drawn = Slurp(log);
+  EXPECT_NE(drawn.find("\\\\DISKS\\\\DISK2\""), std::string::npos) << "the sibling DISK2 was not proposed";
+  EXPECT_NE(drawn.find("\\\\DISKS\\\\DISK3\""), std::string::npos) << "the sibling DISK3 was not proposed";
+  EXPECT_EQ(drawn.find("DISK1\\\\DISK2"), std::string::npos);
+}
+
+// OK on a folder that does not hold the disk is not taken silently: the installer says why, then
+// asks again.
+TEST_F(InstallDisksTest, AFolderThatIsNotTheDiskIsRefusedSayingWhy) {
+  fs::create_directories(folder + "/empty");
+  std::string script = folder + "/answers.txt", log = folder + "/install.log";
+  std::string erase = "key";
+  for (int i = 0; i < 80; ++i) erase += " BACKSPACE";
+  std::ofstream(script) << "wait Installation\nkey ENTER\n"
+                           "wait \"Veltamo Setup\" 11\n" << erase << "\ntype Z:" << folder << "/nowhere\nkey ENTER\n"
+                           "key ENTER\n"  // the message says why
+                           "wait \"Veltamo Setup\" 11\n" << erase << "\ntype Z:" << folder << "/empty\nkey ENTER\n"
+                           "key ENTER\n"
+                           "wait \"Veltamo Setup\" 11\nkey ESC\n"
+                           "wait File Copy Error\ncontrol \"File Copy Error\" 4\n"
+                           "wait Install Error\nkey ENTER\n";
+  EXPECT_EQ(Run(folder + "/disks/DISK1/INSTALL.EXE", folder + "/disks/DISK1",
+                {"W16_SCRIPT=" + script, "W16_DRAWLOG=" + log}),
+            0);
+  std::string drawn = Slurp(log);
+  EXPECT_NE(drawn.find("There is no folder"), std::string::npos) << "a missing folder was refused silently";
+  EXPECT_NE(drawn.find("VELTAMO.EXE is not in"), std::string::npos) << "a folder without the file was refused silently";
+}
+
+}  // namespace
