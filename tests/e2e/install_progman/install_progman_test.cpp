@@ -378,3 +378,37 @@ TEST_F(ProgmanRefusing, ItemsOutOfTheDesktopsMenuAreSaid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dock groups a window with its launcher by the window's class: the entry Program Manager
+// writes names the class that the installed calendar's window has on a real X server.
+TEST_F(InstallProgmanTest, TheItemsEntryNamesTheClassOfTheCalendarsWindow) {
+  std::string gio = e2e::FindProgram("gio"), xdotool = e2e::FindProgram("xdotool");
+  if (gio.empty() || xdotool.empty() || e2e::FindProgram("xprop").empty() || e2e::FindProgram("Xvfb").empty())
+    GTEST_SKIP() << "gio, xdotool, xprop or Xvfb is missing";
+  fs::copy_file(PROGMAN, root_ + "/drive_c/WINDOWS/PROGMAN.EXE");
+  EXPECT_EQ(Install(), 1);
+  EXPECT_TRUE(WaitGone("Progman"));
+  std::vector<std::string> entries = e2e::FilesStartingWith(temp_ + "/data/applications", "veltamo-progman-veltamo-");
+  ASSERT_EQ(entries.size(), 1u);
+  std::string wmClass = e2e::ReadDesktopEntry(temp_ + "/data/applications/" + entries[0])["StartupWMClass"];
+  ASSERT_FALSE(wmClass.empty());
+
+  e2e::XServer x;
+  ASSERT_TRUE(x.Start(1024, 768));
+  // Not through RunTool: the calendar keeps the launcher's output open while it runs.
+  e2e::Child launch({gio, "launch", temp_ + "/data/applications/" + entries[0]}, {"W16_BACKEND=sdl"});
+  EXPECT_EQ(launch.Wait(10000), 0);
+  std::string window;
+  ASSERT_TRUE(e2e::WaitUntil([&] {
+    std::string found = e2e::RunTool({xdotool, "search", "--onlyvisible", "--name", "^Veltamo$"}).output;
+    window = found.substr(0, found.find('\n'));
+    return !window.empty();
+  }, 20000)) << "the calendar's window did not show";
+  EXPECT_EQ(e2e::Property(window, "WM_CLASS"), "WM_CLASS(STRING) = \"" + wmClass + "\", \"" + wmClass + "\"");
+  EXPECT_TRUE(e2e::RequestClose(window));
+  EXPECT_TRUE(WaitGone("veltamoWClass"));
+}
+
+}  // namespace
