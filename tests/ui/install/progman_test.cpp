@@ -9,6 +9,8 @@ namespace {
 std::vector<std::string> commands;
 std::vector<bool> enabledDuring;  // whether the server window was enabled at each command
 HWND server;
+WORD refusedStatus = DDE_FACK;  // the answer to commands that start with refusedPrefix
+std::string refusedPrefix = "\x01";
 
 LRESULT CALLBACK ServerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND client = HandleFromValue<HWND>(wParam);
@@ -27,7 +29,8 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       commands.push_back(static_cast<LPCSTR>(GlobalLock(memory)));
       GlobalUnlock(memory);
       enabledDuring.push_back(IsWindowEnabled(hwnd));
-      PostMessage(client, WM_DDE_ACK, HandleValue(hwnd), MAKELPARAM(DDE_FACK, memory));
+      WORD status = commands.back().rfind(refusedPrefix, 0) == 0 ? refusedStatus : WORD(DDE_FACK);
+      PostMessage(client, WM_DDE_ACK, HandleValue(hwnd), MAKELPARAM(status, memory));
       return 0;
     }
   }
@@ -40,6 +43,16 @@ const char kGroups[] =
     "[Extras]\r\n";
 
 }  // namespace
+
+void StartServer() {
+  WNDCLASS wc = {};
+  wc.lpfnWndProc = ServerProc;
+  wc.hInstance = W16GetInstance();
+  wc.lpszClassName = "TestServer";
+  RegisterClass(&wc);
+  server = CreateWindow("TestServer", "Program Manager", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                        W16GetInstance(), nullptr);
+}
 
 TEST_F(InstallTest, GroupsAndItemsAreSentToProgramManager) {
   Start(std::string(kTwoDisks) + kGroups);
@@ -91,3 +104,35 @@ TEST_F(InstallTest, WithoutProgramManagerOnlyTheWindowPlacementIsWritten) {
   EXPECT_NE(ReadFile(folder_ + "/c/WINDOWS/progman.ini").find("Window=102 76 922 616 1"),
             std::string::npos);
 }
+
+// A refused command is not called a complete installation: the closing message names it. The
+// answer to deletegroup does not count (the group need not exist), and items that Program
+// Manager could not put into the desktop's menu are said beside the completion.
+struct Refusal {
+  const char* prefix;  // the commands answered with status
+  WORD status;
+  const char* message;
+};
+class ProgmanRefusal : public InstallTest, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(ProgmanRefusal, IsSaidInsteadOfComplete) {
+  refusedPrefix = GetParam().prefix;
+  refusedStatus = GetParam().status;
+  Start(std::string(kTwoDisks) + kGroups);
+  ASSERT_TRUE(driver.Call(StartServer));
+  Continue();
+  Finish(1, GetParam().message);
+  EXPECT_EQ(commands.back(), "[exitprogman(1)]");  // the phase still runs to its end
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ProgmanRefusal,
+    testing::Values(
+        Refusal{"[additem(C:\\VELTAMO\\NOTES", 0,
+                "Program Manager refused a command:\n[additem(C:\\VELTAMO\\NOTES.EXE,\"Notes\",NOTES.ICO,3)]"},
+        Refusal{"[deletegroup(", 0, "Application installation complete."},
+        Refusal{"[additem(", DDE_FACK | PM_NO_MENU_ENTRY,
+                "Application installation complete.\nProgram Manager could not put the items into the desktop's menu."}),
+    [](const testing::TestParamInfo<Refusal>& info) {
+      return std::string(info.index == 0 ? "ARefusedItem" : info.index == 1 ? "ARefusedDeleteGroup" : "NoMenuEntry");
+    });
