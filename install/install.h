@@ -259,7 +259,7 @@ struct ProgmanTally {
 };
 extern ProgmanTally ProgmanCounts;
 // A field of a command as Program Manager reads it: quoted when it holds a separator of the
-// command syntax or a blank (always when quoted is set), a quote inside doubled. FALSE when the
+// command syntax or a quote (always when quoted is set), a quote inside doubled. FALSE when the
 // result does not fit in size.
 BOOL QuoteCommandField(LPCSTR text, BOOL quoted, LPSTR out, int size);
 void WriteProgmanWindow();

@@ -113,6 +113,10 @@ BOOL PathWithin(LPCSTR path, LPCSTR folder) {
 }
 
 BOOL DestinationAllowed(LPCSTR destination, LPCSTR destinationDir) {
+  // A path that names no folder at all (a drive without a host folder) cannot be written either:
+  // making it reports DOS's own error.
+  OFSTRUCT parsed;
+  if (OpenFile(destinationDir, &parsed, OF_PARSE) == HFILE_ERROR) return TRUE;
   if (destination[0] == '0' && destination[1] == ':') return PathWithin(destinationDir, DestinationDir);
   char windows[MAX_DIR + 1], system[MAX_DIR + 1];
   GetWindowsDirectory(windows, sizeof windows);

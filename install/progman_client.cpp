@@ -33,7 +33,9 @@ BOOL ItemCommandLine(LPCSTR programFile, LPSTR commandLine, int size) {
 ProgmanTally ProgmanCounts;
 
 BOOL QuoteCommandField(LPCSTR text, BOOL quoted, LPSTR out, int size) {
-  if (!quoted) quoted = strpbrk(text, ",()[]\" \t") != nullptr;
+  // Blanks inside need no quotes: Program Manager keeps them, and trims only those at the ends,
+  // which a field of the description never has.
+  if (!quoted) quoted = strpbrk(text, ",()[]\"") != nullptr;
   int n = 0;
   auto put = [&](char c) {
     if (n < size) out[n] = c;
@@ -122,7 +124,8 @@ void PmAddItem(LPCSTR commandLine, LPCSTR caption, LPCSTR iconFile, WORD iconInd
 void PmFinish() {
   if (!programManager) return;
   EnableWindow(programManager, TRUE);
-  SendCommand(TRUE, PM_GROUP_COMMAND_SIZE, "[exitprogman(1)]");
+  // A Program Manager that ends without answering its exit has still done all it was asked.
+  SendCommand(FALSE, PM_GROUP_COMMAND_SIZE, "[exitprogman(1)]");
   programManager = nullptr;
 }
 

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -122,7 +121,8 @@ std::string ProgramFile(const ProgramItem& item) {
 }
 
 // The Exec line that starts the program with the item's arguments. The layer's own settings of
-// where its drives are go along, so that the program sees the drives this Program Manager sees.
+// where its drives are go along, so that the program sees the drives this Program Manager sees;
+// empty when one of them cannot.
 std::string ExecLine(const ProgramItem& item, const std::string& program) {
   std::vector<std::string> words = w16::kernel::CommandWords(item.commandLine);
   std::vector<std::string> command;
@@ -130,7 +130,8 @@ std::string ExecLine(const ProgramItem& item, const std::string& program) {
   for (char drive = 'A'; drive <= 'Z'; ++drive) names.push_back(std::string("W16_DRIVE_") + drive);
   for (const std::string& name : names) {
     std::string value = Variable(name.c_str());
-    if (value.empty() || HasControl(value)) continue;
+    if (value.empty()) continue;
+    if (HasControl(value)) return {};  // no Exec argument can carry it
     if (command.empty()) command = {"/bin/sh", "-c", kLauncher, "veltamo-progman"};
     command.push_back(name + "=" + value);
   }
@@ -174,8 +175,14 @@ bool WriteWhole(const fs::path& path, Write write) {
   bool written = write(part);
   int error = errno;
   struct stat st;
-  if (written && (stat(part.c_str(), &st) != 0 || st.st_size == 0)) written = false, error = ENOSPC;
-  if (written && std::rename(part.c_str(), path.c_str()) != 0) written = false, error = errno;
+  if (written && (stat(part.c_str(), &st) != 0 || st.st_size == 0)) {
+    written = false;  // a full disk can leave a writer that saw no error with nothing written
+    error = ENOSPC;
+  }
+  if (written && std::rename(part.c_str(), path.c_str()) != 0) {
+    written = false;
+    error = errno;
+  }
   if (!written) {
     unlink(part.c_str());
     errno = error ? error : EIO;
@@ -208,8 +215,8 @@ void RemoveStartingWith(const fs::path& folder, const std::string& prefix) {
 bool WriteDesktopEntry(const ProgramGroup& group, size_t index) {
   if (index >= group.items.size()) return true;
   const ProgramItem& item = group.items[index];
-  std::string program = ProgramFile(item);
-  if (program.empty()) return true;  // nothing the desktop could start
+  std::string program = ProgramFile(item), exec = program.empty() ? "" : ExecLine(item, program);
+  if (exec.empty()) return true;  // nothing the desktop could start
   std::string base = GroupPrefix(group) + std::to_string(index + 1);
   fs::path entry = ApplicationsFolder() / (base + ".desktop"), icon = IconFolder() / (base + ".png");
   std::error_code error;
@@ -226,7 +233,7 @@ bool WriteDesktopEntry(const ProgramGroup& group, size_t index) {
   };
   key("Name", EntryValue(Utf8(item.caption)));
   key("Comment", std::string("Program Manager group ").append(groupName));
-  key("Exec", EntryValue(ExecLine(item, program)));
+  key("Exec", EntryValue(exec));
   key("Path", EntryValue(StartFolder(item)));
   key("Terminal", "false");
   key("StartupWMClass", EntryValue(WindowClassOf(program)));

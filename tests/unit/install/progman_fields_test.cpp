@@ -21,6 +21,7 @@ TEST(ProgmanFields, AreQuotedWhereNeededAndReadBackWordForWord) {
       {"C:\\VELTAMO\\VELTAMO.EXE", FALSE, "C:\\VELTAMO\\VELTAMO.EXE"},
       {"", FALSE, ""},
       {"Veltamo Calendar", TRUE, "\"Veltamo Calendar\""},
+      {"Veltamo Tools", FALSE, "Veltamo Tools"},
       {"C:\\MY,APPS\\VELTAMO.EXE", FALSE, "\"C:\\MY,APPS\\VELTAMO.EXE\""},
       {"C:\\A)B\\VELTAMO.EXE", FALSE, "\"C:\\A)B\\VELTAMO.EXE\""},
       {"C:\\A(B]\\X.EXE", FALSE, "\"C:\\A(B]\\X.EXE\""},
