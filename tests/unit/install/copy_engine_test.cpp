@@ -462,8 +462,9 @@ TEST_P(Destinations, LandOnlyInTheirFolder) {
   EXPECT_EQ(result, DOSERR_ACCESS_DENIED);
   EXPECT_EQ(calls, (Calls{{CB_ERROR, DOSERR_ACCESS_DENIED, c.reported}, {CB_END, DOSERR_ACCESS_DENIED, ""}}));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-    if (entry.path() != Host("A:\\A.DAT"))
+    if (entry.path() != Host("A:\\A.DAT")) {
       EXPECT_NE(entry.path().filename(), "A.DAT") << entry.path() << " from " << c.destination;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
