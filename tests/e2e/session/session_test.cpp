@@ -215,7 +215,7 @@ TEST_F(SessionTest, ACalendarThatDiedUnreapedDoesNotStopTheNextStart) {
     char state = 0;
     FILE* stat = std::fopen(("/proc/" + std::to_string(first) + "/stat").c_str(), "r");
     if (stat) {
-      std::fscanf(stat, "%*d %*s %c", &state);
+      if (std::fscanf(stat, "%*d %*s %c", &state) != 1) state = 0;
       std::fclose(stat);
     }
     return state == 'Z';
@@ -251,7 +251,9 @@ class SessionFallback : public SessionTest, public testing::WithParamInterface<b
     // Made by another user (root), or the user's own but open to everyone.
     ASSERT_EQ(mkdir(usual_.c_str(), GetParam() ? 0700 : 0777), 0);
     chmod(usual_.c_str(), GetParam() ? 0700 : 0777);
-    if (!GetParam()) ASSERT_EQ(chown(usual_.c_str(), uid_, gid_), 0);
+    if (!GetParam()) {
+      ASSERT_EQ(chown(usual_.c_str(), uid_, gid_), 0);
+    }
     std::string userRoot = temp_ + "/user-root";
     for (const std::string& d : {home_, userRoot + "/drive_c/WINDOWS"}) std::filesystem::create_directories(d);
     for (const std::string& d : {temp_, home_, userRoot, userRoot + "/drive_c", userRoot + "/drive_c/WINDOWS"})
@@ -265,7 +267,8 @@ class SessionFallback : public SessionTest, public testing::WithParamInterface<b
   void TearDown() override {
     SessionTest::TearDown();
     if (!usual_.empty()) std::filesystem::remove_all(usual_);
-    if (made_) std::system(("userdel " + user_ + " 2>/dev/null").c_str());
+    if (made_ && std::system(("userdel " + user_ + " 2>/dev/null").c_str()) != 0)
+      ADD_FAILURE() << "the test's user " << user_ << " could not be removed";
   }
   // The calendar as the second user.
   pid_t StartAsUser(const std::string& errors) {
