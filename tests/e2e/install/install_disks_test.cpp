@@ -112,20 +112,29 @@ std::string Slurp(const std::string& path) {
 // Started from inside DISK1, the installer looks for .\DISK2 below it; the insert-disk dialog then
 // proposes the sibling folder that holds the disk, and OK on it goes on.
 TEST_F(InstallDisksTest, FromInsideTheFirstDiskTheSiblingDisksAreProposed) {
+  int disks = 0;
+  for (const auto& disk : fs::directory_iterator(folder + "/disks")) disks += disk.is_directory();
+  ASSERT_GE(disks, 2);
   std::string script = folder + "/answers.txt", log = folder + "/install.log";
-  std::ofstream(script) << "wait Installation\nkey ENTER\n"
-                           "wait \"Veltamo Setup\" 11\nkey ENTER\n"  // disk 2, beside disk 1
-                           "wait \"Veltamo Setup\" 11\nkey ENTER\n"  // disk 3, beside disk 2
-                           "wait Setup Application\nkey ENTER\n";
+  std::ofstream answers(script);
+  answers << "wait Installation\nkey ENTER\n";
+  for (int n = 2; n <= disks; ++n) answers << "wait \"Veltamo Setup\" 11\nkey ENTER\n";  // each beside the last
+  answers << "wait Setup Application\nkey ENTER\n";
+  answers.close();
   EXPECT_EQ(Run(folder + "/disks/DISK1/INSTALL.EXE", folder + "/disks/DISK1",
                 {"W16_SCRIPT=" + script, "W16_DRAWLOG=" + log}),
             1);
-  for (const char* file : {"INSTALL.EXE", "VELTAMO.EXE", "VELTAMO.HLP"})
-    EXPECT_TRUE(fs::exists(folder + "/root/drive_c/VELTAMO/" + file)) << file;
+  for (const auto& disk : fs::directory_iterator(folder + "/disks"))
+    for (const auto& file : fs::directory_iterator(disk.path()))
+      if (file.path().filename() != "APPSETUP.INF") {
+        EXPECT_TRUE(fs::exists(folder + "/root/drive_c/VELTAMO/" + file.path().filename().string())) << file.path();
+      }
   std::string drawn = Slurp(log);
-  EXPECT_NE(drawn.find("\\\\DISKS\\\\DISK2\""), std::string::npos) << "the sibling DISK2 was not proposed";
-  EXPECT_NE(drawn.find("\\\\DISKS\\\\DISK3\""), std::string::npos) << "the sibling DISK3 was not proposed";
-  EXPECT_EQ(drawn.find("DISK1\\\\DISK2"), std::string::npos);
+  for (int n = 2; n <= disks; ++n) {
+    std::string sibling = "\\\\DISKS\\\\DISK" + std::to_string(n) + "\"";
+    EXPECT_NE(drawn.find(sibling), std::string::npos) << "the sibling DISK" << n << " was not proposed";
+    EXPECT_EQ(drawn.find("DISK" + std::to_string(n - 1) + "\\\\DISK" + std::to_string(n)), std::string::npos);
+  }
 }
 
 // OK on a folder that does not hold the disk is not taken silently: the installer says why, then
