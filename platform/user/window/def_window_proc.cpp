@@ -185,6 +185,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return MA_ACTIVATE;
     case WM_SETCURSOR: return SetCursorFor(hwnd, wParam, lParam);
+    case WM_MOUSEWHEEL: return DefaultWheel(hwnd, wParam, lParam);
     case WM_WINDOWPOSCHANGED: {
       auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
       if (wp == nullptr) return 0;
