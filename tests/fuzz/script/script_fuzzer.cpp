@@ -25,7 +25,7 @@ std::string KeyName(int vk) {
                 {VK_BACK, "BACKSPACE"}, {VK_DELETE, "DEL"}, {VK_INSERT, "INSERT"}, {VK_HOME, "HOME"},
                 {VK_END, "END"},      {VK_PRIOR, "PGUP"},  {VK_NEXT, "PGDN"},     {VK_LEFT, "LEFT"},
                 {VK_RIGHT, "RIGHT"},  {VK_UP, "UP"},       {VK_DOWN, "DOWN"},     {VK_SHIFT, "SHIFT"},
-                {VK_CONTROL, "CTRL"}, {VK_MENU, "ALT"}};
+                {VK_CONTROL, "CTRL"}, {VK_MENU, "ALT"}, {VK_APPS, "MENU"}};
   for (const auto& k : kNames)
     if (k.vk == vk) return k.name;
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, static_cast<char>(vk));
