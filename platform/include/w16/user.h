@@ -162,6 +162,14 @@ HWND SetCapture(HWND hwnd);
 void ReleaseCapture();
 typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM param);
+// Arranging windows, as the Task List does with the desktop as parent (the session's top-level
+// windows) and a frame with its child windows: shown ones with a caption, not minimized.
+#define MDITILE_VERTICAL 0x0000
+#define MDITILE_HORIZONTAL 0x0001
+#define MDITILE_SKIPDISABLED 0x0002
+void CascadeChildWindows(HWND parent, UINT flags);
+void TileChildWindows(HWND parent, UINT flags);
+UINT ArrangeIconicWindows(HWND parent);  // the height of a row of icons, 0 when none
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param);
 HINSTANCE GetWindowInstance(HWND hwnd);
 

@@ -44,7 +44,8 @@ void SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case SC_MOUSEMENU: TrackMenuBar(hwnd, MAKEPOINT(lParam)); break;
-    default: break;  // SC_TASKLIST and the others belong to the shell
+    case SC_TASKLIST: RunTaskList(hwnd); break;
+    default: break;
   }
 }
 
