@@ -140,6 +140,10 @@ static HWND NextInTabOrder(HWND window, HWND from, BOOL backwards) {
 }
 
 BOOL MonthLoopMessage(MSG* msg) {
+  // A press of a mouse button closes the keyboard's zoom too, and then does what it does.
+  BOOL press = msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN || msg->message == WM_NCLBUTTONDOWN ||
+               msg->message == WM_NCRBUTTONDOWN;
+  if (press && zoomByKey && zoomWindow) CloseKeyZoom();
   if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
   if (zoomByKey && zoomWindow) {
     if (msg->wParam == VK_SHIFT || msg->wParam == VK_CONTROL || msg->wParam == VK_MENU) return FALSE;

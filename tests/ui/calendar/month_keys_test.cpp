@@ -122,6 +122,16 @@ TEST_F(MonthKeysTest, EnterOpensTheFocusedDaysItemsAndTheMenuKeyItsZoomUntilTheN
   // A day without items has no zoom.
   ASSERT_TRUE(driver.Keys("MENU"));
   EXPECT_EQ(driver.FindByClass("BBoxWClass"), nullptr);
+  // A mouse press closes the keyboard's zoom as a key does, and no zoom stays behind.
+  ASSERT_TRUE(driver.Keys("LEFT MENU"));
+  HWND byKey = driver.FindByClass("BBoxWClass");
+  ASSERT_NE(byKey, nullptr);
+  POINT p = CellCentre(2, 2);
+  ASSERT_TRUE(driver.Press(main, p.x, p.y, w16test::Mouse::Right));
+  EXPECT_FALSE(driver.Exists(byKey));
+  ASSERT_TRUE(driver.Release(main, p.x, p.y, w16test::Mouse::Right));
+  EXPECT_EQ(driver.FindByClass("BBoxWClass"), nullptr);
+  EXPECT_EQ(zoomWindow, nullptr);
 }
 
 TEST_F(MonthKeysTest, TabReachesTheButtonsAndBackWhileTheDaysFocusWaits) {
