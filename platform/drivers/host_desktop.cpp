@@ -96,9 +96,10 @@ void NotifyPrinted(const std::string& path) {
   std::string folderName = folder.substr(folder.find_last_of('/') + 1);
   if (folderName.empty()) folderName = folder;
   // The outer shell ends at once (RunHostCommand waits only for it); the inner one waits for the
-  // user's choice and opens what was chosen. Names travel as arguments, never as script text.
+  // user's choice and opens what was chosen, for an hour at most: a bus without a notification
+  // service never answers. Names travel as arguments, never as script text.
   const char* script =
-      "( choice=$(notify-send --app-name=\"$1\" --icon=document-print --action=open=Open "
+      "( choice=$(timeout 3600 notify-send --app-name=\"$1\" --icon=document-print --action=open=Open "
       "--action=folder=\"Show in Folder\" --wait -- \"$2\" \"$3\") || exit 0; "
       "case \"$choice\" in open) exec xdg-open \"$4\" ;; folder) exec xdg-open \"$5\" ;; esac "
       ") </dev/null >/dev/null 2>&1 &";

@@ -80,9 +80,11 @@ TEST_F(TaskListTest, TheSystemMenusSwitchToOpensItAndEndTaskClosesTheChosenWindo
     ASSERT_TRUE(driver.Keys("CTRL+ESC"));
     taskList = driver.FindByCaption("Task List");
     ASSERT_TRUE(taskList);
-    if (std::string(how) == "cancel") ASSERT_TRUE(driver.ClickControl(taskList, IDCANCEL));
-    if (std::string(how) == "esc") ASSERT_TRUE(driver.Keys("ESC"));
-    if (std::string(how) == "elsewhere") ASSERT_TRUE(driver.Click(main, 150, 100));
+    std::string way = how;
+    bool done = way == "cancel" ? driver.ClickControl(taskList, IDCANCEL)
+                : way == "esc"  ? driver.Keys("ESC")
+                                : driver.Click(main, 150, 100);
+    ASSERT_TRUE(done);
     EXPECT_FALSE(driver.Exists(taskList));
     EXPECT_TRUE(driver.Exists(main));
   }

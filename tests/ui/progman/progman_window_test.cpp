@@ -113,7 +113,9 @@ TEST_F(ProgmanWindowTest, TheMenuBarAndTheGroupWindowsLookAsInWindows31) {
     if (op.Get("op") != "text") continue;
     if (op.Get("text") == "Notepad") sawItem = true;
     if (op.Get("text") == "Games") sawIcon = true;
-    if (op.Get("text") == "Notepad" || op.Get("text") == "Games") EXPECT_EQ(op.Int("weight"), FW_NORMAL) << op.Get("text");
+    if (op.Get("text") == "Notepad" || op.Get("text") == "Games") {
+      EXPECT_EQ(op.Int("weight"), FW_NORMAL) << op.Get("text");
+    }
   }
   EXPECT_TRUE(sawItem && sawIcon);
 }
