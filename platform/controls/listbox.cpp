@@ -237,8 +237,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_MOUSEWHEEL: {
-      // Three lines a notch of 120, with or without a scroll bar.
-      int lines = static_cast<SHORT>(HIWORD(wParam)) * 3 / 120;
+      // With or without a scroll bar.
+      int lines = W16WheelLines(wParam);
       for (int i = lines < 0 ? -lines : lines; i > 0; --i) Scroll(hwnd, *s, true, lines > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
       return 0;
     }

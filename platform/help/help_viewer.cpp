@@ -241,7 +241,7 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEWHEEL: {
       // The text's scroll bar is a control of ours, so the wheel is turned into its lines here.
-      int lines = static_cast<SHORT>(HIWORD(wParam)) * 3 / 120;
+      int lines = W16WheelLines(wParam);
       for (int i = lines < 0 ? -lines : lines; i > 0; --i) SendMessage(hwnd, WM_VSCROLL, lines > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
       return 0;
     }

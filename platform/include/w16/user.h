@@ -273,7 +273,9 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
-#define WM_MOUSEWHEEL 0x020A
+#define WM_MOUSEWHEEL 0x020A  // HIWORD(wParam): the turn, 120 a notch, positive up
+// The lines a WM_MOUSEWHEEL scrolls, positive up: three a notch, as later Windows scrolled.
+int W16WheelLines(WPARAM wParam);
 #define WM_MOUSELAST 0x020A
 #define WM_PARENTNOTIFY 0x0210
 #define WM_ENTERMENULOOP 0x0211

@@ -25,11 +25,6 @@ void DeliverWheel(const host::HostEvent& e) {
   PostInput(MSG{target, WM_MOUSEWHEEL, wParam, MAKELPARAM(pt.x, pt.y), time, pt});
 }
 
-int WheelLines(WPARAM wParam) {
-  // Three lines a notch of 120, as later Windows scrolled by default; up is away from the user.
-  return static_cast<SHORT>(HIWORD(wParam)) * 3 / 120;
-}
-
 LRESULT DefaultWheel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(hwnd);
   if (w == nullptr) return 0;
@@ -37,7 +32,7 @@ LRESULT DefaultWheel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (w->parent && !IsTopLevel(w)) return SendMessage(w->parent, WM_MOUSEWHEEL, wParam, lParam);
     return 0;
   }
-  int lines = WheelLines(wParam);
+  int lines = W16WheelLines(wParam);
   WPARAM code = lines > 0 ? SB_LINEUP : SB_LINEDOWN;
   for (int i = lines < 0 ? -lines : lines; i > 0 && IsWindow(hwnd); --i) SendMessage(hwnd, WM_VSCROLL, code, 0);
   if (lines != 0 && IsWindow(hwnd)) SendMessage(hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
@@ -45,3 +40,5 @@ LRESULT DefaultWheel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace w16::user
+
+int W16WheelLines(WPARAM wParam) { return static_cast<SHORT>(HIWORD(wParam)) * 3 / 120; }
