@@ -1,5 +1,6 @@
 // A small program for the script tests, run as a child process: it writes what reaches it into
-// its window ("click 30,40", "wheel -120 50,60", "typed: Hello"), so that the drawing log and the snapshots show it.
+// its window ("click 30,40", "wheel -120 50,60", "typed: Hello"), so that the drawing log and
+// the snapshots show it.
 // F5 makes it compute forever, to show that a script does not hang on such a program.
 #include <w16/w16.h>
 
