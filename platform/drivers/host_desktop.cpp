@@ -95,11 +95,16 @@ void NotifyPrinted(const std::string& path) {
   std::string folder = slash == 0 ? "/" : path.substr(0, slash), file = path.substr(slash + 1);
   std::string folderName = folder.substr(folder.find_last_of('/') + 1);
   if (folderName.empty()) folderName = folder;
-  // The outer shell ends at once (RunHostCommand waits only for it); the inner one waits for the
-  // user's choice and opens what was chosen, for an hour at most: a bus without a notification
-  // service never answers. Names travel as arguments, never as script text.
+  // The outer shell ends at once (RunHostCommand waits only for it); the inner one asks the bus
+  // whether a notification service runs or can be started (else notify-send would wait for an
+  // answer that never comes), then waits for the user's choice, for an hour at most, and opens
+  // what was chosen. Names travel as arguments, never as script text.
   const char* script =
-      "( choice=$(timeout 3600 notify-send --app-name=\"$1\" --icon=document-print --action=open=Open "
+      "( ask() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+      "--method org.freedesktop.DBus.$1 $2 2>/dev/null; }; "
+      "case \"$(ask NameHasOwner org.freedesktop.Notifications)\" in *true*) ;; "
+      "*) case \"$(ask ListActivatableNames)\" in *\\'org.freedesktop.Notifications\\'*) ;; *) exit 0 ;; esac ;; esac; "
+      "choice=$(timeout 3600 notify-send --app-name=\"$1\" --icon=document-print --action=open=Open "
       "--action=folder=\"Show in Folder\" --wait -- \"$2\" \"$3\") || exit 0; "
       "case \"$choice\" in open) exec xdg-open \"$4\" ;; folder) exec xdg-open \"$5\" ;; esac "
       ") </dev/null >/dev/null 2>&1 &";

@@ -138,4 +138,30 @@ TEST_F(NotificationTest, TheNotificationSaysWhereThePrintoutWentAndItsButtonsOpe
   }
 }
 
+// A bus with no notification service on it: the printout is made and nothing waits for an
+// answer (no process of this bus is left but the bus itself).
+TEST_F(NotificationTest, OnABusWithoutTheServiceNothingIsLeftWaiting) {
+  PrintMonth();
+  ASSERT_TRUE(fs::exists(folder_ + "/pdf/Print Calendar.pdf"));
+  auto waiting = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos || name == std::to_string(daemon_)) continue;
+      std::string environment = ReadFile(entry.path().string() + "/environ");
+      if (environment.find("DBUS_SESSION_BUS_ADDRESS=" + bus_ + std::string(1, '\0')) != std::string::npos)
+        found.push_back(ReadFile(entry.path().string() + "/cmdline"));
+    }
+    return found;
+  };
+  std::vector<std::string> left;
+  for (int i = 0; i < 100; ++i) {
+    left = waiting();
+    if (left.empty()) break;
+    usleep(50000);
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
+  EXPECT_FALSE(fs::exists(folder_ + "/opened"));
+}
+
 }  // namespace

@@ -137,14 +137,22 @@ TEST_F(PrintingTest, PdfSetupTakesAFolderOfAnyNameAndADosPath) {
   EXPECT_TRUE(std::filesystem::exists(folder_ + "/c/WINDOWS/Print Calendar.pdf"));
 }
 
-// With a session bus, a finished printout is announced by libnotify's notify-send (here a
-// stand-in that records its arguments and answers with the action a user clicked), and the
-// chosen action opens the file or its folder; without one, no notification is attempted.
+// With a session bus and a notification service on it, a finished printout is announced by
+// libnotify's notify-send (here a stand-in that records its arguments and answers with the action
+// a user clicked), and the chosen action opens the file or its folder; without a bus, or with no
+// service on it that runs or can be started, no notification is attempted. A stand-in gdbus
+// answers the bus's questions.
 class PdfNotificationTest : public PdfPrinterTest {
  protected:
   void SetUp() override {
     PdfPrinterTest::SetUp();
     commands_.emplace(folder_);
+    Service("(true,)", "(['org.freedesktop.DBus'],)");
+  }
+  // What the bus says of the service: whether it has an owner, and the names it can start.
+  void Service(const std::string& owner, const std::string& activatable) {
+    commands_->Add("gdbus", "case \"$*\" in *NameHasOwner*) echo \"" + owner + "\" ;; *) echo \"" + activatable +
+                                "\" ;; esac");
   }
   void Answer(const std::string& action) {
     commands_->Add("notify-send", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + folder_ +
@@ -181,11 +189,21 @@ TEST_F(PdfNotificationTest, APrintoutTellsWhereItWentAndOpensTheFileOrItsFolder)
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
-TEST_F(PdfNotificationTest, WithoutASessionBusNothingIsNotified) {
+TEST_F(PdfNotificationTest, WithoutASessionBusOrAServiceOnItNothingIsNotified) {
   Answer("open");
   Print(IDM_PRINTMONTH);
   EXPECT_TRUE(std::filesystem::exists(first_ + "/Print Calendar.pdf"));
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+  Service("(false,)", "(['org.freedesktop.DBus', 'org.example.Other'],)");
+  Print(IDM_PRINTMONTH);
+  EXPECT_TRUE(std::filesystem::exists(first_ + "/Print Calendar (2).pdf"));
   // A notification would have been started before the job ended; give it time to show up.
   usleep(500000);
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/notified"));
+
+  // A service the bus can start is asked, as one that runs.
+  Service("(false,)", "(['org.freedesktop.DBus', 'org.freedesktop.Notifications'],)");
+  Print(IDM_PRINTMONTH);
+  EXPECT_NE(AwaitFile("notified").find("Print Calendar (3).pdf in pdf one\n"), std::string::npos);
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
