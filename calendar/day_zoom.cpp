@@ -28,7 +28,11 @@ static void MeasureFont(HDC dc, HFONT font, int* average, int* line) {
 
 int OpenDayZoom(HWND window, LPARAM position) {
   if (!HitTestDay(position)) return 0;
-  if (DayItemTable.dayCounts[selectedDay - 1] == 0) return 0;
+  return OpenZoomOfSelectedDay(window);
+}
+
+int OpenZoomOfSelectedDay(HWND window) {
+  if (selectedDay < 1 || selectedDay > 31 || DayItemTable.dayCounts[selectedDay - 1] == 0) return 0;
 
   HDC dc = GetDC(window);
   HFONT large = CreateScaledFont(dc, fontFace, 14, 1);
@@ -132,6 +136,10 @@ LRESULT CALLBACK BLOWUPBOXPROC(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 int OpenItemsAtPoint(HWND window, LPARAM position) {
   if (!HitTestDay(position)) return 0;
+  return OpenItemsOfSelectedDay(window);
+}
+
+int OpenItemsOfSelectedDay(HWND window) {
   FARPROC proc = MakeProcInstance((FARPROC)EVENTDLG, instance);
   int result = DialogBox(instance, "Items", window, (DLGPROC)proc);
   FreeProcInstance(proc);

@@ -197,6 +197,7 @@ int PaintMonthView(HWND window, HDC dc) {
   }
 
   PaintDayNumbers(dc, window, 5, cellHeight);
+  PaintDayFocus(window, dc);
 
   SelectObject(dc, previousPen);
   SelectObject(dc, previousFont);

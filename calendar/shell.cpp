@@ -172,6 +172,7 @@ int PASCAL WinMain(HINSTANCE inst, HINSTANCE previous, LPSTR commandLine, int sh
 
   MSG msg;
   while (GetMessage(&msg, NULL, 0, 0)) {
+    if (MonthLoopMessage(&msg)) continue;
     if (zoomWindow == NULL || !IsDialogMessage(zoomWindow, &msg)) {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
@@ -180,8 +181,7 @@ int PASCAL WinMain(HINSTANCE inst, HINSTANCE previous, LPSTR commandLine, int sh
   return (int)msg.wParam;
 }
 
-// Reloads the shown month and repaints the whole client area.
-static void RefreshMonth(HWND window) {
+void RefreshMonth(HWND window) {
   LoadMonthItems(window);
   InvalidateRect(window, NULL, TRUE);
   UpdateWindow(window);
@@ -306,6 +306,19 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
       ReleaseCapture();
       if (zoomWindow) DestroyWindow(zoomWindow);
       zoomWindow = NULL;
+      return 0;
+    case WM_KEYDOWN:
+      if (MonthKeyDown(window, wParam)) return 0;
+      break;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F10 && MonthKeyDown(window, wParam)) return 0;
+      break;
+    case WM_SYSKEYUP:
+      if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) return 0;  // Shift+F10 was the zoom, not the menu
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      DayFocusChanged(window);
       return 0;
     case WM_CLOSE: {
       KeepRestoredSize(window);

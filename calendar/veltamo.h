@@ -242,6 +242,7 @@ BOOL StartInstance(HINSTANCE inst, int show);
 void WriteDefaultSettings();
 BOOL CreateNavigationButtons(HWND window);
 LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void RefreshMonth(HWND window);  // reloads the shown month and repaints the whole client area
 BOOL CALLBACK ABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- month_view.cpp: the font maker and the painting of the month --------------------------
@@ -251,9 +252,25 @@ int PaintMonthView(HWND window, HDC dc);
 int PaintDayNumbers(HDC dc, HWND window, int x0, int y0);
 int PaintDayItems(HDC dc, HWND window, int x0, int y0, SHORT day);
 
+// ---- month_keys.cpp: the month window's keyboard ------------------------------------------
+// The arrows move a day of their own, shown as a focus rectangle in its cell once a key was
+// pressed (before that the month looks as it always did); Page Up and Page Down step the months
+// as "<" and ">" do, Home goes to today, Enter opens the day's Items dialog, the Menu key or
+// Shift+F10 its zoom until the next key. Tab goes from the month to "<", ">" and back.
+BOOL MonthKeyDown(HWND window, WPARAM key);  // WM_KEYDOWN and WM_SYSKEYDOWN; TRUE when taken
+void DayFocusChanged(HWND window);  // WM_SETFOCUS, WM_KILLFOCUS: the focus rectangle shows or goes
+void PaintDayFocus(HWND window, HDC dc);  // the focus rectangle, when it shows
+// Offered every message of the loop first: closes a zoom the keyboard opened at the next key,
+// and moves the focus among the month and its buttons with Tab. TRUE when the message was taken.
+BOOL MonthLoopMessage(MSG* msg);
+
 // ---- day_zoom.cpp: the day under the mouse, the zoom window, the double-click --------------
 int OpenDayZoom(HWND window, LPARAM position);
 int OpenItemsAtPoint(HWND window, LPARAM position);
+// The same for selectedDay, as the keyboard chose it: the zoom (0 for a day without items) and
+// the Items dialog (1 after its Close button).
+int OpenZoomOfSelectedDay(HWND window);
+int OpenItemsOfSelectedDay(HWND window);
 LRESULT CALLBACK BLOWUPBOXPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- items_dialog.cpp: the Items dialog --------------------------------------------------------

@@ -236,6 +236,12 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (hit != LB_ERR) SelectByUser(hwnd, *s, hit);
       return 0;
     }
+    case WM_MOUSEWHEEL: {
+      // With or without a scroll bar.
+      int lines = W16WheelLines(wParam);
+      for (int i = lines < 0 ? -lines : lines; i > 0; --i) Scroll(hwnd, *s, true, lines > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+      return 0;
+    }
     case WM_VSCROLL:
     case WM_HSCROLL:
       Scroll(hwnd, *s, msg == WM_VSCROLL, static_cast<int>(wParam), static_cast<SHORT>(LOWORD(lParam)));

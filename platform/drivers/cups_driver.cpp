@@ -149,17 +149,19 @@ gdi::PrinterDevice* CALLBACK Enable(HINSTANCE module, LPCSTR device, LPCSTR port
 const W16DialogTemplate kSetup = {
     "CUPSSETUP",
     DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    20, 20, 226, 110,
+    20, 20, 226, 118,
     "CUPS Printer",
     "Helv",
     8,
     {
         w16rc::LText("&Print to queue:", -1, 6, 6, 160, 8),
         w16rc::ListBox(IDC_CUPS_QUEUES, 6, 16, 160, 48, WS_VSCROLL | LBS_NOTIFY),
+        // The line that says no queue was found sits between the list and the Paper group, clear
+        // of the group's caption, which is drawn across the group's top edge.
         w16rc::LText("", IDC_CUPS_NONE, 6, 66, 160, 8),
-        PaperGroup(6, 70),
-        LetterButton(6, 70),
-        A4Button(6, 70),
+        PaperGroup(6, 77),
+        LetterButton(6, 77),
+        A4Button(6, 77),
         w16rc::DefPushButton("OK", IDOK, 176, 6, 42, 14, w16rc::kGroup),
         w16rc::PushButton("Cancel", IDCANCEL, 176, 24, 42, 14),
     }};

@@ -2,11 +2,13 @@
 // read as the desktop's own tools read them.
 #include "host_desktop.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 
+#include "host_command.h"
 #include "kernel/ansi_text.h"
 
 namespace w16::drivers {
@@ -80,6 +82,33 @@ std::string DefaultDocumentsFolder() {
   }
   char here[4096];
   return getcwd(here, sizeof here) ? std::string(here) : std::string(".");
+}
+
+void NotifyPrinted(const std::string& path) {
+  // The session bus as D-Bus finds it: its address, else the runtime folder's socket.
+  std::string runtime = Environment("XDG_RUNTIME_DIR");
+  struct stat bus;
+  bool reachable = !Environment("DBUS_SESSION_BUS_ADDRESS").empty() ||
+                   (!runtime.empty() && stat((runtime + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode));
+  if (!reachable) return;
+  size_t slash = path.find_last_of('/');
+  std::string folder = slash == 0 ? "/" : path.substr(0, slash), file = path.substr(slash + 1);
+  std::string folderName = folder.substr(folder.find_last_of('/') + 1);
+  if (folderName.empty()) folderName = folder;
+  // The outer shell ends at once (RunHostCommand waits only for it); the inner one asks the bus
+  // whether a notification service runs or can be started (else notify-send would wait for an
+  // answer that never comes), then waits for the user's choice, for an hour at most, and opens
+  // what was chosen. Names travel as arguments, never as script text.
+  const char* script =
+      "( ask() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+      "--method org.freedesktop.DBus.$1 $2 2>/dev/null; }; "
+      "case \"$(ask NameHasOwner org.freedesktop.Notifications)\" in *true*) ;; "
+      "*) case \"$(ask ListActivatableNames)\" in *\\'org.freedesktop.Notifications\\'*) ;; *) exit 0 ;; esac ;; esac; "
+      "choice=$(timeout 3600 notify-send --app-name=\"$1\" --icon=document-print --action=open=Open "
+      "--action=folder=\"Show in Folder\" --wait -- \"$2\" \"$3\") || exit 0; "
+      "case \"$choice\" in open) exec xdg-open \"$4\" ;; folder) exec xdg-open \"$5\" ;; esac "
+      ") </dev/null >/dev/null 2>&1 &";
+  RunHostCommand({"sh", "-c", script, "sh", "PDF Printer", "Printed to PDF", file + " in " + folderName, path, folder});
 }
 
 std::optional<Paper> PaperNamed(std::string_view name) {

@@ -9,6 +9,12 @@
 
 namespace w16::drivers {
 
+// Tells the user where a PDF printout went, as a desktop notification ("Printed to PDF",
+// "Print Calendar.pdf in Documents") whose actions open the file or its folder. It goes through
+// libnotify's notify-send in a process of its own, which waits for the user's answer, so the
+// program never waits; without a session bus to reach the notification service, nothing is done.
+void NotifyPrinted(const std::string& path);
+
 // The documents folder of the XDG user directories (XDG_DOCUMENTS_DIR in
 // ${XDG_CONFIG_HOME:-~/.config}/user-dirs.dirs, else in the environment, as xdg-user-dir reads
 // it), else ~/Documents; the first of them that exists, else the current directory.

@@ -97,9 +97,13 @@ std::string DocumentFileName(const std::string& title, int attempt) {
 }
 
 int PlaceInFolder(SpoolFile& file, const std::string& folder, const std::string& where,
-                  const std::string& title, std::string* failure) {
+                  const std::string& title, std::string* failure, std::string* placed) {
   for (int attempt = 1; attempt < 1000; ++attempt) {
-    if (file.KeepAs(folder + "/" + DocumentFileName(title, attempt))) return 1;
+    std::string path = folder + "/" + DocumentFileName(title, attempt);
+    if (file.KeepAs(path)) {
+      if (placed) *placed = path;
+      return 1;
+    }
     if (errno != EEXIST) {
       *failure = CannotWrite(where, errno);
       return SP_ERROR;

@@ -46,9 +46,9 @@ class PdfDocument : public gdi::PrinterOutput {
 std::string DocumentFileName(const std::string& title, int attempt);
 
 // Names the finished file in folder with the document's first free name, never over an existing
-// file; 1, or SP_ERROR with *failure.
+// file; 1, with its host path in *placed when given, or SP_ERROR with *failure.
 int PlaceInFolder(SpoolFile& file, const std::string& folder, const std::string& where,
-                  const std::string& title, std::string* failure);
+                  const std::string& title, std::string* failure, std::string* placed = nullptr);
 
 // "The printout cannot be written in WHERE: REASON." for a system error.
 std::string CannotWrite(const std::string& where, int error);

@@ -35,7 +35,10 @@ class PdfPrinter : public gdi::PrinterDevice {
       return nullptr;
     }
     auto place = [folder, where, name](SpoolFile& file, std::string* why) {
-      return PlaceInFolder(file, folder, where, name, why);
+      std::string placed;
+      int result = PlaceInFolder(file, folder, where, name, why, &placed);
+      if (result == 1) NotifyPrinted(placed);
+      return result;
     };
     return PdfDocument::Create(std::move(spool), where, name, Page(), place, failure);
   }

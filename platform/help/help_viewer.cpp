@@ -239,6 +239,12 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_MOUSEWHEEL: {
+      // The text's scroll bar is a control of ours, so the wheel is turned into its lines here.
+      int lines = W16WheelLines(wParam);
+      for (int i = lines < 0 ? -lines : lines; i > 0; --i) SendMessage(hwnd, WM_VSCROLL, lines > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+      return 0;
+    }
     case WM_KEYDOWN:
       if (wParam == VK_TAB) {
         SelectNextLink(hwnd, GetKeyState(VK_SHIFT) < 0);

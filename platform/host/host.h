@@ -20,7 +20,7 @@ enum class EventKind {
   MouseMove,
   ButtonDown,  // button: 1 left, 2 right, 3 middle
   ButtonUp,
-  Wheel,  // delta in wheel notches x 120, positive away from the user
+  Wheel,  // w: the turn in notches x 120, positive away from the user; x, y: the pointer
   KeyDown,  // vk: a VK_ code
   KeyUp,
   Char,  // ch: a Windows-1252 character

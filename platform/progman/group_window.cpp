@@ -1,6 +1,8 @@
-// The group windows: children of the main window, one per group, each showing its items as
-// icons with their captions in rows, in the look of Windows 3.1; a double-click on an item
-// starts its program. A minimized group hides its window and becomes an icon of the main window.
+// The group windows: children of the main window, one per group, each with its own system menu
+// and minimize and maximize boxes, showing its items as icons with their titles in rows, in the
+// look of Windows 3.1; a double-click on an item, or Enter on the selected one, starts its
+// program. A minimized (or closed) group hides its window and becomes an icon of the main window.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,7 +55,9 @@ void PaintItems(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   if (ProgramGroup* g = GroupOfWindow(hwnd)) {
-    SetBkMode(dc, TRANSPARENT);
+    HFONT font = CreateIconTitleFont(dc);
+    HGDIOBJ previous = SelectObject(dc, font);
+    bool focused = GetFocus() == hwnd;
     for (size_t i = 0; i < g->items.size(); ++i) {
       const ProgramItem& item = g->items[i];
       RECT cell = ItemCell(hwnd, item, static_cast<int>(i));
@@ -61,24 +65,60 @@ void PaintItems(HWND hwnd) {
       TEXTMETRIC tm;
       GetTextMetrics(dc, &tm);
       int y = cell.top + 38;
+      // The selected item's title shows in the selection colours while its group has the focus.
+      bool selected = focused && static_cast<int>(i) == g->selected;
+      SetBkMode(dc, selected ? OPAQUE : TRANSPARENT);
+      SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+      SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
       for (const std::string& line : CaptionLines(dc, item.caption)) {
         int width = LOWORD(GetTextExtent(dc, line.c_str(), static_cast<int>(line.size())));
         TextOut(dc, cell.left + (kCellWidth - width) / 2, y, line.c_str(), static_cast<int>(line.size()));
         y += tm.tmHeight;
       }
     }
+    SelectObject(dc, previous);
+    DeleteObject(font);
   }
   EndPaint(hwnd, &ps);
 }
 
-const ProgramItem* ItemAt(HWND hwnd, POINT pt) {
+int ItemAt(HWND hwnd, POINT pt) {
   ProgramGroup* g = GroupOfWindow(hwnd);
-  if (g == nullptr) return nullptr;
+  if (g == nullptr) return -1;
   for (size_t i = 0; i < g->items.size(); ++i) {
     RECT cell = ItemCell(hwnd, g->items[i], static_cast<int>(i));
-    if (PtInRect(&cell, pt)) return &g->items[i];
+    if (PtInRect(&cell, pt)) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
+}
+
+void Select(ProgramGroup* g, int index) {
+  if (g->items.empty()) return;
+  g->selected = std::clamp(index, 0, static_cast<int>(g->items.size()) - 1);
+  InvalidateRect(g->window, nullptr, TRUE);
+}
+
+// The arrows move the selection by cells: across a row, or by the row's length.
+void MoveSelection(HWND hwnd, ProgramGroup* g, WPARAM key) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int columns = client.right / kCellWidth > 0 ? client.right / kCellWidth : 1;
+  int by = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : key == VK_UP ? -columns : columns;
+  Select(g, g->selected + by);
+}
+
+// The system commands of a group window, which is no top-level window: a minimized group is an
+// icon of the main window, and closing a group minimizes it, as in Windows 3.1.
+bool GroupSysCommand(ProgramGroup* g, WPARAM command) {
+  switch (command & 0xFFF0) {
+    case SC_MINIMIZE:
+    case SC_CLOSE: ShowGroup(g, SW_SHOWMINIMIZED); break;
+    case SC_MAXIMIZE: ShowGroup(g, SW_SHOWMAXIMIZED); break;
+    case SC_RESTORE: ShowGroup(g, SW_SHOWNORMAL); break;
+    default: return false;
+  }
+  SaveGroupFile(*g);
+  return true;
 }
 
 }  // namespace
@@ -106,8 +146,9 @@ HWND CreateGroupWindow(ProgramGroup* group) {
   for (auto& g : Groups) n += g->window != nullptr;
   int offset = 8 + (n % 8) * 24;  // cascaded
   group->window = CreateWindow(kGroupClass, group->name.c_str(),
-                               WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_CLIPSIBLINGS, offset, offset, 320,
-                               200, MainWindow, nullptr, Instance, nullptr);
+                               WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                                   WS_MAXIMIZEBOX | WS_CLIPSIBLINGS,
+                               offset, offset, 320, 200, MainWindow, nullptr, Instance, nullptr);
   return group->window;
 }
 
@@ -122,16 +163,30 @@ void ShowGroup(ProgramGroup* group, int command) {
                   command == SW_SHOW;
   if (activate) ActiveGroup = group;
   if (HWND w = group->window) {
+    RECT place;
+    GetWindowRect(w, &place);
+    POINT origin{place.left, place.top};
+    ScreenToClient(MainWindow, &origin);
+    place = RECT{origin.x, origin.y, origin.x + place.right - place.left, origin.y + place.bottom - place.top};
+    bool maximized = group->normalRect.right > group->normalRect.left;
     if (IsIconicGroup(group)) {
       ShowWindow(w, SW_HIDE);
     } else {
       if (command == SW_SHOWMAXIMIZED) {
+        if (!maximized) group->normalRect = place;
         RECT client;
         GetClientRect(MainWindow, &client);
         MoveWindow(w, 0, 0, client.right, client.bottom, TRUE);
+      } else if (maximized && command != SW_SHOWNA && command != SW_SHOW) {
+        const RECT& r = group->normalRect;
+        MoveWindow(w, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+        group->normalRect = RECT{};
       }
       ShowWindow(w, SW_SHOWNA);
-      if (activate) BringWindowToTop(w);
+      if (activate) {
+        BringWindowToTop(w);
+        if (GetActiveWindow() == MainWindow) SetFocus(w);
+      }
     }
   }
   if (MainWindow) InvalidateRect(MainWindow, nullptr, TRUE);
@@ -161,21 +216,73 @@ void StartItem(const ProgramItem& item) {
     char text[300];
     wsprintf(text, "Cannot start %s.", item.commandLine.c_str());
     MessageBox(MainWindow, text, "Program Manager", MB_OK | MB_ICONSTOP);
+  } else if (MinimizeOnUse) {
+    ShowWindow(MainWindow, SW_MINIMIZE);
   }
 }
 
+void ArrangeItems(ProgramGroup* group) {
+  for (ProgramItem& item : group->items) item.x = item.y = -1;
+  if (group->window) InvalidateRect(group->window, nullptr, TRUE);
+  SaveGroupFile(*group);
+}
+
+HFONT CreateIconTitleFont(HDC dc) {
+  // Icon titles in the normal weight of an 8-point sans serif, as Windows 3.1 drew them.
+  return CreateFont(-((8 * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                    0, 0, "Helv");
+}
+
 LRESULT CALLBACK GROUPWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  ProgramGroup* g = GroupOfWindow(hwnd);
   switch (msg) {
     case WM_PAINT: PaintItems(hwnd); return 0;
     case WM_LBUTTONDBLCLK: {
       POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-      if (const ProgramItem* item = ItemAt(hwnd, pt)) StartItem(*item);
+      int index = ItemAt(hwnd, pt);
+      if (g && index >= 0) {
+        Select(g, index);
+        StartItem(g->items[index]);
+      }
       return 0;
     }
-    case WM_LBUTTONDOWN:
-      if (ProgramGroup* g = GroupOfWindow(hwnd)) ActiveGroup = g;
+    case WM_LBUTTONDOWN: {
+      if (g) ActiveGroup = g;
       BringWindowToTop(hwnd);
+      SetFocus(hwnd);
+      POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+      int index = ItemAt(hwnd, pt);
+      if (g && index >= 0) Select(g, index);
       return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+    case WM_MOUSEACTIVATE:
+    case WM_NCLBUTTONDOWN:
+      // A click on the frame makes the group the active one, as on its items.
+      if (g) ActiveGroup = g;
+      BringWindowToTop(hwnd);
+      if (GetFocus() != hwnd) SetFocus(hwnd);
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_KEYDOWN:
+      if (g == nullptr) break;
+      switch (wParam) {
+        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: MoveSelection(hwnd, g, wParam); return 0;
+        case VK_HOME: Select(g, 0); return 0;
+        case VK_END: Select(g, static_cast<int>(g->items.size()) - 1); return 0;
+        case VK_RETURN: MenuCommand(IDM_OPEN); return 0;
+        case VK_DELETE: MenuCommand(IDM_DELETE); return 0;
+        case VK_F7: MenuCommand(IDM_MOVE); return 0;
+        case VK_F8: MenuCommand(IDM_COPY); return 0;
+        case VK_F5: if (GetKeyState(VK_SHIFT) < 0) MenuCommand(IDM_CASCADE); return 0;
+        case VK_F4: if (GetKeyState(VK_SHIFT) < 0) MenuCommand(IDM_TILE); return 0;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if (g && GroupSysCommand(g, wParam)) return 0;
+      break;
   }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -1,6 +1,6 @@
-// The Program Manager's entry and main window "Program Manager": placed as progman.ini
-// [Settings] Window says ("left top right bottom show", as the installer writes it), holding
-// one window per group, and the minimized groups as icons along its bottom edge.
+// The Program Manager's entry and main window "Program Manager" with its menu bar: placed as
+// progman.ini [Settings] Window says ("left top right bottom show", as the installer writes it),
+// holding one window per group, and the minimized groups as icons along its bottom edge.
 #include <cstdio>
 
 #include "progman.h"
@@ -32,14 +32,22 @@ void PaintIcons(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   std::vector<ProgramGroup*> icons = MinimizedGroups();
-  SetBkMode(dc, TRANSPARENT);
+  HFONT font = CreateIconTitleFont(dc);
+  HGDIOBJ previous = SelectObject(dc, font);
   for (size_t i = 0; i < icons.size(); ++i) {
     RECT cell = IconCell(hwnd, static_cast<int>(i));
     DrawIcon(dc, cell.left + (kIconCell - 32) / 2, cell.top, LoadIcon(nullptr, IDI_APPLICATION));
     const std::string& name = icons[i]->name;
+    // The active group's icon title shows selected, as the group the File menu acts on.
+    bool selected = icons[i] == ActiveGroup && GetFocus() == hwnd;
+    SetBkMode(dc, selected ? OPAQUE : TRANSPARENT);
+    SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     int width = LOWORD(GetTextExtent(dc, name.c_str(), static_cast<int>(name.size())));
     TextOut(dc, cell.left + (kIconCell - width) / 2, cell.top + 34, name.c_str(), static_cast<int>(name.size()));
   }
+  SelectObject(dc, previous);
+  DeleteObject(font);
   EndPaint(hwnd, &ps);
 }
 
@@ -77,6 +85,38 @@ LRESULT CALLBACK PROGMANWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   if (DdeServerMessage(hwnd, msg, wParam, lParam)) return 0;
   switch (msg) {
     case WM_PAINT: PaintIcons(hwnd); return 0;
+    case WM_COMMAND:
+      if (MenuCommand(LOWORD(wParam))) return 0;
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_INITMENUPOPUP:
+      UpdateMenuBar(reinterpret_cast<HMENU>(wParam));
+      return 0;
+    case WM_SETFOCUS:
+      // The keyboard belongs to the active group's window when it shows.
+      if (ActiveGroup && ActiveGroup->window && !IsIconicGroup(ActiveGroup)) SetFocus(ActiveGroup->window);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_LBUTTONDOWN: {
+      POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+      if (ProgramGroup* g = IconAt(hwnd, pt)) {
+        ActiveGroup = g;
+        SetFocus(hwnd);
+        InvalidateRect(hwnd, nullptr, TRUE);
+      }
+      return 0;
+    }
+    case WM_KEYDOWN:
+      // A selected group icon: Enter restores it, Del deletes the group.
+      if (wParam == VK_RETURN) MenuCommand(IDM_OPEN);
+      if (wParam == VK_DELETE) MenuCommand(IDM_DELETE);
+      return 0;
+    case WM_CLOSE:
+      if (SaveSettingsOnExit) SaveSettings();
+      DestroyWindow(hwnd);
+      return 0;
     case WM_LBUTTONDBLCLK: {
       POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
       if (ProgramGroup* g = IconAt(hwnd, pt)) {
@@ -116,10 +156,12 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
   RECT place{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
   int placeShow = show;
   bool placed = ReadPlacement(&place, &placeShow);
+  ReadOptions();
   MainWindow = CreateWindow(kClass, "Program Manager", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             placed ? place.left : CW_USEDEFAULT, placed ? place.top : CW_USEDEFAULT,
                             placed ? place.right - place.left : CW_USEDEFAULT,
-                            placed ? place.bottom - place.top : CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+                            placed ? place.bottom - place.top : CW_USEDEFAULT, nullptr, BuildMenuBar(), instance,
+                            nullptr);
   if (MainWindow == nullptr) return 1;
   LoadGroupList();
   for (auto& g : Groups) CreateGroupWindow(g.get());

@@ -29,6 +29,8 @@ struct ProgramGroup {
   int showCommand = SW_SHOWNORMAL;
   std::vector<ProgramItem> items;
   HWND window = nullptr;
+  int selected = 0;  // the item the keyboard and the File menu act on
+  RECT normalRect{};  // the window's place before it was maximized
 };
 extern std::vector<std::unique_ptr<ProgramGroup>> Groups;
 ProgramGroup* FindGroup(const std::string& name);
@@ -73,6 +75,49 @@ std::string ItemDirectory(const ProgramItem& item);
 // The item's icon: from its icon file when it names one, else from its program; the stock
 // application icon when neither holds one.
 HICON ItemIcon(const ProgramItem& item);
+HFONT CreateIconTitleFont(HDC dc);  // the normal-weight font of icon titles; the caller deletes it
+
+// ---- The menu bar (menu_bar.cpp) -----------------------------------------------------------
+// File, Options, Window and Help as in Windows 3.1; the Window menu lists the groups.
+#define IDM_NEW 101
+#define IDM_OPEN 102
+#define IDM_MOVE 103
+#define IDM_COPY 104
+#define IDM_DELETE 105
+#define IDM_PROPERTIES 106
+#define IDM_RUN 107
+#define IDM_EXITWINDOWS 108
+#define IDM_AUTOARRANGE 201
+#define IDM_MINONRUN 202
+#define IDM_SAVESETTINGS 203
+#define IDM_CASCADE 301
+#define IDM_TILE 302
+#define IDM_ARRANGE 303
+#define IDM_GROUP_FIRST 310  // the Window menu's groups, in the order of Groups
+#define IDM_HELPCONTENTS 401
+#define IDM_HELPSEARCH 402
+#define IDM_HELPHOWTO 403
+#define IDM_ABOUT 404
+HMENU BuildMenuBar();
+void UpdateMenuBar(HMENU popup);  // WM_INITMENUPOPUP: checks, greyed items, the group list
+bool MenuCommand(UINT id);  // false for an id that is not a menu command
+// The options of the Options menu, kept in progman.ini [Settings] as AutoArrange, MinOnRun and
+// SaveSettings ("1" or "0").
+extern bool AutoArrange, MinimizeOnUse, SaveSettingsOnExit;
+void ReadOptions();
+// The group the File menu acts on: the active one, its window or its icon; nullptr for none.
+ProgramGroup* CurrentGroup();
+void ArrangeItems(ProgramGroup* group);  // the items in rows, in their order
+void StartSelected(ProgramGroup* group);  // Open: the selected item, or the group from its icon
+
+// ---- The dialogs of the File menu (file_dialogs.cpp) ----------------------------------------
+void NewObjectDialog();
+void ItemPropertiesDialog(ProgramGroup* group, int index);  // index -1: a new item
+void MoveOrCopyDialog(ProgramGroup* group, int index, bool copy);
+void RunDialog();
+void DeleteSelected(ProgramGroup* group);  // the selected item, or the group itself when empty
+// Writes a changed group: its file and the desktop's menu entries of all its items.
+bool GroupChanged(ProgramGroup* group);
 
 // ---- The groups in the host desktop's menu (desktop_entries.cpp) ---------------------------
 // A desktop entry and its icon for the index-th item of the group; none when its program is not

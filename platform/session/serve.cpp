@@ -34,6 +34,12 @@ BOOL RunOp(HWND hwnd, WindowOp op, int argument, bool* raised) {
       *raised = true;
       return BringWindowToTop(hwnd);
     case WindowOp::Enable: return EnableWindow(hwnd, argument);
+    case WindowOp::Move:
+      return SetWindowPos(hwnd, nullptr, static_cast<SHORT>(LOWORD(argument)), static_cast<SHORT>(HIWORD(argument)), 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    case WindowOp::Size:
+      return SetWindowPos(hwnd, nullptr, 0, 0, static_cast<SHORT>(LOWORD(argument)), static_cast<SHORT>(HIWORD(argument)),
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   return FALSE;
 }
@@ -103,7 +109,7 @@ bool DecodeRequest(const std::string& frame, pid_t from, Request* request) {
   request->hwnd = HandleFromValue<HWND>(static_cast<uintptr_t>(handle));
   if (request->kind == RequestKind::Call) {
     uint32_t op = 0, argument = 0;
-    if (!r.U32(&op) || !r.U32(&argument) || op > static_cast<uint32_t>(WindowOp::Enable)) return false;
+    if (!r.U32(&op) || !r.U32(&argument) || op > static_cast<uint32_t>(WindowOp::Size)) return false;
     request->op = static_cast<WindowOp>(op);
     request->argument = static_cast<int>(argument);
     return true;

@@ -210,6 +210,10 @@ bool Driver::Move(HWND hwnd, int x, int y) {
   return Pointer("Move", hwnd, x, y, [](POINT p) { return hl::MoveEvents(p); });
 }
 
+bool Driver::Wheel(HWND hwnd, int x, int y, int notches) {
+  return Pointer("Wheel", hwnd, x, y, [=](POINT p) { return hl::WheelEvents(p, notches); });
+}
+
 bool Driver::ClickControl(HWND dialog, int id) {
   return Act("ClickControl", [=](Events* events) {
     POINT centre;

@@ -77,6 +77,7 @@ class Driver {
   bool Press(HWND hwnd, int x, int y, Mouse button = Mouse::Left);
   bool Release(HWND hwnd, int x, int y, Mouse button = Mouse::Left);
   bool Move(HWND hwnd, int x, int y);
+  bool Wheel(HWND hwnd, int x, int y, int notches);  // positive: up, away from the user
   bool ClickControl(HWND dialog, int id);  // the centre of the control
   // Key chords separated by blanks, as scripts write them: "ALT+F P M", "SHIFT+TAB", "F3".
   bool Keys(const std::string& keys);

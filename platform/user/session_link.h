@@ -18,8 +18,9 @@ struct ForeignWindow {
   bool iconic = false, visible = false, enabled = true;
 };
 
-// Window operations carried out by the program that owns the window.
-enum class WindowOp { Show, BringToTop, Enable };
+// Window operations carried out by the program that owns the window. Move and Size take a
+// point or a size as MAKELONG(x, y), for SetWindowPos on another program's window.
+enum class WindowOp { Show, BringToTop, Enable, Move, Size };
 
 struct SessionLink {
   void (*handleRange)(uintptr_t* first, uintptr_t* last);

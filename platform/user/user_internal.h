@@ -137,6 +137,11 @@ bool AttachCharToKey(int ch);  // the typed character of the key press still in 
 int LastKeyChar(const MSG* msg);  // the character of the key press last taken, 0 if none
 void RemoveMessagesFor(HWND hwnd);  // the window is gone
 void WaitForInput();  // the one wait: presents, then blocks in the host until input or a timer
+// The Task List (menu/task_list.cpp), for SC_TASKLIST from the window from.
+void RunTaskList(HWND from);
+// The wheel (input_wheel.cpp): a host notch posted as WM_MOUSEWHEEL, and DefWindowProc's answer.
+void DeliverWheel(const host::HostEvent& e);
+LRESULT DefaultWheel(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
 // ---- Activation and focus ----------------------------------------------------------------
 void ActivateWindow(HWND hwnd, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE

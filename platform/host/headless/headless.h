@@ -60,6 +60,8 @@ Events MoveEvents(POINT screen);
 Events PressEvents(POINT screen, int button);
 Events ReleaseEvents(POINT screen, int button);
 Events ClickEvents(POINT screen, int button, int clicks);  // clicks: 1, or 2 for a double-click
+// The wheel turned by notches at a point: positive away from the user (up), one event a notch.
+Events WheelEvents(POINT screen, int notches);
 
 struct KeyChord {
   int vk = 0;
@@ -120,12 +122,13 @@ int LastWaitTimeout();  // what the waiting program asked for (-1: no limit)
 
 // ---- W16_SCRIPT and W16_SNAPSHOT (script.cpp, script_player.cpp) -----------------------------
 struct ScriptAction {
-  enum Kind { Wait, Click, DoubleClick, Down, Up, Move, Key, Type, Control, Snapshot, Close } kind;
+  enum Kind { Wait, Click, DoubleClick, Down, Up, Move, Wheel, Key, Type, Control, Snapshot, Close } kind;
   int line = 0;
   std::string caption;  // Windows-1252
   int x = 0, y = 0;  // client point, or the control id
   bool byControl = false;  // control, or wait with an id: the window holds control x
   int button = kLeft;
+  int notches = 0;  // wheel: positive up
   std::vector<KeyChord> keys;
   std::string text;  // typed text (Windows-1252) or the snapshot's host path
 };

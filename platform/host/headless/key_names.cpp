@@ -22,7 +22,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"DEL", VK_DELETE},    {"INSERT", VK_INSERT}, {"HOME", VK_HOME},      {"END", VK_END},
     {"PGUP", VK_PRIOR},    {"PGDN", VK_NEXT},     {"LEFT", VK_LEFT},      {"RIGHT", VK_RIGHT},
     {"UP", VK_UP},         {"DOWN", VK_DOWN},     {"SHIFT", VK_SHIFT},    {"CTRL", VK_CONTROL},
-    {"ALT", VK_MENU},
+    {"ALT", VK_MENU},      {"MENU", VK_APPS},
 };
 
 // The virtual keys of a US keyboard's punctuation keys (user.h does not name them).

@@ -54,6 +54,7 @@ constexpr Verb kVerbs[] = {
     {"wait", ScriptAction::Wait},       {"click", ScriptAction::Click},
     {"dblclick", ScriptAction::DoubleClick}, {"down", ScriptAction::Down},
     {"up", ScriptAction::Up},           {"move", ScriptAction::Move},
+    {"wheel", ScriptAction::Wheel},
     {"key", ScriptAction::Key},         {"type", ScriptAction::Type},
     {"control", ScriptAction::Control}, {"snapshot", ScriptAction::Snapshot},
     {"close", ScriptAction::Close},
@@ -133,6 +134,20 @@ bool ParseLine(const std::string& line, ScriptAction* action, std::string* why) 
     case ScriptAction::Up:
     case ScriptAction::Move:
       return ParsePointer(rest, action, why);
+    case ScriptAction::Wheel: {
+      // wheel CAPTION X Y N: N notches, positive up (away from the user), negative down.
+      std::string notches = TakeLastWord(&rest);
+      if (!IsNumber(notches) || std::atoi(notches.c_str()) == 0 || std::abs(std::atoi(notches.c_str())) > 100) {
+        *why = "expected CAPTION X Y N, N a number of notches from -100 to 100 and not 0";
+        return false;
+      }
+      action->notches = std::atoi(notches.c_str());
+      if (!ParsePointer(rest, action, why) || action->button != kLeft) {
+        *why = "expected CAPTION X Y N";
+        return false;
+      }
+      return true;
+    }
     case ScriptAction::Control: {
       std::string id = TakeLastWord(&rest);
       action->caption = Caption(rest);

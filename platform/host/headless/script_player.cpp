@@ -99,6 +99,8 @@ Events EventsOf(const ScriptAction& action) {
       return ReleaseEvents(ClientPointOnScreen(WindowOf(action), action.x, action.y), action.button);
     case ScriptAction::Move:
       return MoveEvents(ClientPointOnScreen(WindowOf(action), action.x, action.y));
+    case ScriptAction::Wheel:
+      return WheelEvents(ClientPointOnScreen(WindowOf(action), action.x, action.y), action.notches);
     case ScriptAction::Control: {
       POINT centre;
       ControlCentre(WindowOf(action), action.x, &centre);

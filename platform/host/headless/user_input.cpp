@@ -149,6 +149,17 @@ Events ClickEvents(POINT screen, int button, int clicks) {
   return events;
 }
 
+Events WheelEvents(POINT screen, int notches) {
+  Events events;
+  AddMoveIfNeeded(&events, screen);
+  for (int i = notches < 0 ? -notches : notches; i > 0; --i) {
+    HostEvent event = MouseEvent(EventKind::Wheel, screen, 0);
+    event.w = notches > 0 ? 120 : -120;
+    events.push_back(event);
+  }
+  return events;
+}
+
 Events KeyEvents(const KeyChord& chord) {
   Events events;
   if (chord.control) events.push_back(KeyEvent(EventKind::KeyDown, VK_CONTROL));

@@ -214,7 +214,7 @@ void TranslateEvent(const SDL_Event& e) {
       HostEvent event = EventFor(EventKind::Wheel, w, e.wheel.timestamp);
       int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       if (notches == 0) break;
-      event.w = notches * 120;  // host.h names no field for the delta; USER has no wheel (3.1 had none)
+      event.w = notches * 120;
       PointInWindow(w, e.wheel.mouseX, e.wheel.mouseY, &event);
       DeliverEvent(event);
       break;

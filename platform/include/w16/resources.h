@@ -129,6 +129,10 @@ struct W16IconTemplate {
 // One image as W16WriteIconPng (user.h) writes an icon: for the pictures a build makes of a
 // program's own icon.
 bool W16WriteIconImagePng(const W16IconImage& image, const char* hostPath, int scale, int size);
+// The same image smaller than it is (size 1 to 31, as menus and panels ask for 16 and 24): each
+// pixel the area-weighted mean (a box filter) of the 32-pixel picture under it, colours weighted
+// by their opacity, so that an edge becomes partly transparent rather than darker.
+bool W16WriteReducedIconImagePng(const W16IconImage& image, const char* hostPath, int size);
 
 // ---- Icons in the program file -----------------------------------------------------------
 // Other programs (Program Manager) take a program's icons from its file, without running it,

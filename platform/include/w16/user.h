@@ -162,6 +162,14 @@ HWND SetCapture(HWND hwnd);
 void ReleaseCapture();
 typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM param);
+// Arranging windows, as the Task List does with the desktop as parent (the session's top-level
+// windows) and a frame with its child windows: shown ones with a caption, not minimized.
+#define MDITILE_VERTICAL 0x0000
+#define MDITILE_HORIZONTAL 0x0001
+#define MDITILE_SKIPDISABLED 0x0002
+void CascadeChildWindows(HWND parent, UINT flags);
+void TileChildWindows(HWND parent, UINT flags);
+UINT ArrangeIconicWindows(HWND parent);  // the height of a row of icons, 0 when none
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param);
 HINSTANCE GetWindowInstance(HWND hwnd);
 
@@ -265,7 +273,9 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
-#define WM_MOUSEWHEEL 0x020A
+#define WM_MOUSEWHEEL 0x020A  // HIWORD(wParam): the turn, 120 a notch, positive up
+// The lines a WM_MOUSEWHEEL scrolls, positive up: three a notch, as later Windows scrolled.
+int W16WheelLines(WPARAM wParam);
 #define WM_MOUSELAST 0x020A
 #define WM_PARENTNOTIFY 0x0210
 #define WM_ENTERMENULOOP 0x0211
@@ -448,6 +458,7 @@ void DrawFocusRect(HDC dc, const RECT* rect);
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_HELP 0x2F
+#define VK_APPS 0x5D  // the Menu key of later keyboards
 #define VK_NUMPAD0 0x60
 #define VK_MULTIPLY 0x6A
 #define VK_ADD 0x6B

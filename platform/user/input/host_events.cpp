@@ -20,7 +20,7 @@ void TakeHostEvent(const host::HostEvent& e) {
     case EventKind::ButtonDown: ForgetMenuKey(); [[fallthrough]];
     case EventKind::MouseMove:
     case EventKind::ButtonUp: DeliverMouse(e); break;
-    case EventKind::Wheel: break;  // Windows 3.1 had no wheel
+    case EventKind::Wheel: DeliverWheel(e); break;
     case EventKind::KeyDown:
     case EventKind::KeyUp: DeliverKey(e); break;
     case EventKind::Char: DeliverChar(e); break;

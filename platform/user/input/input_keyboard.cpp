@@ -88,6 +88,11 @@ void DeliverKey(const host::HostEvent& e) {
   bool sys = (alt && !(e.control || k.down[VK_CONTROL])) || vk == VK_MENU || vk == VK_F10;
   HWND target = KeyTarget(&sys);
   if (!Find(target)) return;
+  if (vk == VK_ESCAPE && (e.control || k.down[VK_CONTROL]) && !alt) {
+    // Ctrl+Esc is the system's: the Task List, for the active window, as in Windows 3.1.
+    if (down && GetActiveWindow()) PostMessage(GetActiveWindow(), WM_SYSCOMMAND, SC_TASKLIST, 0);
+    return;
+  }
   UINT msg = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
   uint32_t time = e.timeMs ? e.timeMs : host::Backend().now();
   POINT pt{};

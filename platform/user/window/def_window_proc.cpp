@@ -44,7 +44,8 @@ void SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case SC_MOUSEMENU: TrackMenuBar(hwnd, MAKEPOINT(lParam)); break;
-    default: break;  // SC_TASKLIST and the others belong to the shell
+    case SC_TASKLIST: RunTaskList(hwnd); break;
+    default: break;
   }
 }
 
@@ -185,6 +186,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return MA_ACTIVATE;
     case WM_SETCURSOR: return SetCursorFor(hwnd, wParam, lParam);
+    case WM_MOUSEWHEEL: return DefaultWheel(hwnd, wParam, lParam);
     case WM_WINDOWPOSCHANGED: {
       auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
       if (wp == nullptr) return 0;

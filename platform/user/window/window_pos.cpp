@@ -58,7 +58,16 @@ using namespace w16::user;
 
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
   Window* w = Find(hwnd);
-  if (w == nullptr) return FALSE;
+  if (w == nullptr) {
+    // Another program's window: its program moves and sizes it (the z-order is not carried).
+    BOOL moved = TRUE, sized = TRUE;
+    bool foreignWindow = foreign::LookUpForeign(hwnd, nullptr);
+    if (foreignWindow && !(flags & SWP_NOMOVE))
+      foreign::CallForeign(hwnd, WindowOp::Move, static_cast<int>(MAKELONG(x, y)), &moved);
+    if (foreignWindow && !(flags & SWP_NOSIZE))
+      foreign::CallForeign(hwnd, WindowOp::Size, static_cast<int>(MAKELONG(cx, cy)), &sized);
+    return foreignWindow && moved && sized;
+  }
   WINDOWPOS wp{hwnd, after, x, y, cx, cy, flags};
   if (flags & SWP_NOMOVE) {
     wp.x = w->rect.left;

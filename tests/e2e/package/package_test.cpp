@@ -136,6 +136,16 @@ TEST_F(PackageTest, TheInstallTreeIsADesktopProgramsAndItsCalendarStartsInTheCal
     std::string why;
     EXPECT_TRUE(e2e::ShowsIcon(icon, CalendarIcon(), size.scale, margin, margin, &why)) << why;
   }
+  // Menus and panels ask for 16 and 24 pixels: the 32-pixel picture through a box filter.
+  for (int pixels : {16, 24}) {
+    std::string edge = std::to_string(pixels);
+    std::string file = root + "/share/icons/hicolor/" + edge + "x" + edge + "/apps/" + kAppId + ".png";
+    SCOPED_TRACE(file);
+    PngPixels icon;
+    ASSERT_TRUE(ReadPng(file, &icon));
+    std::string why;
+    EXPECT_TRUE(e2e::ShowsReducedIcon(icon, CalendarIcon(), pixels, &why)) << why;
+  }
   std::string man = e2e::FindProgram("man");
   for (const std::string& command : kCommands) {
     std::string page = root + "/share/man/man1/" + command + ".1";

@@ -112,6 +112,9 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_MOUSEWHEEL:
+      Record("wheel " + std::to_string(static_cast<SHORT>(HIWORD(wParam))));
+      break;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) Record("syscommand close");
       break;

@@ -299,6 +299,15 @@ TEST_F(SdlDesktop, HostCloseRequestIsTheSystemMenuClose) {
   EXPECT_EQ(tail, (std::vector<std::string>{"syscommand close", "close"}));
 }
 
+// The X server's wheel buttons (4 up, 5 down) reach the window under the pointer as a notch each.
+TEST_F(SdlDesktop, TheWheelReachesTheWindowUnderThePointer) {
+  MoveToClient(100, 100);
+  Xdotool({"click", "5"});
+  EXPECT_TRUE(WaitUntil([&] { return HasLine("wheel -120"); }, kTimeoutMs)) << Line("wheel");
+  Xdotool({"click", "4"});
+  EXPECT_TRUE(WaitUntil([&] { return HasLine("wheel 120"); }, kTimeoutMs)) << Line("wheel");
+}
+
 TEST_F(SdlDesktop, BeepIsAShortTone) {
   MoveToClient(290, 145);  // the blue patch: the demo beeps
   Xdotool({"click", "1"});

@@ -14,6 +14,8 @@ constexpr UINT kAnswer = WM_USER + 3;
 constexpr UINT kPostBack = WM_USER + 4;  // posts kPosted to wParam with lParam * 2
 constexpr UINT kPosted = WM_USER + 5;
 constexpr UINT kListBox = WM_USER + 6;  // returns the list box
+constexpr UINT kOrigin = WM_USER + 7;  // returns MAKELONG(left, top) of its window
+constexpr UINT kSize = WM_USER + 8;  // returns MAKELONG(width, height) of its window
 
 HWND listBox = nullptr;
 
@@ -29,6 +31,12 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kAskBack: return SendMessage(other, kAnswer, 0, 0) + 1;
     case kPostBack: PostMessage(other, kPosted, reinterpret_cast<WPARAM>(hwnd), lParam * 2); return 0;
     case kListBox: return reinterpret_cast<LRESULT>(listBox);
+    case kOrigin:
+    case kSize: {
+      RECT r;
+      GetWindowRect(hwnd, &r);
+      return msg == kOrigin ? MAKELONG(r.left, r.top) : MAKELONG(r.right - r.left, r.bottom - r.top);
+    }
     case WM_DDE_INITIATE:
       if (Names(LOWORD(lParam), "PEER") && Names(HIWORD(lParam), "TOPIC"))
         SendMessage(other, WM_DDE_ACK, reinterpret_cast<WPARAM>(hwnd),

@@ -78,6 +78,31 @@ TEST_F(SessionTest, AnotherProgramsWindowIsFoundReadAndOperated) {
   for (const std::string& name : SessionFiles()) EXPECT_EQ(name.find(std::to_string(pid)), std::string::npos) << name;
 }
 
+// Another program's windows are moved and sized through the session, as SetWindowPos does for
+// its own, and the Task List's Tile lays out the shown windows of every program.
+TEST_F(SessionTest, AnotherProgramsWindowIsMovedAndSizedAndTiledWithTheOthers) {
+  constexpr UINT kOrigin = WM_USER + 7, kSize = WM_USER + 8;
+  Start(SESSION_PEER, {"Alpha"});
+  Start(SESSION_PEER, {"Beta"});
+  HWND alpha = WaitForWindow("PeerClass", "Alpha"), beta = WaitForWindow("PeerClass", "Beta");
+  ASSERT_TRUE(alpha && beta);
+  EXPECT_TRUE(MoveWindow(alpha, 30, 40, 220, 150, TRUE));
+  EXPECT_EQ(SendMessage(alpha, kOrigin, 0, 0), MAKELONG(30, 40));
+  EXPECT_EQ(SendMessage(alpha, kSize, 0, 0), MAKELONG(220, 150));
+  EXPECT_TRUE(SetWindowPos(alpha, nullptr, 0, 0, 300, 120, SWP_NOMOVE | SWP_NOZORDER));
+  EXPECT_EQ(SendMessage(alpha, kOrigin, 0, 0), MAKELONG(30, 40)) << "no move asked";
+  EXPECT_EQ(SendMessage(alpha, kSize, 0, 0), MAKELONG(300, 120));
+
+  // Our own window is not shown: the two peers share the screen, side by side.
+  TileChildWindows(GetDesktopWindow(), 0);
+  int half = GetSystemMetrics(SM_CXSCREEN) / 2, height = GetSystemMetrics(SM_CYSCREEN);
+  LRESULT left = SendMessage(alpha, kOrigin, 0, 0), right = SendMessage(beta, kOrigin, 0, 0);
+  if (LOWORD(left) > LOWORD(right)) std::swap(left, right);
+  EXPECT_EQ(left, MAKELONG(0, 0));
+  EXPECT_EQ(right, MAKELONG(half, 0));
+  for (HWND peer : {alpha, beta}) EXPECT_EQ(SendMessage(peer, kSize, 0, 0), MAKELONG(half, height));
+}
+
 TEST_F(SessionTest, SentAndPostedMessagesReachTheOtherProgram) {
   Start(SESSION_PEER, {"Alpha"});
   HWND peer = WaitForWindow("PeerClass", "Alpha");

@@ -25,7 +25,7 @@ std::string KeyName(int vk) {
                 {VK_BACK, "BACKSPACE"}, {VK_DELETE, "DEL"}, {VK_INSERT, "INSERT"}, {VK_HOME, "HOME"},
                 {VK_END, "END"},      {VK_PRIOR, "PGUP"},  {VK_NEXT, "PGDN"},     {VK_LEFT, "LEFT"},
                 {VK_RIGHT, "RIGHT"},  {VK_UP, "UP"},       {VK_DOWN, "DOWN"},     {VK_SHIFT, "SHIFT"},
-                {VK_CONTROL, "CTRL"}, {VK_MENU, "ALT"}};
+                {VK_CONTROL, "CTRL"}, {VK_MENU, "ALT"}, {VK_APPS, "MENU"}};
   for (const auto& k : kNames)
     if (k.vk == vk) return k.name;
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, static_cast<char>(vk));
@@ -38,7 +38,7 @@ std::string Quoted(const std::string& caption) { return " \"" + w16::kernel::Ans
 // One action a line, with CR LF so that a text ending in CR keeps it.
 std::string Write(const std::vector<ScriptAction>& actions) {
   static const char* const kVerbs[] = {"wait", "click", "dblclick", "down", "up", "move",
-                                       "key", "type", "control", "snapshot", "close"};
+                                       "wheel", "key", "type", "control", "snapshot", "close"};
   static const char* const kButtons[] = {"", "left", "right", "middle"};
   std::string out;
   for (const ScriptAction& a : actions) {
@@ -55,6 +55,9 @@ std::string Write(const std::vector<ScriptAction>& actions) {
       case ScriptAction::Up:
       case ScriptAction::Move:
         out += Quoted(a.caption) + " " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + kButtons[a.button];
+        break;
+      case ScriptAction::Wheel:
+        out += Quoted(a.caption) + " " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(a.notches);
         break;
       case ScriptAction::Control: out += Quoted(a.caption) + " " + std::to_string(a.x); break;
       case ScriptAction::Key:
@@ -75,7 +78,7 @@ bool SameChord(const KeyChord& a, const KeyChord& b) {
 }
 
 bool Same(const ScriptAction& a, const ScriptAction& b) {
-  if (a.kind != b.kind || a.caption != b.caption || a.x != b.x || a.y != b.y || a.button != b.button ||
+  if (a.kind != b.kind || a.caption != b.caption || a.x != b.x || a.y != b.y || a.button != b.button || a.notches != b.notches ||
       a.byControl != b.byControl ||
       a.text != b.text || a.keys.size() != b.keys.size())
     return false;

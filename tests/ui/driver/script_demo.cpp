@@ -1,5 +1,6 @@
 // A small program for the script tests, run as a child process: it writes what reaches it into
-// its window ("click 30,40", "typed: Hello"), so that the drawing log and the snapshots show it.
+// its window ("click 30,40", "wheel -120 50,60", "typed: Hello"), so that the drawing log and
+// the snapshots show it.
 // F5 makes it compute forever, to show that a script does not hang on such a program.
 #include <w16/w16.h>
 
@@ -26,6 +27,14 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       ReleaseCapture();
       Note(hwnd, "rup", lParam);
       return 0;
+    case WM_MOUSEWHEEL: {
+      POINT p = MAKEPOINT(lParam);  // on the screen
+      ScreenToClient(hwnd, &p);
+      lines.push_back("wheel " + std::to_string(static_cast<SHORT>(HIWORD(wParam))) + " " + std::to_string(p.x) +
+                      "," + std::to_string(p.y));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    }
     case WM_CHAR:
       typed += static_cast<char>(wParam);
       InvalidateRect(hwnd, nullptr, TRUE);

@@ -83,6 +83,10 @@ TEST(ScriptLanguage, RefusesBadLinesNamingTheLine) {
       {"control Install\n", "line 1: expected CAPTION ID"},
       {"\n\nwait\n", "line 3: wait needs a CAPTION"},
       {"snapshot\n", "line 1: snapshot needs a FILE"},
+      {"wheel Help 10 20\n", "line 1: expected CAPTION X Y N"},
+      {"wheel Help 10 20 0\n", "line 1: expected CAPTION X Y N, N a number of notches from -100 to 100 and not 0"},
+      {"wheel Help 10 20 up\n", "line 1: expected CAPTION X Y N, N a number of notches from -100 to 100 and not 0"},
+      {"wheel Help 10 20 right 2\n", "line 1: expected CAPTION X Y N"},
   };
   for (const Case& c : cases) {
     std::vector<hl::ScriptAction> actions;
@@ -117,6 +121,29 @@ TEST(ScriptLanguage, AWaitMayNameAControl) {
     EXPECT_EQ(actions[0].caption, c.caption);
     EXPECT_EQ(actions[0].byControl, c.byControl);
     EXPECT_EQ(actions[0].x, c.id);
+  }
+}
+
+// "wheel CAPTION X Y N" turns the wheel N notches at a client point; its events go one a notch.
+TEST(ScriptLanguage, AWheelTurnsNotchesAtAPoint) {
+  std::vector<hl::ScriptAction> actions;
+  std::string error;
+  ASSERT_TRUE(hl::ParseScript("wheel Veltamo Help 30 -4 -3 # down\nwheel Items 5 6 2\n", &actions, &error)) << error;
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[0].kind, Kind::Wheel);
+  EXPECT_EQ(actions[0].caption, "Veltamo Help");
+  EXPECT_EQ(actions[0].x, 30);
+  EXPECT_EQ(actions[0].y, -4);
+  EXPECT_EQ(actions[0].notches, -3);
+  EXPECT_EQ(actions[1].notches, 2);
+
+  hl::Events events = hl::WheelEvents(POINT{-1000, -1000}, -3);
+  ASSERT_EQ(events.size(), 4u);  // the pointer goes there first
+  EXPECT_EQ(events[0].kind, w16::host::EventKind::MouseMove);
+  for (size_t i = 1; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].kind, w16::host::EventKind::Wheel);
+    EXPECT_EQ(events[i].w, -120);
+    EXPECT_EQ(events[i].x, -1000);
   }
 }
 

@@ -135,6 +135,8 @@ TEST_F(ScriptTest, AScriptClicksTypesAndTakesSnapshots) {
         "dblclick Script Demo 60 70\n"
         "down Script Demo 80 90 right\n"
         "up Script Demo -10 300 right\n"
+        "wheel Script Demo 50 60 -2\n"
+        "wheel Script Demo 5 6 1\n"
         "type Hello\n"
         "snapshot middle.png\n"
         "key SHIFT+X\n");
@@ -145,7 +147,8 @@ TEST_F(ScriptTest, AScriptClicksTypesAndTakesSnapshots) {
   EXPECT_EQ(PngSize("end.png"), std::make_pair(800, 600));
   std::string log = Read("draw.jsonl");
   for (const char* text : {"\"text\":\"click 30,40\"", "\"text\":\"dblclick 60,70\"",
-                           "\"text\":\"rup -10,300\"", "\"text\":\"typed: Hello\"",
+                           "\"text\":\"rup -10,300\"", "\"text\":\"wheel -120 50,60\"",
+                           "\"text\":\"wheel 120 5,6\"", "\"text\":\"typed: Hello\"",
                            "\"text\":\"typed: HelloX\""}) {
     EXPECT_NE(log.find(text), std::string::npos) << text;
   }

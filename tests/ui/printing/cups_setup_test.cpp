@@ -65,10 +65,13 @@ TEST_F(CupsSetupTest, WithoutQueuesItSaysSoAndOkKeepsThePaper) {
   ASSERT_NE(setup, nullptr);
   EXPECT_TRUE(driver.ListItems(driver.Control(setup, 101)).empty());
   EXPECT_EQ(driver.Text(driver.Control(setup, 102)), "No CUPS queue was found.");
-  // The Paper group box, next in the template, reaches into the line of that text: both read whole.
+  // The line keeps clear of the Paper group, whose caption crosses the group's top edge, and
+  // both read whole.
   HWND paper = nullptr;
   driver.Call([&] { paper = GetWindow(GetDlgItem(setup, 102), GW_HWNDNEXT); });
   EXPECT_EQ(driver.Text(paper), "Paper");
+  RECT line = driver.WindowRect(driver.Control(setup, 102)), group = driver.WindowRect(paper);
+  EXPECT_LE(line.bottom, group.top);
   ExpectBothReadWhole(driver, setup, driver.Control(setup, 102), paper);
   ASSERT_TRUE(driver.ClickControl(setup, 111));
   ASSERT_TRUE(driver.ClickControl(setup, IDOK));

@@ -1,9 +1,13 @@
 // The PDF printer as a user meets it: a printout becomes a real PDF file in the folder of its
 // settings, and Printer Setup opens the driver's dialog, which changes that folder (of any name,
 // or a DOS path) and the paper.
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
 
 #include "printing_fixture.h"
+#include "stand_in_commands.h"
 
 class PdfPrinterTest : public PrintingTest {
  protected:
@@ -131,4 +135,75 @@ TEST_F(PrintingTest, PdfSetupTakesAFolderOfAnyNameAndADosPath) {
   EXPECT_NE(ReadFile(folder_ + "/c/WINDOWS/WIN.INI").find("Folder=C:\\WINDOWS\r\n"), std::string::npos);
   Print(IDM_PRINTMONTH);
   EXPECT_TRUE(std::filesystem::exists(folder_ + "/c/WINDOWS/Print Calendar.pdf"));
+}
+
+// With a session bus and a notification service on it, a finished printout is announced by
+// libnotify's notify-send (here a stand-in that records its arguments and answers with the action
+// a user clicked), and the chosen action opens the file or its folder; without a bus, or with no
+// service on it that runs or can be started, no notification is attempted. A stand-in gdbus
+// answers the bus's questions.
+class PdfNotificationTest : public PdfPrinterTest {
+ protected:
+  void SetUp() override {
+    PdfPrinterTest::SetUp();
+    commands_.emplace(folder_);
+    Service("(true,)", "(['org.freedesktop.DBus'],)");
+  }
+  // What the bus says of the service: whether it has an owner, and the names it can start.
+  void Service(const std::string& owner, const std::string& activatable) {
+    commands_->Add("gdbus", "case \"$*\" in *NameHasOwner*) echo \"" + owner + "\" ;; *) echo \"" + activatable +
+                                "\" ;; esac");
+  }
+  void Answer(const std::string& action) {
+    commands_->Add("notify-send", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + folder_ +
+                                      "/notified.tmp'; mv '" + folder_ + "/notified.tmp' '" + folder_ +
+                                      "/notified'; echo " + action);
+    commands_->Add("xdg-open", "printf '%s' \"$1\" > '" + folder_ + "/opened.tmp'; mv '" + folder_ +
+                                   "/opened.tmp' '" + folder_ + "/opened'");
+  }
+  // What the stand-in wrote, once it has (the notification runs in a process of its own).
+  std::string AwaitFile(const std::string& name) {
+    std::string path = folder_ + "/" + name;
+    for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i) usleep(20000);
+    return ReadFile(path);
+  }
+  std::optional<StandInCommands> commands_;
+};
+
+TEST_F(PdfNotificationTest, APrintoutTellsWhereItWentAndOpensTheFileOrItsFolder) {
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+  Answer("open");
+  Print(IDM_PRINTMONTH);
+  std::string arguments = AwaitFile("notified");
+  EXPECT_NE(arguments.find("--action=open=Open\n"), std::string::npos) << arguments;
+  EXPECT_NE(arguments.find("--wait\n"), std::string::npos) << arguments;
+  EXPECT_NE(arguments.find("\n--\nPrinted to PDF\nPrint Calendar.pdf in pdf one\n"), std::string::npos) << arguments;
+  EXPECT_EQ(AwaitFile("opened"), first_ + "/Print Calendar.pdf");
+
+  std::filesystem::remove(folder_ + "/notified");
+  std::filesystem::remove(folder_ + "/opened");
+  Answer("folder");
+  Print(IDM_PRINTMONTH);
+  EXPECT_NE(AwaitFile("notified").find("Print Calendar (2).pdf in pdf one\n"), std::string::npos);
+  EXPECT_EQ(AwaitFile("opened"), first_);
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+TEST_F(PdfNotificationTest, WithoutASessionBusOrAServiceOnItNothingIsNotified) {
+  Answer("open");
+  Print(IDM_PRINTMONTH);
+  EXPECT_TRUE(std::filesystem::exists(first_ + "/Print Calendar.pdf"));
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+  Service("(false,)", "(['org.freedesktop.DBus', 'org.example.Other'],)");
+  Print(IDM_PRINTMONTH);
+  EXPECT_TRUE(std::filesystem::exists(first_ + "/Print Calendar (2).pdf"));
+  // A notification would have been started before the job ended; give it time to show up.
+  usleep(500000);
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/notified"));
+
+  // A service the bus can start is asked, as one that runs.
+  Service("(false,)", "(['org.freedesktop.DBus', 'org.freedesktop.Notifications'],)");
+  Print(IDM_PRINTMONTH);
+  EXPECT_NE(AwaitFile("notified").find("Print Calendar (3).pdf in pdf one\n"), std::string::npos);
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }

@@ -15,7 +15,9 @@ class PrintingTest : public CalendarTest {
     setenv("HOME", (folder_ + "/home").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (folder_ + "/run").c_str(), 1);
     setenv("PAPERSIZE", "letter", 1);
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "PAPERCONF"}) unsetenv(name);
+    // No session bus: a printout tells no notification service of itself.
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "PAPERCONF", "DBUS_SESSION_BUS_ADDRESS"})
+      unsetenv(name);
   }
 
   void StartWithPrinter(const std::string& device = "Test Printer,RECORD,LPT1:",
