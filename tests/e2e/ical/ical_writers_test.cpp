@@ -183,3 +183,92 @@ TEST_F(IcalWritersTest, WhatTheToolMakesIsPrivateAndWhatItRewritesKeepsItsMode) 
 }
 
 }  // namespace
+
+namespace {
+
+using namespace icaltest;
+
+class IcalVdirChangeTest : public IcalTest {
+ protected:
+  std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::vector<std::string> IcsNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("vdir")))
+      if (entry.path().extension() == ".ics") names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// An event from the server, changed in the calendar, is updated in its own file: same file and
+// UID, what the calendar does not hold kept, the days and the text replaced.
+TEST_F(IcalVdirChangeTest, AChangedImportedItemUpdatesItsOwnEvent) {
+  std::filesystem::create_directories(Path("vdir"));
+  const std::string kept[] = {"DESCRIPTION:Bring the contract", "LOCATION:Room 4", "X-OTHER-APP:keep me",
+                              "BEGIN:VALARM", "ATTENDEE;CN=Ann:mailto:ann@example.org"};
+  std::string event = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//EN\r\nBEGIN:VEVENT\r\nUID:meeting-1@server\r\n"
+                      "DTSTAMP:19930101T000000Z\r\nDTSTART;VALUE=DATE:19930315\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=15\r\n"
+                      "SUMMARY:Review\r\nDESCRIPTION:Bring the contract\r\nLOCATION:Room 4\r\nX-OTHER-APP:keep me\r\n"
+                      "ATTENDEE;CN=Ann:mailto:ann@example.org\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:soon\r\n"
+                      "TRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  WriteText(Path("vdir/meeting.ics"), event);
+  ASSERT_EQ(Tool({"import", "--vdir", Path("vdir"), Path("veltamo.cal")}).status, 0);
+  Bytes imported = ReadHostFile(Path("veltamo.cal"));
+  ASSERT_EQ(Texts(imported), std::vector<std::string>{"Review"});
+  struct Change {
+    const char* name;
+    std::function<void(Bytes*)> edit;  // the record as the calendar would rewrite it
+    const char* expect;  // in the updated file
+  } changes[] = {
+      {"text", [](Bytes* f) { std::memcpy(f->data() + 49 + 28, "Review moved\0", 13); }, "SUMMARY:Review moved"},
+      {"a day hidden",
+       [](Bytes* f) { (*f)[49 + 109 + (1993 - 1990) * 12 + 3] = static_cast<unsigned char>(31 & ~OccurrenceBit(3)); },
+       "EXDATE;VALUE=DATE:19930415"},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    Bytes file = ReadHostFile(Path("veltamo.cal"));
+    change.edit(&file);
+    WriteHostFile(Path("veltamo.cal"), file);
+    e2e::ToolResult r = Tool({"export", "--vdir", Path("vdir"), Path("veltamo.cal")});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(IcsNames(), std::vector<std::string>{"meeting.ics"}) << "the event keeps its file, and only it";
+    std::string text = FileText(Path("vdir/meeting.ics"));
+    EXPECT_NE(text.find("UID:meeting-1@server"), std::string::npos) << text;
+    EXPECT_NE(text.find(change.expect), std::string::npos) << text;
+    for (const std::string& line : kept) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    // The next sync takes nothing back, and the calendar keeps the change.
+    r = Tool({"import", "--vdir", Path("vdir"), Path("veltamo.cal")});
+    EXPECT_EQ(r.errors.find("changed elsewhere"), std::string::npos) << r.errors;
+    EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), file);
+  }
+}
+
+TEST_F(IcalVdirChangeTest, ADayHiddenFromATimedEventKeepsItsTitleAndTime) {
+  // The calendar shows the title cut to Windows-1252 after the event's time; hiding a day touches
+  // neither the time nor the title in other scripts.
+  std::filesystem::create_directories(Path("vdir"));
+  WriteText(Path("vdir/call.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//EN\r\nBEGIN:VEVENT\r\nUID:call@server\r\n"
+            "DTSTAMP:19930101T000000Z\r\nDTSTART;TZID=Europe/Berlin:19930315T100000\r\n"
+            "DTEND;TZID=Europe/Berlin:19930315T110000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=15\r\n"
+            "SUMMARY:Call \xE6\x9D\xB1\xE4\xBA\xAC\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  ASSERT_EQ(Tool({"import", "--vdir", Path("vdir"), Path("veltamo.cal")}).status, 0);
+  Bytes file = ReadHostFile(Path("veltamo.cal"));
+  ASSERT_EQ(Texts(file), std::vector<std::string>{"10:00 Call ??"});
+  file[49 + 109 + (1993 - 1990) * 12 + 3] = static_cast<unsigned char>(31 & ~OccurrenceBit(3));  // 15 April
+  WriteHostFile(Path("veltamo.cal"), file);
+  ASSERT_EQ(Tool({"export", "--vdir", Path("vdir"), Path("veltamo.cal")}).status, 0);
+  std::string text = FileText(Path("vdir/call.ics"));
+  for (const char* line : {"SUMMARY:Call \xE6\x9D\xB1\xE4\xBA\xAC", "DTSTART;TZID=Europe/Berlin:19930315T100000",
+                           "EXDATE;TZID=Europe/Berlin:19930415T100000", "SEQUENCE:1"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  e2e::ToolResult r = Tool({"import", "--vdir", Path("vdir"), Path("veltamo.cal")});
+  EXPECT_EQ(r.errors.find("changed elsewhere"), std::string::npos) << r.errors;
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), file);
+}
+
+}  // namespace

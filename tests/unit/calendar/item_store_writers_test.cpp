@@ -103,7 +103,9 @@ TEST_F(WritersTest, ARewriteKeepsTheLockModeAndOwner) {
   WriteHostFile("veltamo.cal", FileOf(three_));
   chmod("veltamo.cal", 0640);
   bool root = geteuid() == 0;
-  if (root) ASSERT_EQ(chown("veltamo.cal", 65534, 65534), 0);
+  if (root) {
+    ASSERT_EQ(chown("veltamo.cal", 65534, 65534), 0);
+  }
   ASSERT_EQ(LoadMonthItems(nullptr), TRUE);
   {
     DataFileLock lock(nullptr, FALSE, "Delete");
@@ -123,7 +125,9 @@ TEST_F(WritersTest, ARewriteKeepsTheLockModeAndOwner) {
   struct stat st;
   ASSERT_EQ(stat("veltamo.cal", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  if (root) EXPECT_EQ(st.st_uid, 65534u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 65534u);
+  }
 }
 
 TEST_F(WritersTest, AFileMadeForAnItemIsPrivateUnderAnyUmask) {
