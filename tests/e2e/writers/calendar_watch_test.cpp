@@ -1,0 +1,119 @@
+// The open calendar and another program writing veltamo.cal: the month shows what the other
+// wrote, repainted over the old picture (nothing erased first), an open Items dialog's list with
+// it where the user's chosen line stays; the calendar's own changes are not read back; and a
+// change of a line whose item another program moved writes nothing and keeps what was typed.
+#include "calendar_fixture.h"
+#include "x_session.h"
+
+namespace {
+
+class CalendarWatchTest : public CalendarTest {
+ protected:
+  void OpenItems(int row, int column) {
+    POINT p = CellCentre(row, column);
+    ASSERT_TRUE(driver.DoubleClick(main, p.x, p.y));
+    items = driver.FindByCaption("Items");
+    ASSERT_NE(items, nullptr);
+  }
+  std::vector<std::string> Lines() { return driver.ListItems(driver.Control(items, IDC_ITEMLIST)); }
+  void SelectLine(int i) {
+    HWND list = driver.Control(items, IDC_ITEMLIST);
+    RECT r{};
+    driver.Call([&] { SendMessage(list, LB_GETITEMRECT, i, (LPARAM)&r); });
+    ASSERT_TRUE(driver.Click(list, r.left + 3, (r.top + r.bottom) / 2));
+    ASSERT_EQ(driver.ListSelection(list), i);
+  }
+  int Entries(int day) {
+    int count = 0;
+    driver.Call([&] { count = DayItemTable.dayCounts[day - 1]; });
+    return count;
+  }
+  // What the calendar drew since the log was cleared, on its main window.
+  std::vector<DrawOp> MainOps() { return OpsOf(ParseDrawLog(driver.DrawLog()), "Veltamo", ""); }
+  // Another program's import of one all-day event of March 1993.
+  void ImportElsewhere(int day, const std::string& text) {
+    char date[16];
+    std::snprintf(date, sizeof date, "199303%02d", day);
+    WriteFile(WorkPath("other.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:" + text +
+                                         "\r\nDTSTAMP:19930101T000000Z\r\nDTSTART;VALUE=DATE:" + date +
+                                         "\r\nSUMMARY:" + text + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    e2e::ToolResult r = e2e::RunTool({VELTAMO_ICAL, "import", WorkPath("other.ics"), DataPath()});
+    ASSERT_EQ(r.status, 0) << r.errors;
+  }
+  HWND items = nullptr;
+};
+
+TEST_F(CalendarWatchTest, AnotherProgramsItemShowsWithoutAnErase) {
+  WriteFile(DataPath(), MarchItems({{4, "here before"}}));
+  Start();
+  driver.ClearDrawLog();
+  ImportElsewhere(5, "far");
+  ASSERT_TRUE(driver.IdleUntil([] { return DayItemTable.dayCounts[4] == 1; }));
+  ASSERT_TRUE(driver.Idle(300));  // the repaint
+  std::vector<DrawOp> ops = MainOps();
+  bool shown = false, erased = false;
+  for (const DrawOp& op : ops) {
+    shown = shown || (op.Get("op") == "text" && op.Get("text") == "far");
+    // Only a button's face is filled; an erase would fill the month.
+    erased = erased || (op.Get("op") == "fill" && op.Int("x2") - op.Int("x") > 100);
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(erased) << "the month was erased before it was drawn again";
+  EXPECT_EQ(Entries(4), 1);
+}
+
+TEST_F(CalendarWatchTest, TheCalendarsOwnChangeIsNotReadBackAndAnOpenListFollowsOthers) {
+  WriteFile(DataPath(), MarchItems({{4, "first"}}));
+  Start();
+  OpenItems(0, 4);  // Thursday 4 March
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ITEMTEXT));
+  ASSERT_TRUE(driver.Type("mine\n"));
+  driver.ClearDrawLog();
+  ASSERT_TRUE(driver.Idle(800));
+  EXPECT_TRUE(MainOps().empty()) << "the calendar read its own change back";
+  // Another program adds to the same day while the dialog is open and nothing is chosen: the list
+  // shows it at once, and what the user typed meanwhile stays.
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ITEMTEXT));
+  ASSERT_TRUE(driver.Type("half typed"));
+  ImportElsewhere(4, "theirs");
+  ASSERT_TRUE(driver.IdleUntil([] { return DayItemTable.dayCounts[3] == 3; }));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"first", "mine", "theirs"}));
+  EXPECT_EQ(driver.Text(driver.Control(items, IDC_ITEMTEXT)), "half typed");
+  // A chosen line whose item stays where it was stays chosen.
+  SelectLine(1);
+  ImportElsewhere(4, "more");
+  ASSERT_TRUE(driver.IdleUntil([] { return DayItemTable.dayCounts[3] == 4; }));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"first", "mine", "theirs", "more"}));
+  EXPECT_EQ(driver.ListSelection(driver.Control(items, IDC_ITEMLIST)), 1);
+}
+
+TEST_F(CalendarWatchTest, AModifyOfAnItemAnotherProgramMovedWritesNothingAndKeepsTheText) {
+  WriteFile(DataPath(), MarchItems({{4, "a"}, {4, "b"}}));
+  Start();
+  OpenItems(0, 4);
+  SelectLine(1);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_EDIT));
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ITEMTEXT));
+  ASSERT_TRUE(driver.Keys("END"));
+  ASSERT_TRUE(driver.Type(" changed"));
+  // Another program deleted "a": the record behind line 1 is gone from its place.
+  std::string elsewhere = MarchItems({{4, "b"}});
+  WriteFile(DataPath(), elsewhere);
+  ASSERT_TRUE(driver.Idle(600));
+  bool done = false;
+  ASSERT_TRUE(driver.Call([&] {
+    SendMessage(items, WM_COMMAND, IDC_ADD, 0);
+    done = true;
+  }));
+  HWND box = driver.ActiveWindow();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(driver.Text(driver.Control(box, 0xFFFF)),
+            "veltamo.cal was changed by another program. The items of this day were read again.");
+  ASSERT_TRUE(driver.ClickControl(box, IDOK));
+  ASSERT_TRUE(driver.IdleUntil([&] { return done; }));
+  EXPECT_EQ(ReadFile(DataPath()), elsewhere);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"b"});
+  EXPECT_EQ(driver.Text(driver.Control(items, IDC_ITEMTEXT)), "b changed");
+}
+
+}  // namespace
