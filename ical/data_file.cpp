@@ -132,6 +132,16 @@ bool RewriteRecords(const std::vector<size_t>& removed, const std::vector<ItemRe
   return written;
 }
 
+bool RoomForImport(size_t count) {
+  OFSTRUCT of;
+  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
+  if (file == HFILE_ERROR) return true;  // a new file: the rewrite meets whatever fails
+  bool room = count <= static_cast<size_t>(DATA_FILE_LIMIT) && RoomForRecords(file, static_cast<LONG>(count));
+  _lclose(file);
+  if (!room) RefuseTooLarge(nullptr, "File Error");
+  return room;
+}
+
 void DropUnfilledCalendarFile() {
   struct stat st;
   if (!existed && stat(hostName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= DATA_HEADER_SIZE)

@@ -42,6 +42,9 @@ DataFileState ReadRecords(std::vector<ItemRecord>* records);
 // (DataFileLock) from the reading of the records on, so the indexes are the file's. False after
 // the store's message; the file is then as it was.
 bool RewriteRecords(const std::vector<size_t>& removed, const std::vector<ItemRecord>& added);
+// Whether count more records fit in the calendar file below its limit; false after the store's
+// message.
+bool RoomForImport(size_t count);
 // A calendar file that was not there when it was selected and holds no item (its lock made it, a
 // failed import left its header only) is removed, the lock held: the run leaves it as it found it.
 void DropUnfilledCalendarFile();

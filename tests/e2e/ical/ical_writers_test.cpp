@@ -94,6 +94,23 @@ TEST_F(IcalWritersTest, AKilledImportLeavesAllOrNothingAndTheRerunAddsEachOnce) 
   EXPECT_EQ(left, (std::vector<std::string>{"many.ics", "veltamo.cal"})) << "a killed run left a file behind";
 }
 
+TEST_F(IcalWritersTest, AnImportThatWouldReachTwoGigabytesWritesNothing) {
+  // A sparse calendar file of 6,153,261 records: one more fits below 2^31 - 1, two do not.
+  WriteText(Path("two.ics"), Events("two", 2));
+  long size = 49 + 349L * 6153261;
+  WriteHostFile(Path("veltamo.cal"), Header());
+  ASSERT_EQ(truncate(Path("veltamo.cal").c_str(), size), 0);
+  e2e::ToolResult r = Tool({"import", Path("two.ics"), Path("veltamo.cal")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.errors.find("File Error: The Veltamo data file would be 2 GB or larger and could not be read. Nothing "
+                          "was written."),
+            std::string::npos)
+      << r.errors;
+  struct stat st;
+  ASSERT_EQ(stat(Path("veltamo.cal").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, size);
+}
+
 TEST_F(IcalWritersTest, ADayHiddenHereIsExportedNotUndone) {
   WriteHostFile(Path("veltamo.cal"), FileOf({Repeating(15, "Rent").allMonths()}));
   ASSERT_EQ(Tool({"export", "--vdir", Path("vdir"), Path("veltamo.cal")}).status, 0);
