@@ -115,7 +115,11 @@ void ListDayItems(HWND dialog, LONG keptOffset) {
     SendDlgItemMessage(dialog, IDC_ITEMLIST, LB_ADDSTRING, 0, (LPARAM)item.text);
     if (item.recordOffset == keptOffset) SendDlgItemMessage(dialog, IDC_ITEMLIST, LB_SETCURSEL, i, 0);
   }
-  EnableItem(dialog, IDC_ADD, LineCount(dialog) < MAX_DAY_LINES);
+  // A full day takes no new item; a chosen line can still be modified.
+  if (LineCount(dialog) < MAX_DAY_LINES)
+    EnableItem(dialog, IDC_ADD, TRUE);
+  else if (SelectedLine(dialog) < 0)
+    EnableItem(dialog, IDC_ADD, FALSE);
 }
 
 void ReadDayAgain(HWND owner) {
