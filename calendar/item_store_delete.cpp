@@ -59,7 +59,7 @@ BOOL RemoveItemRecord(HWND dialog, LONG offset, LPCSTR openFailure, LPCSTR capti
     return FALSE;
   }
   BOOL stale = !RecordUnchanged(file, offset, nullptr);
-  BOOL removed = !stale && RemoveRecord(file, offset);
+  BOOL removed = !stale && RemoveRecord(file, of.szPathName, offset);
   _lclose(file);
   UnlockDataFile();
   if (stale) {
@@ -76,7 +76,8 @@ BOOL RemoveItemRecord(HWND dialog, LONG offset, LPCSTR openFailure, LPCSTR capti
 
 }  // namespace
 
-BOOL RewriteDataFile(HFILE file, const LONG* removed, LONG removedCount, const ItemRecord* added, LONG addedCount) {
+BOOL RewriteDataFile(HFILE file, LPCSTR path, const LONG* removed, LONG removedCount, const ItemRecord* added,
+                     LONG addedCount) {
   LONG size = _llseek(file, 0, 2);
   if (size < DATA_HEADER_SIZE) return FALSE;
   LONG end = size - (size - DATA_HEADER_SIZE) % ITEM_RECORD_SIZE;  // a fragment behind is no item
@@ -87,9 +88,7 @@ BOOL RewriteDataFile(HFILE file, const LONG* removed, LONG removedCount, const I
   if (addedCount - removedCount > (DATA_FILE_LIMIT - end) / ITEM_RECORD_SIZE) return FALSE;
   if (!LockDataFile(nullptr, FALSE, "File Error")) return FALSE;
   char target[OFS_MAXPATHNAME], asidePath[OFS_MAXPATHNAME];
-  OFSTRUCT of;
-  BOOL done = OpenFile(DATA_FILE_NAME, &of, OF_PARSE) != HFILE_ERROR &&
-              W16LinkTarget(of.szPathName, target, sizeof target);
+  BOOL done = W16LinkTarget(path, target, sizeof target);
   HFILE copy = HFILE_ERROR;
   if (done) {
     PathBeside(target, "VELTAMO.$$$", asidePath);  // what an interrupted rewrite left there is reused
@@ -119,7 +118,7 @@ BOOL RewriteDataFile(HFILE file, const LONG* removed, LONG removedCount, const I
   return done;
 }
 
-BOOL RemoveRecord(HFILE file, LONG offset) { return RewriteDataFile(file, &offset, 1, nullptr, 0); }
+BOOL RemoveRecord(HFILE file, LPCSTR path, LONG offset) { return RewriteDataFile(file, path, &offset, 1, nullptr, 0); }
 
 BOOL HideOccurrenceOfSelectedDay(ItemRecord* record) {
   int index = HiddenDaysIndex(shownYear, shownMonth);

@@ -271,12 +271,14 @@ void RefuseTooLarge(HWND owner, LPCSTR caption);
 BOOL DeleteDayItem(HWND dialog, SHORT index);
 BOOL DeleteSingleItem(HWND dialog, const ItemRecord* record, LONG offset);
 BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset);
-// Writes the open veltamo.cal anew in one pass: its records less those at the removed offsets
-// (ascending), then the added records; beside it, committed, and put in its place with its mode
-// and owner under the lock (taken here unless held), so the file is always either as before or as
-// after. FALSE when nothing changed (a bad offset, no room below DATA_FILE_LIMIT, a failed write).
-BOOL RewriteDataFile(HFILE file, const LONG* removed, LONG removedCount, const ItemRecord* added, LONG addedCount);
-BOOL RemoveRecord(HFILE file, LONG offset);  // one record's removal by RewriteDataFile
+// Writes veltamo.cal, open as file from path, anew in one pass: its records less those at the
+// removed offsets (ascending), then the added records; beside it, committed, and put in its place
+// with its mode and owner under the lock (taken here unless held), so the file is always either
+// as before or as after. FALSE when nothing changed (a bad offset, no room below DATA_FILE_LIMIT,
+// a failed write).
+BOOL RewriteDataFile(HFILE file, LPCSTR path, const LONG* removed, LONG removedCount, const ItemRecord* added,
+                     LONG addedCount);
+BOOL RemoveRecord(HFILE file, LPCSTR path, LONG offset);  // one record's removal by RewriteDataFile
 // The today-only deletion: hides the selected day's occurrence of a repeating item in the shown
 // month; FALSE for a year without a hiddenDays byte.
 BOOL HideOccurrenceOfSelectedDay(ItemRecord* record);

@@ -124,7 +124,7 @@ bool RewriteRecords(const std::vector<size_t>& removed, const std::vector<ItemRe
   for (size_t index : removed) offsets.push_back(RecordOffset(index));
   LONG growth = static_cast<LONG>(added.size()) - static_cast<LONG>(removed.size());
   bool room = RoomForRecords(file, growth) != 0;
-  bool written = room && RewriteDataFile(file, offsets.data(), static_cast<LONG>(offsets.size()), added.data(),
+  bool written = room && RewriteDataFile(file, of.szPathName, offsets.data(), static_cast<LONG>(offsets.size()), added.data(),
                                          static_cast<LONG>(added.size()));
   _lclose(file);
   if (!room) RefuseTooLarge(nullptr, "File Error");
