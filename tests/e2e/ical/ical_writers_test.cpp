@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <random>
@@ -71,18 +72,25 @@ TEST_F(IcalWritersTest, ImportsAtTheSameTimeAllLandOnce) {
 TEST_F(IcalWritersTest, AKilledImportLeavesAllOrNothingAndTheRerunAddsEachOnce) {
   Bytes before = FileOf({Single(1, 3, 1993, "before")});
   WriteText(Path("many.ics"), Events("many", 3000));
+  // How long a whole run takes here: the kills fall anywhere within it.
+  WriteHostFile(Path("veltamo.cal"), before);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Tool({"import", Path("many.ics"), Path("veltamo.cal")}).status, 0);
+  int runUs = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
   std::mt19937 random(12345);
-  int whole = 0, none = 0;
+  int none = 0;
   for (int round = 0; round < 12; ++round) {
     WriteHostFile(Path("veltamo.cal"), before);
     e2e::Child run({VELTAMO_ICAL, "import", Path("many.ics"), Path("veltamo.cal")}, {});
-    usleep(std::uniform_int_distribution<int>(0, 150000)(random));
+    usleep(std::uniform_int_distribution<int>(0, runUs)(random));
     kill(run.pid(), SIGKILL);
     run.Wait(10000);
     std::vector<std::string> texts = Texts(ReadHostFile(Path("veltamo.cal")));
     ASSERT_TRUE(texts.size() == 1 || texts.size() == 3001) << "round " << round << ": " << texts.size() << " items";
-    (texts.size() == 1 ? none : whole)++;
-    // The rerun: the file holds every event once.
+    if (texts.size() == 3001) continue;  // it had finished
+    ++none;
+    // The rerun after the failure: the file holds every event once.
     e2e::ToolResult again = Tool({"import", Path("many.ics"), Path("veltamo.cal")});
     EXPECT_EQ(again.status, 0) << again.errors;
     EXPECT_EQ(Texts(ReadHostFile(Path("veltamo.cal"))).size(), 3001u) << "round " << round;
