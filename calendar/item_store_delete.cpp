@@ -37,27 +37,28 @@ BOOL CopyRange(HFILE source, LONG from, LONG to, HFILE target) {
   return TRUE;
 }
 
-// Opens veltamo.cal for a change; a failure is told under caption, with openFailure when the file
-// could not be opened.
+// Opens veltamo.cal for a change, under the lock taken here; a failure is told under caption
+// (with openFailure when the file could not be opened) once the lock is given back.
 HFILE OpenForDelete(HWND dialog, OFSTRUCT* of, LPCSTR openFailure, LPCSTR caption) {
+  if (!LockDataFile(dialog, FALSE, caption)) return HFILE_ERROR;
   BOOL foreign;
   HFILE file = OpenDataFileForChange(of, &foreign);
-  if (file == HFILE_ERROR && foreign) RefuseForeignFile(dialog, caption);
-  if (file == HFILE_ERROR && !foreign) DeleteError(dialog, openFailure, caption);
-  return file;
+  if (file != HFILE_ERROR) return file;
+  UnlockDataFile();
+  if (foreign)
+    RefuseForeignFile(dialog, caption);
+  else
+    DeleteError(dialog, openFailure, caption);
+  return HFILE_ERROR;
 }
 
 // Opens veltamo.cal and removes the record at offset if it is still the one the line stands for,
 // each failure told under caption: the open with openFailure, the removal as the failed write it
 // is, a record changed elsewhere by reading the day again.
 BOOL RemoveItemRecord(HWND dialog, LONG offset, LPCSTR openFailure, LPCSTR caption) {
-  if (!LockDataFile(dialog, FALSE, caption)) return FALSE;
   OFSTRUCT of;
   HFILE file = OpenForDelete(dialog, &of, openFailure, caption);
-  if (file == HFILE_ERROR) {
-    UnlockDataFile();
-    return FALSE;
-  }
+  if (file == HFILE_ERROR) return FALSE;
   BOOL stale = !RecordUnchanged(file, offset, nullptr);
   BOOL removed = !stale && RemoveRecord(file, of.szPathName, offset);
   _lclose(file);
@@ -172,13 +173,9 @@ BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset) {
                   "Delete Repeating Item - Today");
       return FALSE;
     }
-    if (!LockDataFile(dialog, FALSE, "Delete Repeating Item - Today")) return FALSE;
     HFILE file = OpenForDelete(dialog, &of, "Unable to open data file for write. Please retry again.",
                                "Delete Repeating Item - Today");
-    if (file == HFILE_ERROR) {
-      UnlockDataFile();
-      return FALSE;
-    }
+    if (file == HFILE_ERROR) return FALSE;
     // The answer took its time: the record must still be the one the user chose.
     BOOL stale = !RecordUnchanged(file, offset, nullptr);
     BOOL written = !stale && RewriteRecordAt(file, offset, record, &shown);
