@@ -116,4 +116,44 @@ TEST_F(CalendarWatchTest, AModifyOfAnItemAnotherProgramMovedWritesNothingAndKeep
   EXPECT_EQ(driver.Text(driver.Control(items, IDC_ITEMTEXT)), "b changed");
 }
 
+// The sync removes an item deleted on the server while the calendar is about to delete the line
+// below it: the calendar's delete finds its record moved, writes nothing and reads the day again;
+// the sync removed its own item only, and the next export spreads no loss.
+TEST_F(CalendarWatchTest, AVdirRemovalDuringACalendarDeleteRemovesOnlyItsOwnItem) {
+  std::string vdir = WorkPath("vdir");
+  std::filesystem::create_directories(vdir);
+  WriteFile(vdir + "/a.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:a@server\r\n"
+                             "DTSTAMP:19930101T000000Z\r\nDTSTART;VALUE=DATE:19930304\r\nSUMMARY:a\r\nEND:VEVENT\r\n"
+                             "END:VCALENDAR\r\n");
+  ASSERT_EQ(e2e::RunTool({VELTAMO_ICAL, "import", "--vdir", vdir, DataPath()}).status, 0);
+  std::string withB = ReadFile(DataPath()) + MarchItems({{4, "b"}, {4, "c"}}).substr(49);
+  WriteFile(DataPath(), withB);
+  ASSERT_EQ(e2e::RunTool({VELTAMO_ICAL, "export", "--vdir", vdir, DataPath()}).status, 0);
+  Start();
+  OpenItems(0, 4);
+  ASSERT_EQ(Lines(), (std::vector<std::string>{"a", "b", "c"}));
+  SelectLine(1);  // "b"
+  std::filesystem::remove(vdir + "/a.ics");  // deleted on the server
+  ASSERT_EQ(e2e::RunTool({VELTAMO_ICAL, "import", "--vdir", vdir, DataPath()}).status, 0);
+  std::string synced = MarchItems({{4, "b"}, {4, "c"}});
+  ASSERT_EQ(ReadFile(DataPath()), synced);
+  bool done = false;
+  ASSERT_TRUE(driver.Call([&] {
+    SendMessage(items, WM_COMMAND, IDC_DELETE, 0);
+    done = true;
+  }));
+  HWND box = driver.ActiveWindow();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(driver.Text(driver.Control(box, 0xFFFF)),
+            "veltamo.cal was changed by another program. The items of this day were read again.");
+  ASSERT_TRUE(driver.ClickControl(box, IDOK));
+  ASSERT_TRUE(driver.IdleUntil([&] { return done; }));
+  EXPECT_EQ(ReadFile(DataPath()), synced) << "the calendar deleted another item than the chosen one";
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "c"}));
+  ASSERT_EQ(e2e::RunTool({VELTAMO_ICAL, "export", "--vdir", vdir, DataPath()}).status, 0);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(vdir)) files += entry.path().extension() == ".ics";
+  EXPECT_EQ(files, 2) << "b and c stay on the server";
+}
+
 }  // namespace
