@@ -69,6 +69,30 @@ TEST_F(IcalWritersTest, ImportsAtTheSameTimeAllLandOnce) {
     for (int i = 0; i < kEvents; i += 97) EXPECT_EQ(seen["run" + std::to_string(r) + "-" + std::to_string(i)], 1);
 }
 
+TEST_F(IcalWritersTest, AWaitForTheLockIsToldOnlyWhenItIsLong) {
+  std::string flock = e2e::FindProgram("flock");
+  if (flock.empty()) GTEST_SKIP() << "flock (util-linux) is not installed";
+  WriteHostFile(Path("veltamo.cal"), FileOf({Single(1, 3, 1993, "before")}));
+  WriteText(Path("one.ics"), Events("one", 1));
+  const std::string waiting = "Waiting for another program to finish changing the file.";
+  for (int holdMs : {300, 4500}) {
+    SCOPED_TRACE(holdMs);
+    // Another holder of the same lock, as any program that locks the file the usual way.
+    e2e::Child holder({flock, Path("veltamo.cal"), "sleep", std::to_string(holdMs / 1000.0)}, {});
+    for (int tries = 0; tries < 500; ++tries) {  // until it holds the lock
+      int lock;
+      if (W16LockFile("veltamo.cal", FALSE, 0, &lock) == DOSERR_LOCK_VIOLATION) break;
+      W16UnlockFile(lock);
+      usleep(10000);
+    }
+    e2e::ToolResult r = Tool({"import", Path("one.ics"), Path("veltamo.cal")});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.errors.find(waiting) != std::string::npos, holdMs > 3000) << r.errors;
+    holder.Wait(10000);
+  }
+  EXPECT_EQ(Texts(ReadHostFile(Path("veltamo.cal"))).size(), 3u);
+}
+
 TEST_F(IcalWritersTest, AKilledImportLeavesAllOrNothingAndTheRerunAddsEachOnce) {
   Bytes before = FileOf({Single(1, 3, 1993, "before")});
   WriteText(Path("many.ics"), Events("many", 3000));
