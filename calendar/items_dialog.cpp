@@ -4,7 +4,7 @@
 
 #define MAX_DAY_LINES 20
 
-BOOL DayReadAgain = FALSE;
+BOOL KeepItemToRetry = FALSE;
 HWND ItemsDialogWindow = NULL;
 
 // The selected date's weekday and its occurrence among that weekday's days in the month.
@@ -133,18 +133,18 @@ void ReadDayAgain(HWND owner) {
   }
   StoreFailure(owner, "veltamo.cal was changed by another program. The items of this day were read again.",
                "Veltamo", MB_ICONEXCLAMATION);
-  DayReadAgain = TRUE;
+  KeepItemToRetry = TRUE;
 }
 
 static void OnAdd(HWND dialog) {
   SHORT line = SelectedLine(dialog);
-  DayReadAgain = FALSE;
+  KeepItemToRetry = FALSE;
   if (IsDlgButtonChecked(dialog, IDC_REPEATING)) {
     SaveRepeatingItem(dialog, line);
   } else {
     SaveSingleItem(dialog, line);
   }
-  if (DayReadAgain) return;  // nothing written: what the user typed and chose stays, to try again
+  if (KeepItemToRetry) return;  // nothing written: what the user typed and chose stays, to try again
   if (line != -1) SetDlgItemText(dialog, IDC_ADD, "Add");
   if (LineCount(dialog) >= MAX_DAY_LINES) EnableItem(dialog, IDC_ADD, FALSE);
   SetFocus(GetDlgItem(dialog, IDC_ITEMTEXT));

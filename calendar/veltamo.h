@@ -323,9 +323,11 @@ void DisableWeekdayRule(HWND dialog);
 void EnableWeekdayRule(HWND dialog);
 void ShowRecordInDialog(HWND dialog, SHORT line);
 // After a change found its record changed elsewhere: the month and, when owner is the Items
-// dialog, its list are read again (the text field kept), the user told, DayReadAgain set.
+// dialog, its list are read again (the text field kept), the user told, KeepItemToRetry set.
 void ReadDayAgain(HWND owner);
-extern BOOL DayReadAgain;
+// Set when a change was not made for a reason that a retry may not meet (the record changed
+// elsewhere, the user gave up waiting for the lock): the Items dialog keeps what was typed.
+extern BOOL KeepItemToRetry;
 extern HWND ItemsDialogWindow;  // the open Items dialog, or NULL
 // The open dialog's list read again from the selected day's entries, the line of the record at
 // keptOffset (-1: none) selected.

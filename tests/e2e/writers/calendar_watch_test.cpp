@@ -2,6 +2,12 @@
 // wrote, repainted over the old picture (nothing erased first), an open Items dialog's list with
 // it where the user's chosen line stays; the calendar's own changes are not read back; and a
 // change of a line whose item another program moved writes nothing and keeps what was typed.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "calendar_fixture.h"
 #include "x_session.h"
 
@@ -154,6 +160,41 @@ TEST_F(CalendarWatchTest, AVdirRemovalDuringACalendarDeleteRemovesOnlyItsOwnItem
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(vdir)) files += entry.path().extension() == ".ics";
   EXPECT_EQ(files, 2) << "b and c stay on the server";
+}
+
+// Another program holds the lock long: the calendar asks, and a Cancel writes nothing and keeps
+// what the user typed.
+TEST_F(CalendarWatchTest, ALongWaitForTheLockIsAskedAndCancelKeepsTheText) {
+  WriteFile(DataPath(), MarchItems({{4, "a"}}));
+  Start();
+  // The holder locks the file as any program does, with flock(2), and keeps it until killed.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t holder = fork();
+  if (holder == 0) {
+    int fd = open(DataPath().c_str(), O_RDONLY);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(ready[1], "r", 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  OpenItems(0, 4);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_ITEMTEXT));
+  ASSERT_TRUE(driver.Type("waits"));
+  bool done = false;
+  ASSERT_TRUE(driver.Call([&] {
+    SendMessage(items, WM_COMMAND, IDC_ADD, 0);
+    done = true;
+  }));
+  HWND box = driver.ActiveWindow();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(driver.Text(driver.Control(box, 0xFFFF)), "Another program is changing veltamo.cal. Retry when it is done?");
+  ASSERT_TRUE(driver.ClickControl(box, IDCANCEL));
+  ASSERT_TRUE(driver.IdleUntil([&] { return done; }));
+  EXPECT_EQ(ReadFile(DataPath()), MarchItems({{4, "a"}}));
+  EXPECT_EQ(driver.Text(driver.Control(items, IDC_ITEMTEXT)), "waits");
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
 }
 
 }  // namespace
