@@ -130,7 +130,7 @@ TEST_F(WritersTest, ARewriteKeepsTheLockModeAndOwner) {
   }
 }
 
-TEST_F(WritersTest, AFileMadeForAnItemIsPrivateUnderAnyUmask) {
+TEST_F(WritersTest, FilesMadeForTheUserFollowTheUmaskAndTheCalendarFileIsPrivate) {
   for (mode_t mask : {022, 077}) {
     SCOPED_TRACE(mask);
     std::filesystem::remove("veltamo.cal");
@@ -138,10 +138,16 @@ TEST_F(WritersTest, AFileMadeForAnItemIsPrivateUnderAnyUmask) {
     ItemRecord record;
     MakeSingleRecord(&record, 4, 3, 1993, "x", 0);
     EXPECT_EQ(StoreItemRecord(nullptr, &record, -1), TRUE);
+    // A new profile is made as any new file is: no wider than the umask lets it be.
+    std::string ini = (top_ / "root/drive_c/WINDOWS/veltamo.ini").string();
+    std::filesystem::remove(ini);
+    EXPECT_EQ(WritePrivateProfileString("Options", "Startup", "0", "veltamo.ini"), TRUE);
     umask(before);
     struct stat st;
     ASSERT_EQ(stat("veltamo.cal", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
   }
 }
 
