@@ -146,6 +146,7 @@ BOOL StartInstance(HINSTANCE inst, int show) {
   todayDay = (int16_t)today.day;
 
   LoadMonthItems(window);
+  WatchDataFile(window);
   if (!CreateNavigationButtons(window)) return FALSE;
 
   if (startMinimized == 1) {
@@ -320,7 +321,11 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_KILLFOCUS:
       DayFocusChanged(window);
       return 0;
+    case WM_TIMER:
+      if (wParam == WATCH_TIMER) DataFileWatchTick(window);
+      return 0;
     case WM_CLOSE: {
+      EndDataFileWatch(window);
       KeepRestoredSize(window);
       WriteSetting("WinWidth", restoredWidth);
       WriteSetting("WinHeight", restoredHeight);

@@ -1,7 +1,10 @@
 // The calendar as a vdir, one .ics file per item named by its UID, as vdirsyncer syncs with a
 // CalDAV server and khal reads. A state file in the folder remembers which files the tool wrote
-// and which events it imported (by UID, with the records they became), so that an import takes
-// only what changed elsewhere and an export never doubles what came from elsewhere.
+// (by UID, with the record each was written from) and which events it imported (by UID, with the
+// records they became), so that an import takes only what changed elsewhere since, and an export
+// never doubles what came from elsewhere. Both hold the calendar file's lock from reading the
+// state to writing it, so that two runs, or a run and a calendar, never act on each other's
+// half-done work; an import changes the calendar file in one rewrite, all or nothing.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +29,9 @@ struct Imported {
   std::vector<std::string> keys;  // content hashes of the records it became, sorted
 };
 struct State {
-  std::set<std::string> exported;  // UIDs of the files the tool wrote
+  // UIDs of the files the tool wrote, each with the content hash of the record it was written
+  // from (empty in a state of an older version: unknown).
+  std::map<std::string, std::vector<std::string>> exported;
   std::map<std::string, Imported> imported;
 };
 
@@ -70,7 +75,8 @@ State ReadState(const std::string& dir) {
   std::ifstream in(dir + "/" + kStateName);
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> f = Fields(line, '\t');
-    if (f.size() == 2 && f[0] == "exported") state.exported.insert(Unescape(f[1]));
+    if ((f.size() == 2 || f.size() == 3) && f[0] == "exported")
+      state.exported[Unescape(f[1])] = f.size() == 3 ? Fields(f[2], ',') : std::vector<std::string>{};
     if (f.size() >= 3 && f[0] == "imported")
       state.imported[Unescape(f[1])] = {Unescape(f[2]), f.size() > 3 ? Fields(f[3], ',') : std::vector<std::string>{}};
   }
@@ -79,13 +85,17 @@ State ReadState(const std::string& dir) {
 
 bool WriteState(const std::string& dir, const State& state) {
   std::string text = "# veltamo-ical: the files it wrote here and the events it took from here\n";
-  for (const std::string& uid : state.exported) text += "exported\t" + Escape(uid) + "\n";
+  for (const auto& [uid, keys] : state.exported) {
+    text += "exported\t" + Escape(uid);
+    for (size_t i = 0; i < keys.size(); ++i) text += (i ? "," : "\t") + keys[i];
+    text += "\n";
+  }
   for (const auto& [uid, imported] : state.imported) {
     text += "imported\t" + Escape(uid) + "\t" + Escape(imported.file) + "\t";
     for (size_t i = 0; i < imported.keys.size(); ++i) text += (i ? "," : "") + imported.keys[i];
     text += "\n";
   }
-  return WriteTextFile(dir + "/" + kStateName, text);
+  return WritePrivateFile(dir + "/" + kStateName, text);
 }
 
 std::vector<std::string> IcsFiles(const std::string& dir) {
@@ -157,6 +167,103 @@ bool FileStamp(const std::string& path, icaltimetype* stamp) {
   return found;
 }
 
+// What identifies a record but its text: its kind, rule and date.
+std::string DaysKey(const ItemRecord& record) {
+  std::string key = IdentityKey(record);
+  return key.substr(0, key.size() - std::char_traits<char>::length(record.text));
+}
+
+// The record that the one record of an imported event became when it was changed here: the one
+// record, not otherwise accounted for, that kept the most of it (all but its hidden days, else its
+// days, else its text); none when no such record, or more than one, is found.
+bool ChangedRecord(const ItemRecord& was, const std::vector<ItemRecord>& records, const std::vector<bool>& taken,
+                   size_t* index) {
+  auto same = [&](int tier, const ItemRecord& r) {
+    if (tier == 0) return IdentityKey(r) == IdentityKey(was);
+    if (tier == 1) return DaysKey(r) == DaysKey(was);
+    return std::strcmp(r.text, was.text) == 0;
+  };
+  for (int tier = 0; tier < 3; ++tier) {
+    size_t found = 0, count = 0;
+    for (size_t i = 0; i < records.size(); ++i)
+      if (!taken[i] && same(tier, records[i])) found = i, ++count;
+    if (count == 1) {
+      *index = found;
+      return true;
+    }
+    if (count > 1) return false;
+  }
+  return false;
+}
+
+// The file text of an imported event updated to show the changed record, or "" when the file is
+// no longer what was imported or the update would not read back as the record. In place, only
+// what changed is touched: a new text (after the time a timed event's items begin with) and
+// newly hidden days; else the days are replaced whole, as all-day ones.
+std::string UpdatedEventText(const std::string& original, const std::string& uid, const std::string& key,
+                             const std::vector<ItemRecord>& records, const std::vector<bool>& taken, bool inPlace,
+                             icaltimetype now, size_t* index) {
+  icalcomponent* root = icalparser_parse_string(original.c_str());
+  if (!root) return "";
+  std::string text;
+  for (const EventGroup& group : EventGroups(root)) {
+    if (group.uid != uid || !group.master) continue;
+    EventItems was = EventRecords(group.master, group.overrides);
+    if (was.records.size() != 1 || KeyHash(ContentKey(was.records[0])) != key) break;
+    if (!ChangedRecord(was.records[0], records, taken, index)) break;
+    const ItemRecord& before = was.records[0];
+    const ItemRecord& changed = records[*index];
+    bool newText = std::strcmp(changed.text, before.text) != 0;
+    bool updated;
+    if (inPlace) {
+      if (DaysKey(changed) != DaysKey(before)) break;
+      const char* summary = icalcomponent_get_summary(group.master);
+      bool cut;
+      std::string shown = RecordText(summary ? summary : "", &cut), all = before.text;
+      bool prefixed = all.size() >= shown.size() && all.compare(all.size() - shown.size(), shown.size(), shown) == 0;
+      std::string prefix = prefixed ? all.substr(0, all.size() - shown.size()) : "";
+      if (newText && (!prefixed || std::string(changed.text).rfind(prefix, 0) != 0)) break;
+      if (newText) icalcomponent_set_summary(group.master, AnsiToUtf8Text(changed.text + prefix.size()).c_str());
+      std::vector<Date> hidden = HiddenDates(changed), hiddenBefore = HiddenDates(before), added;
+      for (Date date : hidden)
+        if (std::find(hiddenBefore.begin(), hiddenBefore.end(), date) == hiddenBefore.end()) added.push_back(date);
+      updated = HideEventDates(group.master, added, now);
+    } else {
+      // A timed event's text shows its time: once its days are the record's, so is its summary.
+      bool timed = !icalcomponent_get_dtstart(group.master).is_date;
+      for (icalcomponent* moved : group.overrides) {  // occurrences of the days it had
+        icalcomponent_remove_component(icalcomponent_get_parent(moved), moved);
+        icalcomponent_free(moved);
+      }
+      updated = UpdateEventFromRecord(group.master, changed, newText || timed, now);
+    }
+    EventItems after = updated ? EventRecords(group.master, {}) : EventItems{};
+    if (after.records.size() != 1 || ContentKey(after.records[0]) != ContentKey(changed)) break;
+    char* file = icalcomponent_as_ical_string_r(root);
+    text = file;
+    icalmemory_free_buffer(file);
+    break;
+  }
+  icalcomponent_free(root);
+  return text;
+}
+
+// An imported event whose record was changed here, updated in its own file: the same file and
+// UID, the days and the text the calendar now shows, everything else the event held kept. False
+// (the file untouched) when no changed record is found for it or the update fails.
+bool UpdateChangedEvent(const std::string& path, const std::string& uid, const Imported& imported,
+                        const std::vector<ItemRecord>& records, const std::vector<bool>& taken, icaltimetype now,
+                        size_t* index) {
+  if (imported.keys.size() != 1) return false;  // an event expanded into several items stays as it is
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string text = UpdatedEventText(bytes.str(), uid, imported.keys[0], records, taken, true, now, index);
+  if (text.empty()) text = UpdatedEventText(bytes.str(), uid, imported.keys[0], records, taken, false, now, index);
+  return !text.empty() && WriteTextFile(path, text);
+}
+
 std::vector<std::string> Sorted(std::vector<std::string> keys) {
   std::sort(keys.begin(), keys.end());
   return keys;
@@ -166,29 +273,44 @@ std::vector<std::string> Sorted(std::vector<std::string> keys) {
 
 int ExportVdir(const std::string& dir, const std::string& calendarFile) {
   std::vector<ItemRecord> records;
-  if (!LoadCalendar(calendarFile, false, &records)) return 1;
-  if (!IsFolder(dir) && mkdir(dir.c_str(), 0755) != 0) {
+  if (!SelectCalendarFile(calendarFile, false)) return 1;
+  DataFileLock lock(nullptr, FALSE, "File Error");
+  if (!ReadCalendar(false, &records)) return 1;
+  if (!IsFolder(dir) && mkdir(dir.c_str(), 0700) != 0) {
     Say(dir + ": " + std::strerror(errno));
     return 1;
   }
   State state = ReadState(dir);
   std::vector<std::string> uids = RecordUids(records);
   std::vector<std::string> hashes = ContentHashes(records);
-  // Items that came from the folder stay as the files they came in; an event whose items were
-  // all deleted here loses its file.
+  // Items that came from the folder stay as the files they came in; an event whose item was
+  // changed here is updated in its file; an event whose items were all deleted here loses it.
   std::vector<bool> fromFolder(records.size(), false);
-  size_t removed = 0;
-  for (auto it = state.imported.begin(); it != state.imported.end();) {
-    if (!RecordsOf(it->second, hashes, &fromFolder).empty() || it->second.keys.empty()) {
-      ++it;
+  std::vector<std::string> gone;
+  for (const auto& [uid, imported] : state.imported)
+    if (RecordsOf(imported, hashes, &fromFolder).empty() && !imported.keys.empty()) gone.push_back(uid);
+  // Own items exported as they are now are no changed imported ones.
+  std::vector<bool> accounted = fromFolder;
+  for (size_t i = 0; i < records.size(); ++i) {
+    auto own = state.exported.find(uids[i]);
+    if (own != state.exported.end() && own->second == std::vector<std::string>{hashes[i]}) accounted[i] = true;
+  }
+  size_t removed = 0, updated = 0;
+  icaltimetype now = StampNow();
+  for (const std::string& uid : gone) {
+    Imported& imported = state.imported[uid];
+    size_t index;
+    if (UpdateChangedEvent(dir + "/" + imported.file, uid, imported, records, accounted, now, &index)) {
+      fromFolder[index] = accounted[index] = true;
+      imported.keys = {hashes[index]};
+      ++updated;
       continue;
     }
-    if (unlink((dir + "/" + it->second.file).c_str()) == 0) ++removed;
-    it = state.imported.erase(it);
+    if (unlink((dir + "/" + imported.file).c_str()) == 0) ++removed;
+    state.imported.erase(uid);
   }
-  std::set<std::string> exported;
-  size_t written = 0, unchanged = 0, skipped = 0;
-  icaltimetype now = StampNow();
+  std::map<std::string, std::vector<std::string>> exported;
+  size_t written = updated, unchanged = 0, skipped = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     if (fromFolder[i]) continue;
     std::string path = dir + "/" + uids[i] + ".ics";
@@ -200,7 +322,7 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
       ++skipped;
       continue;
     }
-    exported.insert(uids[i]);
+    exported[uids[i]] = {hashes[i]};
     std::ifstream old(path, std::ios::binary);
     std::stringstream bytes;
     if (old) bytes << old.rdbuf();
@@ -211,7 +333,7 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
     if (!WriteTextFile(path, EventFileText(records[i], uids[i], now))) return 1;
     ++written;
   }
-  for (const std::string& uid : state.exported)
+  for (const auto& [uid, keys] : state.exported)
     if (!exported.count(uid) && unlink((dir + "/" + uid + ".ics").c_str()) == 0) ++removed;
   state.exported = exported;
   if (!WriteState(dir, state)) return 1;
@@ -226,7 +348,12 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
     return 1;
   }
   std::vector<ItemRecord> records;
-  if (!LoadCalendar(calendarFile, true, &records)) return 1;
+  if (!SelectCalendarFile(calendarFile, true)) return 1;
+  DataFileLock lock(nullptr, TRUE, "File Error");
+  if (!ReadCalendar(true, &records)) {
+    DropUnfilledCalendarFile();
+    return 1;
+  }
   State state = ReadState(dir);
   std::vector<std::string> uids = RecordUids(records);
   std::vector<std::string> hashes = ContentHashes(records);
@@ -237,7 +364,7 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
   std::set<std::string> present;
   ImportCounts counts;
   size_t changed = 0, deleted = 0;
-  bool failed = false;
+  std::set<std::string> unread;  // files that could not be read: their items stay as they are
   auto take = [&](const std::string& uid, const std::string& file, const EventItems& items) {
     TellNotes(items);
     counts.Count(items.outcome);
@@ -247,7 +374,8 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
   for (const std::string& file : IcsFiles(dir)) {
     icalcomponent* root = ReadCalendarFile(dir + "/" + file);
     if (!root) {
-      failed = true;  // told; the other files still come in
+      // Told; skipped, so that one bad file never stops the sync of the others, now or later.
+      unread.insert(file);
       continue;
     }
     for (const EventGroup& group : EventGroups(root)) {
@@ -256,9 +384,13 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
       EventItems items = EventRecords(group.master, group.overrides);
       std::vector<std::string> keys = Sorted(ContentHashes(items.records));
       auto own = recordOf.find(group.uid);
-      if (state.exported.count(group.uid) || own != recordOf.end()) {
-        // The tool's own file: nothing new, unless it was changed elsewhere.
-        if (own == recordOf.end() || keys == std::vector<std::string>{hashes[own->second]}) continue;
+      auto written = state.exported.find(group.uid);
+      if (written != state.exported.end() || own != recordOf.end()) {
+        // The tool's own file: nothing new unless it was changed elsewhere since it was written.
+        // A file as it was written is no news even when the item changed here since: that
+        // change goes out with the next export.
+        bool asWritten = written != state.exported.end() && !written->second.empty() && keys == written->second;
+        if (own == recordOf.end() || asWritten || keys == std::vector<std::string>{hashes[own->second]}) continue;
         removing[own->second] = true;
         state.exported.erase(group.uid);
         take(group.uid, file, items);
@@ -277,10 +409,15 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
     }
     icalcomponent_free(root);
   }
+  // A file that could not be read is still there: its events were not deleted.
+  for (const auto& [uid, keys] : state.exported)
+    if (unread.count(uid + ".ics")) present.insert(uid);
+  for (const auto& [uid, imported] : state.imported)
+    if (unread.count(imported.file)) present.insert(uid);
   // What was deleted elsewhere goes here too.
   for (auto it = state.exported.begin(); it != state.exported.end();) {
-    auto own = recordOf.find(*it);
-    if (present.count(*it)) {
+    auto own = recordOf.find(it->first);
+    if (present.count(it->first)) {
       ++it;
       continue;
     }
@@ -298,16 +435,21 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
     deleted += RecordsOf(it->second, hashes, &removing).size();
     it = state.imported.erase(it);
   }
-  bool ok = true;
-  for (size_t i = records.size(); ok && i-- > 0;)
-    if (removing[i]) ok = RemoveRecordAt(i);
-  ok = ok && AppendImported(added, &counts.written);
+  // The records read under the lock are the file's: they go by their places in it, all in the
+  // one rewrite that adds the new ones.
+  std::vector<size_t> removed;
+  for (size_t i = 0; i < records.size(); ++i)
+    if (removing[i]) removed.push_back(i);
+  bool ok = RewriteRecords(removed, added);
+  if (ok) counts.written = added.size();
+  DropUnfilledCalendarFile();
   // The state follows the calendar only once the calendar has taken everything.
   ok = ok && WriteState(dir, state);
   TellImportSummary(counts);
   if (changed || deleted)
     Say(std::to_string(changed) + " changed elsewhere, " + std::to_string(deleted) + " items deleted elsewhere removed");
-  return ok && !failed ? 0 : 1;
+  if (!unread.empty()) Say(std::to_string(unread.size()) + " files of " + dir + " could not be read: skipped");
+  return ok ? 0 : 1;
 }
 
 }  // namespace ical
