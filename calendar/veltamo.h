@@ -16,8 +16,7 @@
 #define IDM_PRINTSETUP 16
 #define IDM_MONTH_FIRST 300  // January; December is IDM_MONTH_FIRST + 11
 #define IDM_MONTH_LAST 311
-#define IDM_YEAR_FIRST 1990  // one command per year, its id the year
-#define IDM_YEAR_LAST 2009
+#define IDM_YEAR_FIRST FIRST_CALENDAR_YEAR  // one command per year, its id the year, up to lastYear
 
 // The navigation buttons of the main window.
 #define IDC_PREVMONTH 113
@@ -62,6 +61,20 @@ extern HINSTANCE instance;
 extern HWND zoomWindow;
 extern HWND prevButton;
 extern HWND nextButton;
+extern SHORT lastYear;  // the last year shown, CalendarLastYear of today's year (start-up)
+
+// ---- calendar_years.cpp: the years the calendar shows, for the calendar and veltamo-ical ------
+// From 1990 to the later of 2009 (the original's horizon, fifteen years past its day) and today's
+// year + 15, so that the horizon moves with the clock; veltamo.ini's [Options] LastYear pins it.
+#define FIRST_CALENDAR_YEAR 1990
+#define ORIGINAL_LAST_YEAR 2009
+#define HORIZON_YEARS 15
+#define LATEST_CALENDAR_YEAR 2199  // the furthest the horizon goes: later hidden days are kept to it
+#define YEARS_PER_COLUMN 20  // of the Go To Year menu
+SHORT CalendarLastYear(SHORT todayYear);
+// Appends the years after 2009 up to lastYear to the Go To Year menu (which holds 1990 to 2009),
+// a new column every twenty years.
+void AddLaterYears(HMENU yearMenu);
 
 // ---- calendar_math.cpp: weekdays, leap years, the month grid and the name tables ------------
 // Day numbers of the shown month: row 0 is the week of the 1st, column 0 Sunday, 0 = no day.
