@@ -19,6 +19,11 @@ Date NextDay(Date date);  // the calendar's month lengths
 int Weekday(Date date);  // 0 = Sunday
 std::string DateText(Date date);  // 1993-03-15, for reports
 
+// The calendar's years (calendar_years.cpp), read at the tool's start as the calendar reads them:
+// expansions and rule checks keep to them, and the reports name them.
+constexpr int kFirstYear = FIRST_CALENDAR_YEAR;
+int LastYear();
+std::string YearsText();  // "1990-2042"
 // The years for which a record keeps hidden occurrences; outside them every occurrence shows.
 constexpr int kFirstMaskedYear = HIDDEN_FIRST_YEAR;
 constexpr int kLastMaskedYear = HIDDEN_FIRST_YEAR + HIDDEN_YEARS - 1;

@@ -29,6 +29,19 @@ std::string DateText(Date date) {
   return text;
 }
 
+// Read at the first use, once the tool has entered the calendar's folder: the layer takes its
+// current directory from the first call that reaches it.
+int LastYear() {
+  static const int last = [] {
+    W16DATE today;
+    W16GetDate(&today);
+    return lastYear = CalendarLastYear(static_cast<SHORT>(today.year));
+  }();
+  return last;
+}
+
+std::string YearsText() { return std::to_string(kFirstYear) + "-" + std::to_string(LastYear()); }
+
 std::vector<int> DaysShown(const ItemRecord& record, int year, int month) {
   shownYear = static_cast<SHORT>(year);
   shownMonth = static_cast<SHORT>(month);

@@ -258,6 +258,35 @@ TEST_F(IcalImportTest, BrokenEventsAreSkippedAndTold) {
   EXPECT_EQ(ReadHostFile(Path("veltamo.cal")).size(), 49u + 31 * 349u);
 }
 
+// The tool expands into the calendar's years and names them: under a date of 2027 they run to
+// 2042, unless the calendar's settings pin the original's 2009.
+TEST_F(IcalImportTest, ExpansionsKeepToTheCalendarsYearsAndNameThem) {
+  std::string ics =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
+      "BEGIN:VEVENT\r\nUID:e\r\nDTSTART;VALUE=DATE:20150101\r\nRRULE:FREQ=DAILY;COUNT=3\r\nSUMMARY:later\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:f\r\nDTSTART;VALUE=DATE:20421230\r\nRRULE:FREQ=DAILY;INTERVAL=2\r\nSUMMARY:edge\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  WriteHostFile(Path("later.ics"), Bytes(ics.begin(), ics.end()));
+  e2e::ToolResult r = Tool({"import", "later.ics", "veltamo.cal"}, {"W16_DATE=2027-01-04"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Lines(r.errors),
+            (std::vector<std::string>{
+                "veltamo-ical: \"later\": its rule FREQ=DAILY;COUNT=3 has no Veltamo form: expanded into 3 single items for 1990-2042",
+                "veltamo-ical: \"edge\": its rule FREQ=DAILY;INTERVAL=2 has no Veltamo form: expanded into 1 single items for 1990-2042",
+                "veltamo-ical: imported 0, expanded 2, skipped 0; 4 items added to veltamo.cal"}));
+  EXPECT_EQ(CalendarDays(Path("veltamo.cal"), 2015, 2043),
+            (std::vector<std::string>{"2015-01-01\tlater", "2015-01-02\tlater", "2015-01-03\tlater", "2042-12-30\tedge"}));
+
+  WritePrivateProfileString("Options", "LastYear", "2009", "veltamo.ini");
+  r = Tool({"import", "later.ics", "pinned.cal"}, {"W16_DATE=2027-01-04"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Lines(r.errors),
+            (std::vector<std::string>{
+                "veltamo-ical: \"later\": its rule FREQ=DAILY;COUNT=3 has no Veltamo form and no occurrence in 1990-2009: skipped",
+                "veltamo-ical: \"edge\": its rule FREQ=DAILY;INTERVAL=2 has no Veltamo form and no occurrence in 1990-2009: skipped",
+                "veltamo-ical: imported 0, expanded 0, skipped 2; 0 items added to pinned.cal"}));
+}
+
 TEST_F(IcalImportTest, AFullDiskStopsTheImportWithTheCalendarsMessage) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
   std::string disk = Path("disk");
