@@ -35,14 +35,17 @@ int DecimalOf(const char* chars, int count) {
 }  // namespace
 
 int ConvertMonthFileItems(HWND window, HFILE older) {
+  if (!LockDataFile(window, TRUE, "File Error")) return -1;
   OFSTRUCT of;
   if (OpenFile(DATA_FILE_NAME, &of, OF_EXIST) == HFILE_ERROR && !CreateDataFile()) {
+    UnlockDataFile();
     FileError(window, "Couldn't create Veltamo data file.");
     return -1;
   }
   BOOL foreign;
   HFILE data = OpenDataFileForChange(&of, &foreign);
   if (data == HFILE_ERROR) {
+    UnlockDataFile();
     if (foreign)
       RefuseForeignFile(window, "File Error");
     else
@@ -51,6 +54,7 @@ int ConvertMonthFileItems(HWND window, HFILE older) {
   }
   int written = AppendOlderItems(older, data);
   if (_lclose(data) != 0) written = -1;
+  UnlockDataFile();
   if (written < 0) {  // all or nothing: the older file keeps every item and its name
     FileError(window, "Couldn't write Veltamo data file.");
     return -1;

@@ -124,7 +124,7 @@ BOOL WriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, LONG* writ
     LONG end = _llseek(file, 0, 2);
     at = end > DATA_HEADER_SIZE ? end - (end - DATA_HEADER_SIZE) % ITEM_RECORD_SIZE : end;
   }
-  if (at < 0 || _llseek(file, at, 0) != at) return FALSE;
+  if (at < 0 || at > DATA_FILE_LIMIT - ITEM_RECORD_SIZE || _llseek(file, at, 0) != at) return FALSE;
   BYTE bytes[ITEM_RECORD_SIZE];
   EncodeItemRecord(record, bytes);
   if (_lwrite(file, bytes, ITEM_RECORD_SIZE) != ITEM_RECORD_SIZE) {

@@ -12,6 +12,12 @@ constexpr UINT kChunkRecords = 1024;  // records read at a time
 BOOL placing = FALSE;
 BOOL memoryTold = FALSE;
 
+int EntryCount() {
+  int count = 0;
+  for (SHORT c : DayItemTable.dayCounts) count += c;
+  return count;
+}
+
 // The records behind the header, many to a read, up to the end the file had when the load
 // began (so every offset fits in 32 bits). Only a record whose raw bytes may fall in the shown
 // month is decoded and placed; the placers would reject every other one. A fragment shorter
@@ -29,10 +35,12 @@ void PlaceEveryRecord(HWND window, HFILE file, LONG size) {
       const BYTE* bytes = chunk + i * ITEM_RECORD_SIZE;
       if (!RecordMayShow(bytes, shownMonth, shownYear)) continue;
       DecodeItemRecord(bytes, &record);
+      int before = EntryCount();
       if (record.repeating == 0)
         PlaceSingleItem(window, &record, offset);
       else
         PlaceRepeatingItem(window, &record, offset);
+      if (EntryCount() != before) RememberRecord(offset, bytes);  // what a change compares with
     }
     if (records < wanted) return;  // the file ended sooner than it did when the load began
   }
@@ -61,7 +69,11 @@ BOOL LoadMonthItems(HWND window) {
   // month without the old month's items.
   FreeDayItems();
   ConvertOlderMonthFile(window);
+  return ReloadMonthItems(window);
+}
 
+BOOL ReloadMonthItems(HWND window) {
+  FreeDayItems();
   OFSTRUCT of;
   HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
   if (file == HFILE_ERROR) return FALSE;

@@ -70,36 +70,73 @@ BOOL SaveRepeatingItem(HWND dialog, SHORT index) {
 BOOL StoreItemRecord(HWND owner, const ItemRecord* record, SHORT index) {
   DayItem entry;
   if (index >= 0 && !GetDayItem(selectedDay, index, &entry)) return FALSE;  // no such line
-  // The record being replaced, put back if the new one cannot be written whole.
-  ItemRecord previous;
-  BOOL havePrevious = index >= 0 && ReadItemRecord(index, &previous);
+  if (!LockDataFile(owner, TRUE, "File Error")) return FALSE;
   OFSTRUCT of;
   if (OpenFile(DATA_FILE_NAME, &of, OF_EXIST) == HFILE_ERROR && !CreateDataFile()) {
+    UnlockDataFile();
     FileError(owner, "Couldn't create Veltamo data file.");
     return FALSE;
   }
   BOOL foreign;
   HFILE file = OpenDataFileForChange(&of, &foreign);
   if (file == HFILE_ERROR) {
+    UnlockDataFile();
     if (foreign)
       RefuseForeignFile(owner, "File Error");
     else
       FileError(owner, "Couldn't open Veltamo data file.");
     return FALSE;
   }
+  // The record being replaced must still be the one the line shows; it is put back if the new
+  // one cannot be written whole.
+  ItemRecord previous;
+  BOOL stale = index >= 0 && !RecordUnchanged(file, entry.recordOffset, &previous);
+  BOOL tooLarge = index < 0 && !RoomForRecords(file, 1);
   LONG at = -1;
-  BOOL written = index < 0 ? WriteRecordAt(file, -1, record, &at)
-                           : RewriteRecordAt(file, entry.recordOffset, record, havePrevious ? &previous : nullptr);
+  BOOL written = !stale && !tooLarge &&
+                 (index < 0 ? WriteRecordAt(file, -1, record, &at)
+                            : RewriteRecordAt(file, entry.recordOffset, record, &previous));
   if (_lclose(file) != 0) written = FALSE;
+  UnlockDataFile();
+  if (stale) {
+    ReadDayAgain(owner);
+    return FALSE;
+  }
+  if (tooLarge) {
+    RefuseTooLarge(owner, "File Error");
+    return FALSE;
+  }
   if (!written) {  // a full disk: say so rather than pretend the item was kept
     FileError(owner, "Couldn't write Veltamo data file.");
     return FALSE;
   }
+  BYTE bytes[ITEM_RECORD_SIZE];
+  EncodeItemRecord(record, bytes);
+  RememberRecord(index < 0 ? at : entry.recordOffset, bytes);
   if (index < 0)
     AppendDayItem(owner, selectedDay, record->text, at);
   else
     SetDayItemText(selectedDay, index, record->text);
   return TRUE;
+}
+
+BOOL RecordUnchanged(HFILE file, LONG offset, ItemRecord* record) {
+  BYTE loaded[ITEM_RECORD_SIZE], now[ITEM_RECORD_SIZE];
+  if (!RecordAsLoaded(offset, loaded) || offset < DATA_HEADER_SIZE || _llseek(file, offset, 0) != offset ||
+      _lread(file, now, ITEM_RECORD_SIZE) != ITEM_RECORD_SIZE || std::memcmp(loaded, now, ITEM_RECORD_SIZE) != 0)
+    return FALSE;
+  if (record) DecodeItemRecord(now, record);
+  return TRUE;
+}
+
+BOOL RoomForRecords(HFILE file, LONG count) {
+  LONG end = _llseek(file, 0, 2);
+  return end >= 0 && count <= (DATA_FILE_LIMIT - end) / ITEM_RECORD_SIZE;
+}
+
+void RefuseTooLarge(HWND owner, LPCSTR caption) {
+  StoreFailure(owner, "The Veltamo data file would be 2 GB or larger and could not be read. Nothing was written.",
+               caption, MB_ICONSTOP);
 }
 
 BOOL CreateDataFile() {
@@ -130,12 +167,11 @@ void RefuseForeignFile(HWND owner, LPCSTR caption) {
 }
 
 BOOL ReadItemRecord(SHORT index, ItemRecord* record) {
+  // The record the line stands for is the one its load read: the file is compared with it when
+  // the item is changed.
   DayItem entry;
-  if (!GetDayItem(selectedDay, index, &entry)) return FALSE;
-  OFSTRUCT of;
-  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
-  if (file == HFILE_ERROR) return FALSE;
-  BOOL read = ReadRecordAt(file, entry.recordOffset, record);
-  _lclose(file);
-  return read;
+  BYTE bytes[ITEM_RECORD_SIZE];
+  if (!GetDayItem(selectedDay, index, &entry) || !RecordAsLoaded(entry.recordOffset, bytes)) return FALSE;
+  DecodeItemRecord(bytes, record);
+  return TRUE;
 }

@@ -1,12 +1,27 @@
 // DayItemTable, the shown month's day lists in movable global memory, and the edits that keep it in
 // step with veltamo.cal while the Items dialog changes the file. Blocks are locked only while read.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "veltamo.h"
 
 DAYITEMTABLE DayItemTable;
 
 namespace {
+
+// The records behind the entries as the last load read them (or the calendar last wrote them),
+// by offset: before an item is changed, the file's record is compared with its copy here.
+struct LoadedRecord {
+  LONG offset;
+  BYTE bytes[ITEM_RECORD_SIZE];
+};
+std::vector<LoadedRecord> loaded;  // sorted by offset
+
+std::vector<LoadedRecord>::iterator LoadedAt(LONG offset) {
+  return std::lower_bound(loaded.begin(), loaded.end(), offset,
+                          [](const LoadedRecord& r, LONG at) { return r.offset < at; });
+}
 
 bool ValidDay(SHORT day) { return day >= 1 && day <= 31; }
 
@@ -33,7 +48,21 @@ void RemoveEntry(SHORT day, SHORT index) {
 
 }  // namespace
 
+void RememberRecord(LONG offset, const BYTE bytes[ITEM_RECORD_SIZE]) {
+  auto at = LoadedAt(offset);
+  if (at == loaded.end() || at->offset != offset) at = loaded.insert(at, LoadedRecord{offset, {}});
+  std::memcpy(at->bytes, bytes, ITEM_RECORD_SIZE);
+}
+
+BOOL RecordAsLoaded(LONG offset, BYTE bytes[ITEM_RECORD_SIZE]) {
+  auto at = LoadedAt(offset);
+  if (at == loaded.end() || at->offset != offset) return FALSE;
+  std::memcpy(bytes, at->bytes, ITEM_RECORD_SIZE);
+  return TRUE;
+}
+
 void FreeDayItems() {
+  loaded.clear();
   for (int d = 0; d < 31; ++d) {
     if (DayItemTable.dayLists[d] != 0) GlobalFree(DayItemTable.dayLists[d]);
     DayItemTable.dayLists[d] = 0;
@@ -72,6 +101,9 @@ void RemoveDayItemOf(SHORT day, LONG offset) {
 }
 
 void ForgetRecord(LONG offset) {
+  auto at = LoadedAt(offset);
+  if (at != loaded.end() && at->offset == offset) at = loaded.erase(at);
+  for (; at != loaded.end(); ++at) at->offset -= ITEM_RECORD_SIZE;
   for (SHORT day = 1; day <= 31; ++day) {
     RemoveDayItemOf(day, offset);
     HGLOBAL list = DayItemTable.dayLists[day - 1];

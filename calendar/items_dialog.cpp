@@ -4,6 +4,9 @@
 
 #define MAX_DAY_LINES 20
 
+BOOL DayReadAgain = FALSE;
+HWND ItemsDialogWindow = NULL;
+
 // The selected date's weekday and its occurrence among that weekday's days in the month.
 static SHORT SelectedWeekday() { return DayOfWeek(shownMonth, selectedDay, shownYear); }
 static SHORT SelectedOccurrence() { return WeekdayOrdinal(SelectedWeekday()); }
@@ -93,10 +96,7 @@ static void InitItemsDialog(HWND dialog) {
            (int)selectedDay, (int)shownYear);
   SetDlgItemText(dialog, IDC_DATELINE, dateLine);
 
-  DayItem item;
-  for (SHORT i = 0; GetDayItem(selectedDay, i, &item); i++) {
-    SendDlgItemMessage(dialog, IDC_ITEMLIST, LB_ADDSTRING, 0, (LPARAM)item.text);
-  }
+  ListDayItems(dialog, -1);
 
   // The dialog's font is not selected on this DC, so the system font's "D" sets the extent.
   HDC dc = GetDC(dialog);
@@ -104,18 +104,43 @@ static void InitItemsDialog(HWND dialog) {
   ReleaseDC(dialog, dc);
   SendDlgItemMessage(dialog, IDC_ITEMLIST, LB_SETHORIZONTALEXTENT, 80 * width, 0);
 
-  if (LineCount(dialog) >= MAX_DAY_LINES) EnableItem(dialog, IDC_ADD, FALSE);
   SetDlgItemText(dialog, IDC_ITEMTEXT, "");
   SetFocus(GetDlgItem(dialog, IDC_ITEMTEXT));
 }
 
+void ListDayItems(HWND dialog, LONG keptOffset) {
+  SendDlgItemMessage(dialog, IDC_ITEMLIST, LB_RESETCONTENT, 0, 0);
+  DayItem item;
+  for (SHORT i = 0; GetDayItem(selectedDay, i, &item); i++) {
+    SendDlgItemMessage(dialog, IDC_ITEMLIST, LB_ADDSTRING, 0, (LPARAM)item.text);
+    if (item.recordOffset == keptOffset) SendDlgItemMessage(dialog, IDC_ITEMLIST, LB_SETCURSEL, i, 0);
+  }
+  EnableItem(dialog, IDC_ADD, LineCount(dialog) < MAX_DAY_LINES);
+}
+
+void ReadDayAgain(HWND owner) {
+  BOOL dialog = owner != NULL && owner == ItemsDialogWindow;
+  HWND main = dialog ? GetParent(owner) : owner;
+  ReloadMonthItems(main);
+  if (main) InvalidateRect(main, NULL, FALSE);
+  if (dialog) {
+    ListDayItems(owner, -1);  // the chosen line may be gone: nothing is selected
+    SetDlgItemText(owner, IDC_ADD, "Add");
+  }
+  StoreFailure(owner, "veltamo.cal was changed by another program. The items of this day were read again.",
+               "Veltamo", MB_ICONEXCLAMATION);
+  DayReadAgain = TRUE;
+}
+
 static void OnAdd(HWND dialog) {
   SHORT line = SelectedLine(dialog);
+  DayReadAgain = FALSE;
   if (IsDlgButtonChecked(dialog, IDC_REPEATING)) {
     SaveRepeatingItem(dialog, line);
   } else {
     SaveSingleItem(dialog, line);
   }
+  if (DayReadAgain) return;  // nothing written: what the user typed and chose stays, to try again
   if (line != -1) SetDlgItemText(dialog, IDC_ADD, "Add");
   if (LineCount(dialog) >= MAX_DAY_LINES) EnableItem(dialog, IDC_ADD, FALSE);
   SetFocus(GetDlgItem(dialog, IDC_ITEMTEXT));
@@ -146,14 +171,17 @@ static void OnDelete(HWND dialog) {
 BOOL CALLBACK EVENTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
+      ItemsDialogWindow = dialog;
       InitItemsDialog(dialog);
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK:
+          ItemsDialogWindow = NULL;
           EndDialog(dialog, 1);
           return TRUE;
         case IDCANCEL:
+          ItemsDialogWindow = NULL;
           EndDialog(dialog, 2);
           return TRUE;
         case IDC_EDIT:

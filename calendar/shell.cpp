@@ -148,6 +148,7 @@ BOOL StartInstance(HINSTANCE inst, int show) {
   AddLaterYears(GetSubMenu(GetSubMenu(GetMenu(window), 2), 1));  // Go To, Year
 
   LoadMonthItems(window);
+  WatchDataFile(window);
   if (!CreateNavigationButtons(window)) return FALSE;
 
   if (startMinimized == 1) {
@@ -309,7 +310,11 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (zoomWindow) DestroyWindow(zoomWindow);
       zoomWindow = NULL;
       return 0;
+    case WM_TIMER:
+      if (wParam == WATCH_TIMER) DataFileWatchTick(window);
+      return 0;
     case WM_CLOSE: {
+      EndDataFileWatch(window);
       KeepRestoredSize(window);
       WriteSetting("WinWidth", restoredWidth);
       WriteSetting("WinHeight", restoredHeight);

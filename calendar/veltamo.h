@@ -102,6 +102,7 @@ SHORT WeekdayOrdinal(SHORT column);
 #define HIDDEN_FIRST_YEAR 1990  // hiddenDays has one byte per month of 1990 .. 2009
 #define HIDDEN_YEARS 20
 #define ALL_OCCURRENCES 31  // a hiddenDays byte that hides nothing
+#define DATA_FILE_LIMIT 0x7FFFFFFFL  // offsets are 32-bit: no byte is ever written at or past this
 
 struct DataFileHeader {
   char signature[8];  // "veltamo"
@@ -160,10 +161,52 @@ typedef void (*STOREMESSAGESINK)(LPCSTR text, LPCSTR caption);
 extern STOREMESSAGESINK StoreMessageSink;
 void StoreFailure(HWND owner, LPCSTR text, LPCSTR caption, UINT icon);
 
+// ---- item_store_lock.cpp: the one lock of veltamo.cal ------------------------------------------
+// Several programs change veltamo.cal: each running calendar and veltamo-ical's imports. Every
+// change of the file, and of any file beside it that belongs to it, holds this lock from reading
+// what it changes to its last write; our programs take it on the file's real path (links
+// followed) and the host drops it when its holder ends. It nests: a take by the holder costs
+// nothing and the outermost release frees it. A short wait goes unsaid; after a long one the
+// calendar asks (Retry, Cancel) under caption, and a program without windows says that it waits
+// and waits on. FALSE when the user gave up, or when create was to make the missing file (empty,
+// for its owner only) and could not (after the message). A file that is missing or cannot be
+// opened is locked by nobody, and the change meets the failure itself. Never hold it while the
+// user is asked.
+BOOL LockDataFile(HWND owner, BOOL create, LPCSTR caption);
+void UnlockDataFile();
+// A take for the time of a block.
+struct DataFileLock {
+  DataFileLock(HWND owner, BOOL create, LPCSTR caption) : held(LockDataFile(owner, create, caption)) {}
+  ~DataFileLock() {
+    if (held) UnlockDataFile();
+  }
+  DataFileLock(const DataFileLock&) = delete;
+  DataFileLock& operator=(const DataFileLock&) = delete;
+  BOOL held;
+};
+// Puts a new veltamo.cal written aside (DosCreateAside beside it) in the place of the locked one,
+// with its mode and owner, still locked; the handle is closed. FALSE when it stayed as it was.
+BOOL ReplaceLockedDataFile(HFILE aside);
+
+// ---- item_store_watch.cpp: what other programs write, seen by the open calendar --------------
+// A watch on veltamo.cal's folder, read by a timer of the main window: when another program
+// changed the file, the month is read again and repainted (and an open Items dialog's list, where
+// that keeps the line the user chose). The calendar's own changes, made under the lock, are not
+// taken for others'.
+#define WATCH_TIMER 1  // the main window's timer id
+#define WATCH_PERIOD_MS 250
+void WatchDataFile(HWND window);
+void EndDataFileWatch(HWND window);
+void DataFileWatchTick(HWND window);  // the timer's WM_TIMER
+void NoteChangesElsewhere();  // at a take of the lock: what came before it is others'
+void ForgetOwnChanges();  // at the release: what came while it was held is the calendar's own
+
 // ---- item_store_load.cpp: the shown month's items, read from veltamo.cal -------------------
 // Reads the whole file and sorts the items of the shown month into DayItemTable. 1 when the file
 // was read; 0 without a file (silently) or with a wrong signature (after a message).
 BOOL LoadMonthItems(HWND window);
+// The same without the offer of an older month file: after a change elsewhere, and after one's own.
+BOOL ReloadMonthItems(HWND window);
 // The same from veltamo.cal already open, read from its start: FALSE, the user told, for a file
 // that is no Veltamo data file or too large to read. The grid and the lists are the caller's to
 // prepare.
@@ -204,6 +247,10 @@ BOOL GetDayItem(SHORT day, SHORT index, DayItem* item);  // a copy; FALSE past t
 void SetDayItemText(SHORT day, SHORT index, LPCSTR text);
 void RemoveDayItemOf(SHORT day, LONG offset);  // the day's entry of that record, if any
 void ForgetRecord(LONG offset);  // the record is gone from the file: fix every day's list
+// The raw record behind the entries at an offset, as the last load read it or the calendar last
+// wrote it: a change compares the file's record with it, byte for byte, before it writes.
+void RememberRecord(LONG offset, const BYTE bytes[ITEM_RECORD_SIZE]);
+BOOL RecordAsLoaded(LONG offset, BYTE bytes[ITEM_RECORD_SIZE]);  // FALSE for an offset of no entry
 
 // ---- item_store_save.cpp: adding and replacing items -----------------------------------------
 // index: the dialog's selected line, whose item is replaced, or -1 to append a new item. Each
@@ -223,16 +270,26 @@ HFILE OpenDataFileForChange(OFSTRUCT* of, BOOL* foreign);
 // The refusal to change a file that is not a Veltamo data file, under caption.
 void RefuseForeignFile(HWND owner, LPCSTR caption);
 BOOL ReadItemRecord(SHORT index, ItemRecord* record);  // the record of the selected day's entry
+// Whether the record at offset of the open file still is the one behind the entries there (then
+// decoded into record, which may be null). When it is not, the change writes nothing and the day
+// is read again (ReadDayAgain).
+BOOL RecordUnchanged(HFILE file, LONG offset, ItemRecord* record);
+// Whether count more records fit in the open file below DATA_FILE_LIMIT; else RefuseTooLarge
+// tells, and nothing is written.
+BOOL RoomForRecords(HFILE file, LONG count);
+void RefuseTooLarge(HWND owner, LPCSTR caption);
 
 // ---- item_store_delete.cpp: deleting items -----------------------------------------------------
 // 1 when the item of the selected day's entry index was removed, or hidden for that day only.
 BOOL DeleteDayItem(HWND dialog, SHORT index);
 BOOL DeleteSingleItem(HWND dialog, const ItemRecord* record, LONG offset);
 BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset);
-// Removes the record at offset from the open file at path: the file without it is written beside
-// it and renamed over it, so the file is always either as before or as after. FALSE when nothing
-// changed.
-BOOL RemoveRecord(HFILE file, LPCSTR path, LONG offset);
+// Writes the open veltamo.cal anew in one pass: its records less those at the removed offsets
+// (ascending), then the added records; beside it, committed, and put in its place with its mode
+// and owner under the lock (taken here unless held), so the file is always either as before or as
+// after. FALSE when nothing changed (a bad offset, no room below DATA_FILE_LIMIT, a failed write).
+BOOL RewriteDataFile(HFILE file, const LONG* removed, LONG removedCount, const ItemRecord* added, LONG addedCount);
+BOOL RemoveRecord(HFILE file, LONG offset);  // one record's removal by RewriteDataFile
 // The today-only deletion: hides the selected day's occurrence of a repeating item in the shown
 // month; FALSE for a year without a hiddenDays byte.
 BOOL HideOccurrenceOfSelectedDay(ItemRecord* record);
@@ -276,6 +333,14 @@ void EnableRepeatControls(HWND dialog);
 void DisableWeekdayRule(HWND dialog);
 void EnableWeekdayRule(HWND dialog);
 void ShowRecordInDialog(HWND dialog, SHORT line);
+// After a change found its record changed elsewhere: the month and, when owner is the Items
+// dialog, its list are read again (the text field kept), the user told, DayReadAgain set.
+void ReadDayAgain(HWND owner);
+extern BOOL DayReadAgain;
+extern HWND ItemsDialogWindow;  // the open Items dialog, or NULL
+// The open dialog's list read again from the selected day's entries, the line of the record at
+// keptOffset (-1: none) selected.
+void ListDayItems(HWND dialog, LONG keptOffset);
 
 // ---- print_job.cpp: the printer, the print-job frame, its cancel dialog, Printer Setup ---------
 #define PRINT_EVENTS 0  // PrintJobKind of PrintMonthlyItems

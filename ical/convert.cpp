@@ -1,5 +1,7 @@
 // The two plain commands: a calendar file exported as one iCalendar file, and an iCalendar file's
-// events appended to a calendar file. Nothing is written unless both files are what they claim.
+// events appended to a calendar file. Nothing is written unless both files are what they claim,
+// and an import lands whole or not at all: the events are converted first, then, holding the
+// calendar file's lock, the file is read and written anew in one pass.
 #include <set>
 
 #include "ical.h"
@@ -7,7 +9,10 @@
 namespace ical {
 
 bool LoadCalendar(const std::string& file, bool create, std::vector<ItemRecord>* records) {
-  if (!SelectCalendarFile(file, create)) return false;
+  return SelectCalendarFile(file, create) && ReadCalendar(create, records);
+}
+
+bool ReadCalendar(bool create, std::vector<ItemRecord>* records) {
   switch (ReadRecords(records)) {
     case DataFileState::Read: return true;
     case DataFileState::Missing:
@@ -27,14 +32,6 @@ icalcomponent* ExportedEvent(const ItemRecord& record, const std::string& uid, i
 
 void TellNotes(const EventItems& items) {
   for (const std::string& note : items.notes) Say("\"" + items.title + "\": " + note);
-}
-
-bool AppendImported(const std::vector<ItemRecord>& records, size_t* written) {
-  for (const ItemRecord& record : records) {
-    if (!AppendRecord(record)) return false;
-    ++*written;
-  }
-  return true;
 }
 
 void TellImportSummary(const ImportCounts& counts) {
@@ -62,7 +59,7 @@ int ExportFile(const std::string& calendarFile, const std::string& output) {
     }
   }
   char* text = icalcomponent_as_ical_string_r(calendar);
-  bool written = WriteTextFile(output, text);
+  bool written = WritePrivateFile(output, text);
   icalmemory_free_buffer(text);
   icalcomponent_free(calendar);
   if (!written) return 1;
@@ -73,8 +70,17 @@ int ExportFile(const std::string& calendarFile, const std::string& output) {
 int ImportFile(const std::string& input, const std::string& calendarFile) {
   icalcomponent* root = ReadCalendarFile(input);
   if (!root) return 1;
+  std::vector<EventGroup> groups = EventGroups(root);
+  std::vector<EventItems> converted;
+  for (const EventGroup& group : groups) converted.push_back(EventRecords(group.master, group.overrides));
   std::vector<ItemRecord> records;
-  if (!LoadCalendar(calendarFile, true, &records)) {
+  if (!SelectCalendarFile(calendarFile, true)) {
+    icalcomponent_free(root);
+    return 1;
+  }
+  DataFileLock lock(nullptr, TRUE, "File Error");
+  if (!ReadCalendar(true, &records)) {
+    DropUnfilledCalendarFile();
     icalcomponent_free(root);
     return 1;
   }
@@ -83,20 +89,22 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
   std::set<std::string> held(uids.begin(), uids.end());
   std::vector<ItemRecord> added;
   ImportCounts counts;
-  for (const EventGroup& group : EventGroups(root)) {
-    EventItems items;
-    if (held.count(group.uid)) {
-      items.title = group.master ? (icalcomponent_get_summary(group.master) ? icalcomponent_get_summary(group.master) : "") : "";
+  for (size_t i = 0; i < groups.size(); ++i) {
+    EventItems& items = converted[i];
+    if (held.count(groups[i].uid)) {
+      const char* summary = groups[i].master ? icalcomponent_get_summary(groups[i].master) : nullptr;
+      items = EventItems{};
+      items.title = summary ? summary : "";
       items.notes.push_back("already in the calendar: skipped");
-    } else {
-      items = EventRecords(group.master, group.overrides);
     }
     TellNotes(items);
     counts.Count(items.outcome);
     added.insert(added.end(), items.records.begin(), items.records.end());
   }
   icalcomponent_free(root);
-  bool ok = AppendImported(added, &counts.written);
+  bool ok = RewriteRecords({}, added);
+  if (ok) counts.written = added.size();
+  DropUnfilledCalendarFile();
   TellImportSummary(counts);
   return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The calendar file as the tool reaches it: through the layer's files, by the name the store
-// opens, with the store's own reading, saving and deleting. The tool enters the file's folder and
-// names the file there, so that the calendar's search order for a bare name never applies.
+// opens, with the store's own reading, its lock and its one-pass rewrite. The tool enters the
+// file's folder and names the file there, so that the calendar's search order for a bare name
+// never applies. What it creates for the user's data is the user's alone.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ namespace {
 std::string givenName;  // as the user wrote it, for messages
 std::string hostName;  // the file's name in its folder
 std::string dosName;  // ".\NAME" in Windows-1252, what the store opens
+bool existed = false;  // whether the file was there when it was selected
 
 // The folder scripts/run starts the calendar in: $VELTAMO_HOME, else the data folder's veltamo.
 std::string CalendarFolder() {
@@ -25,16 +27,19 @@ std::string CalendarFolder() {
   return std::string(home ? home : ".") + "/.local/share/veltamo";
 }
 
+// The calendar folder and the folders above it; a calendar folder made here is private.
 bool MakeFolders(const std::string& path) {
   for (size_t i = 1; i <= path.size(); ++i) {
     if (i < path.size() && path[i] != '/') continue;
     std::string part = path.substr(0, i);
-    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (mkdir(part.c_str(), i == path.size() ? 0700 : 0755) != 0 && errno != EEXIST) return false;
   }
   return true;
 }
 
 LONG RecordOffset(size_t index) { return static_cast<LONG>(DATA_HEADER_SIZE + ITEM_RECORD_SIZE * index); }
+
+void FileError(LPCSTR text) { StoreFailure(nullptr, text, "File Error", MB_ICONSTOP); }
 
 }  // namespace
 
@@ -65,6 +70,8 @@ bool SelectCalendarFile(const std::string& path, bool create) {
     return false;
   }
   hostName = name;
+  struct stat st;
+  existed = stat(name.c_str(), &st) == 0;
   dosName = ".\\" + ansi;
   DataFileName = dosName.c_str();
   StoreMessageSink = PrintStoreMessage;
@@ -99,22 +106,48 @@ DataFileState ReadRecords(std::vector<ItemRecord>* records) {
   return DataFileState::Read;
 }
 
-bool AppendRecord(const ItemRecord& record) {
-  selectedDay = 0;  // no day's list to keep in step: the tool has no month on show
-  return StoreItemRecord(nullptr, &record, -1) != 0;
-}
-
-bool RemoveRecordAt(size_t index) {
+bool RewriteRecords(const std::vector<size_t>& removed, const std::vector<ItemRecord>& added) {
+  if (removed.empty() && added.empty()) return true;
   OFSTRUCT of;
-  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READWRITE);
-  if (file == HFILE_ERROR) {
-    StoreFailure(nullptr, "Couldn't open Veltamo data file.", "File Error", MB_ICONSTOP);
+  if (OpenFile(DATA_FILE_NAME, &of, OF_EXIST) == HFILE_ERROR && !CreateDataFile()) {
+    FileError("Couldn't create Veltamo data file.");
     return false;
   }
-  BOOL removed = RemoveRecord(file, of.szPathName, RecordOffset(index));
+  BOOL foreign;
+  HFILE file = OpenDataFileForChange(&of, &foreign);
+  if (file == HFILE_ERROR) {
+    if (foreign) RefuseForeignFile(nullptr, "File Error");
+    else FileError("Couldn't open Veltamo data file.");
+    return false;
+  }
+  std::vector<LONG> offsets;
+  for (size_t index : removed) offsets.push_back(RecordOffset(index));
+  LONG growth = static_cast<LONG>(added.size()) - static_cast<LONG>(removed.size());
+  bool room = RoomForRecords(file, growth) != 0;
+  bool written = room && RewriteDataFile(file, offsets.data(), static_cast<LONG>(offsets.size()), added.data(),
+                                         static_cast<LONG>(added.size()));
   _lclose(file);
-  if (!removed) StoreFailure(nullptr, "Couldn't write Veltamo data file.", "File Error", MB_ICONSTOP);
-  return removed != 0;
+  if (!room) RefuseTooLarge(nullptr, "File Error");
+  else if (!written) FileError("Couldn't write Veltamo data file.");
+  return written;
+}
+
+void DropUnfilledCalendarFile() {
+  struct stat st;
+  if (!existed && stat(hostName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= DATA_HEADER_SIZE)
+    unlink(hostName.c_str());
+}
+
+bool WritePrivateFile(const std::string& path, const std::string& text) {
+  // WriteTextFile gives its file the mode the umask leaves: here a new file's is private and an
+  // existing file's is kept.
+  struct stat st;
+  bool exists = path != "-" && stat(path.c_str(), &st) == 0;
+  mode_t mask = umask(0);
+  umask(exists ? 0777 & ~st.st_mode : mask | 077);
+  bool written = WriteTextFile(path, text);
+  umask(mask);
+  return written;
 }
 
 }  // namespace ical

@@ -42,11 +42,17 @@ enum class DataFileState { Read, Missing, Failed };
 // Every record of the file in order; Failed after a message (a file the calendar rejects gets
 // the calendar's own).
 DataFileState ReadRecords(std::vector<ItemRecord>* records);
-// Appends a record as the Items dialog saves one; false after the store's message.
-bool AppendRecord(const ItemRecord& record);
-// Removes the record at index i (0 = the first) with the calendar's own deletion; false when the
-// file was left as it was.
-bool RemoveRecordAt(size_t index);
+// Changes the file in one rewrite, all or nothing: the records at the indexes removed (0 = the
+// first, ascending) go and the added ones come behind the rest. The caller holds the store's lock
+// (DataFileLock) from the reading of the records on, so the indexes are the file's. False after
+// the store's message; the file is then as it was.
+bool RewriteRecords(const std::vector<size_t>& removed, const std::vector<ItemRecord>& added);
+// A calendar file that was not there when it was selected and holds no item (its lock made it, a
+// failed import left its header only) is removed, the lock held: the run leaves it as it found it.
+void DropUnfilledCalendarFile();
+// WriteTextFile for a file of the user's data: created for the user alone, or keeping the mode of
+// the file it replaces.
+bool WritePrivateFile(const std::string& path, const std::string& text);
 
 // ---- record_days.cpp: where the calendar shows a record, by the month loading's placement ---
 std::vector<int> DaysShown(const ItemRecord& record, int year, int month);
@@ -114,6 +120,7 @@ int ImportFile(const std::string& input, const std::string& calendarFile);
 // Selects and reads the calendar file; a missing one is empty when create is set (the first
 // save creates it). False after a message.
 bool LoadCalendar(const std::string& file, bool create, std::vector<ItemRecord>* records);
+bool ReadCalendar(bool create, std::vector<ItemRecord>* records);  // the file selected, its records
 // The event of a record, or null after telling why it has none.
 icalcomponent* ExportedEvent(const ItemRecord& record, const std::string& uid, icaltimetype stamp);
 void TellNotes(const EventItems& items);
@@ -121,8 +128,6 @@ struct ImportCounts {
   size_t imported = 0, expanded = 0, skipped = 0, written = 0;
   void Count(Outcome outcome);
 };
-// Appends the records in order, counting them in *written; false after the store's message.
-bool AppendImported(const std::vector<ItemRecord>& records, size_t* written);
 void TellImportSummary(const ImportCounts& counts);
 
 // ---- vdir.cpp: one .ics file per item, as vdirsyncer and khal keep calendars ---------------

@@ -1,7 +1,10 @@
 // The calendar as a vdir, one .ics file per item named by its UID, as vdirsyncer syncs with a
 // CalDAV server and khal reads. A state file in the folder remembers which files the tool wrote
-// and which events it imported (by UID, with the records they became), so that an import takes
-// only what changed elsewhere and an export never doubles what came from elsewhere.
+// (by UID, with the record each was written from) and which events it imported (by UID, with the
+// records they became), so that an import takes only what changed elsewhere since, and an export
+// never doubles what came from elsewhere. Both hold the calendar file's lock from reading the
+// state to writing it, so that two runs, or a run and a calendar, never act on each other's
+// half-done work; an import changes the calendar file in one rewrite, all or nothing.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +29,9 @@ struct Imported {
   std::vector<std::string> keys;  // content hashes of the records it became, sorted
 };
 struct State {
-  std::set<std::string> exported;  // UIDs of the files the tool wrote
+  // UIDs of the files the tool wrote, each with the content hash of the record it was written
+  // from (empty in a state of an older version: unknown).
+  std::map<std::string, std::vector<std::string>> exported;
   std::map<std::string, Imported> imported;
 };
 
@@ -70,7 +75,8 @@ State ReadState(const std::string& dir) {
   std::ifstream in(dir + "/" + kStateName);
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> f = Fields(line, '\t');
-    if (f.size() == 2 && f[0] == "exported") state.exported.insert(Unescape(f[1]));
+    if ((f.size() == 2 || f.size() == 3) && f[0] == "exported")
+      state.exported[Unescape(f[1])] = f.size() == 3 ? Fields(f[2], ',') : std::vector<std::string>{};
     if (f.size() >= 3 && f[0] == "imported")
       state.imported[Unescape(f[1])] = {Unescape(f[2]), f.size() > 3 ? Fields(f[3], ',') : std::vector<std::string>{}};
   }
@@ -79,13 +85,17 @@ State ReadState(const std::string& dir) {
 
 bool WriteState(const std::string& dir, const State& state) {
   std::string text = "# veltamo-ical: the files it wrote here and the events it took from here\n";
-  for (const std::string& uid : state.exported) text += "exported\t" + Escape(uid) + "\n";
+  for (const auto& [uid, keys] : state.exported) {
+    text += "exported\t" + Escape(uid);
+    for (size_t i = 0; i < keys.size(); ++i) text += (i ? "," : "\t") + keys[i];
+    text += "\n";
+  }
   for (const auto& [uid, imported] : state.imported) {
     text += "imported\t" + Escape(uid) + "\t" + Escape(imported.file) + "\t";
     for (size_t i = 0; i < imported.keys.size(); ++i) text += (i ? "," : "") + imported.keys[i];
     text += "\n";
   }
-  return WriteTextFile(dir + "/" + kStateName, text);
+  return WritePrivateFile(dir + "/" + kStateName, text);
 }
 
 std::vector<std::string> IcsFiles(const std::string& dir) {
@@ -166,8 +176,10 @@ std::vector<std::string> Sorted(std::vector<std::string> keys) {
 
 int ExportVdir(const std::string& dir, const std::string& calendarFile) {
   std::vector<ItemRecord> records;
-  if (!LoadCalendar(calendarFile, false, &records)) return 1;
-  if (!IsFolder(dir) && mkdir(dir.c_str(), 0755) != 0) {
+  if (!SelectCalendarFile(calendarFile, false)) return 1;
+  DataFileLock lock(nullptr, FALSE, "File Error");
+  if (!ReadCalendar(false, &records)) return 1;
+  if (!IsFolder(dir) && mkdir(dir.c_str(), 0700) != 0) {
     Say(dir + ": " + std::strerror(errno));
     return 1;
   }
@@ -186,7 +198,7 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
     if (unlink((dir + "/" + it->second.file).c_str()) == 0) ++removed;
     it = state.imported.erase(it);
   }
-  std::set<std::string> exported;
+  std::map<std::string, std::vector<std::string>> exported;
   size_t written = 0, unchanged = 0, skipped = 0;
   icaltimetype now = StampNow();
   for (size_t i = 0; i < records.size(); ++i) {
@@ -200,7 +212,7 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
       ++skipped;
       continue;
     }
-    exported.insert(uids[i]);
+    exported[uids[i]] = {hashes[i]};
     std::ifstream old(path, std::ios::binary);
     std::stringstream bytes;
     if (old) bytes << old.rdbuf();
@@ -211,7 +223,7 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
     if (!WriteTextFile(path, EventFileText(records[i], uids[i], now))) return 1;
     ++written;
   }
-  for (const std::string& uid : state.exported)
+  for (const auto& [uid, keys] : state.exported)
     if (!exported.count(uid) && unlink((dir + "/" + uid + ".ics").c_str()) == 0) ++removed;
   state.exported = exported;
   if (!WriteState(dir, state)) return 1;
@@ -226,7 +238,12 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
     return 1;
   }
   std::vector<ItemRecord> records;
-  if (!LoadCalendar(calendarFile, true, &records)) return 1;
+  if (!SelectCalendarFile(calendarFile, true)) return 1;
+  DataFileLock lock(nullptr, TRUE, "File Error");
+  if (!ReadCalendar(true, &records)) {
+    DropUnfilledCalendarFile();
+    return 1;
+  }
   State state = ReadState(dir);
   std::vector<std::string> uids = RecordUids(records);
   std::vector<std::string> hashes = ContentHashes(records);
@@ -237,7 +254,7 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
   std::set<std::string> present;
   ImportCounts counts;
   size_t changed = 0, deleted = 0;
-  bool failed = false;
+  std::set<std::string> unread;  // files that could not be read: their items stay as they are
   auto take = [&](const std::string& uid, const std::string& file, const EventItems& items) {
     TellNotes(items);
     counts.Count(items.outcome);
@@ -247,7 +264,8 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
   for (const std::string& file : IcsFiles(dir)) {
     icalcomponent* root = ReadCalendarFile(dir + "/" + file);
     if (!root) {
-      failed = true;  // told; the other files still come in
+      // Told; skipped, so that one bad file never stops the sync of the others, now or later.
+      unread.insert(file);
       continue;
     }
     for (const EventGroup& group : EventGroups(root)) {
@@ -256,9 +274,13 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
       EventItems items = EventRecords(group.master, group.overrides);
       std::vector<std::string> keys = Sorted(ContentHashes(items.records));
       auto own = recordOf.find(group.uid);
-      if (state.exported.count(group.uid) || own != recordOf.end()) {
-        // The tool's own file: nothing new, unless it was changed elsewhere.
-        if (own == recordOf.end() || keys == std::vector<std::string>{hashes[own->second]}) continue;
+      auto written = state.exported.find(group.uid);
+      if (written != state.exported.end() || own != recordOf.end()) {
+        // The tool's own file: nothing new unless it was changed elsewhere since it was written.
+        // A file as it was written is no news even when the item changed here since: that
+        // change goes out with the next export.
+        bool asWritten = written != state.exported.end() && !written->second.empty() && keys == written->second;
+        if (own == recordOf.end() || asWritten || keys == std::vector<std::string>{hashes[own->second]}) continue;
         removing[own->second] = true;
         state.exported.erase(group.uid);
         take(group.uid, file, items);
@@ -277,10 +299,15 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
     }
     icalcomponent_free(root);
   }
+  // A file that could not be read is still there: its events were not deleted.
+  for (const auto& [uid, keys] : state.exported)
+    if (unread.count(uid + ".ics")) present.insert(uid);
+  for (const auto& [uid, imported] : state.imported)
+    if (unread.count(imported.file)) present.insert(uid);
   // What was deleted elsewhere goes here too.
   for (auto it = state.exported.begin(); it != state.exported.end();) {
-    auto own = recordOf.find(*it);
-    if (present.count(*it)) {
+    auto own = recordOf.find(it->first);
+    if (present.count(it->first)) {
       ++it;
       continue;
     }
@@ -298,16 +325,21 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
     deleted += RecordsOf(it->second, hashes, &removing).size();
     it = state.imported.erase(it);
   }
-  bool ok = true;
-  for (size_t i = records.size(); ok && i-- > 0;)
-    if (removing[i]) ok = RemoveRecordAt(i);
-  ok = ok && AppendImported(added, &counts.written);
+  // The records read under the lock are the file's: they go by their places in it, all in the
+  // one rewrite that adds the new ones.
+  std::vector<size_t> removed;
+  for (size_t i = 0; i < records.size(); ++i)
+    if (removing[i]) removed.push_back(i);
+  bool ok = RewriteRecords(removed, added);
+  if (ok) counts.written = added.size();
+  DropUnfilledCalendarFile();
   // The state follows the calendar only once the calendar has taken everything.
   ok = ok && WriteState(dir, state);
   TellImportSummary(counts);
   if (changed || deleted)
     Say(std::to_string(changed) + " changed elsewhere, " + std::to_string(deleted) + " items deleted elsewhere removed");
-  return ok && !failed ? 0 : 1;
+  if (!unread.empty()) Say(std::to_string(unread.size()) + " files of " + dir + " could not be read: skipped");
+  return ok ? 0 : 1;
 }
 
 }  // namespace ical

@@ -132,6 +132,7 @@ HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR
 #define DOSERR_DISK_FULL 39
 #define DOSERR_NETWORK 50
 #define DOSERR_FILE_EXISTS 80
+#define DOSERR_CANNOT_MAKE 82
 
 // The find buffer of find first/next, in the shape of the DOS disk transfer area.
 struct FIND_T {
@@ -184,6 +185,28 @@ bool W16DosPathOfHost(const char* hostPath, LPSTR dosPath, int size);
 // replaces the file and leaves the link a link. False when that file's folder does not exist or
 // lies on no mapped drive.
 bool W16LinkTarget(LPCSTR dosPath, LPSTR target, int size);
+// Locks of files that several programs change: our programs take one on a shared file for the
+// whole of each change, from reading what they change to their last write. Advisory and
+// exclusive, on the file that name stands for (a bare name as OpenFile finds it, else in the
+// current directory), its symbolic links followed; gone when the program ends however it ends.
+// W16LockFile waits up to waitMs (W16_WAIT_FOREVER: no limit) and gives the lock in *lock; with
+// create a missing file is made, empty and for its owner only. 0, or the DOS error code:
+// DOSERR_LOCK_VIOLATION when another program still held the lock, DOSERR_CANNOT_MAKE when the
+// missing file could not be made.
+#define W16_WAIT_FOREVER 0xFFFFFFFFu
+UINT W16LockFile(LPCSTR name, BOOL create, DWORD waitMs, int* lock);
+void W16UnlockFile(int lock);
+// Puts a file made by DosCreateAside in the place of the locked file, with that file's mode and
+// owner, and locked: the lock now holds the new file, and no waiter finds it unlocked. The aside
+// handle is closed; 0, or the DOS error code (the aside is then dropped).
+UINT W16ReplaceLockedFile(int lock, HFILE aside);
+// A watch on a file that other programs change, named as for W16LockFile: it sees the file
+// written, made, removed, or another file renamed over it. W16FileChanged reads, without
+// waiting, whether any of that happened since the watch began or the last call. 0 when the host
+// cannot watch it.
+int W16WatchFile(LPCSTR name);
+BOOL W16FileChanged(int watch);
+void W16EndWatch(int watch);
 // The DOS environment block: "NAME=value" strings, each ending in a zero, a second zero after the
 // last. PATH holds the host PATH in DOS form ("Z:\USR\BIN;D:\TOOLS"); TEMP and TMP are set too.
 // Valid until the next call.

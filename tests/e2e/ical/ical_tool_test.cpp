@@ -287,24 +287,33 @@ TEST_F(IcalImportTest, ExpansionsKeepToTheCalendarsYearsAndNameThem) {
                 "veltamo-ical: imported 0, expanded 0, skipped 2; 0 items added to pinned.cal"}));
 }
 
-TEST_F(IcalImportTest, AFullDiskStopsTheImportWithTheCalendarsMessage) {
+TEST_F(IcalImportTest, AFullDiskLeavesTheCalendarAsItWas) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
   std::string disk = Path("disk");
   std::filesystem::create_directories(disk);
   if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs here";
-  // The family's 77 items need 27 KB: the disk takes the header and some of the records.
-  e2e::ToolResult r = Tool({"import", Sample("family.ics"), "disk/veltamo.cal"});
-  Bytes file = ReadHostFile(disk + "/veltamo.cal");
+  // The family's 77 items need 27 KB: the disk takes the header and some of the records. An
+  // import is all or nothing, into a calendar that was there and into one it would make.
+  Bytes before = FileOf({Single(4, 3, 1993, "kept"), Single(5, 3, 1993, "kept too")});
+  for (bool existing : {true, false}) {
+    SCOPED_TRACE(existing);
+    if (existing) WriteHostFile(disk + "/veltamo.cal", before);
+    e2e::ToolResult r = Tool({"import", Sample("family.ics"), "disk/veltamo.cal"});
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> told = Lines(r.errors);
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told[told.size() - 2], "veltamo-ical: disk/veltamo.cal: File Error: Couldn't write Veltamo data file.");
+    EXPECT_EQ(told.back(), "veltamo-ical: imported 6, expanded 4, skipped 0; 0 items added to disk/veltamo.cal");
+    if (existing) {
+      EXPECT_EQ(ReadHostFile(disk + "/veltamo.cal"), before);
+      std::filesystem::remove(disk + "/veltamo.cal");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(disk + "/veltamo.cal"));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk), std::filesystem::directory_iterator()), 0)
+        << "nothing of the new file stays beside it";
+  }
   umount(disk.c_str());
-  EXPECT_EQ(r.status, 1);
-  std::vector<std::string> told = Lines(r.errors);
-  ASSERT_GE(told.size(), 2u);
-  EXPECT_EQ(told[told.size() - 2], "veltamo-ical: disk/veltamo.cal: File Error: Couldn't write Veltamo data file.");
-  // Every item told as added is a whole record; what the failed write left of its record is
-  // shorter than one, which the calendar reads as no item.
-  ASSERT_GT(file.size(), 49u + 349u);
-  EXPECT_EQ(told.back(), "veltamo-ical: imported 6, expanded 4, skipped 0; " + std::to_string((file.size() - 49) / 349) +
-                             " items added to disk/veltamo.cal");
 }
 
 }  // namespace

@@ -88,6 +88,9 @@ class StoreMessagesTest : public ::testing::Test {
 
 const std::vector<int> kOk = {IDOK};
 Box FileError(const char* text) { return {"File Error", text, kOk, true}; }
+Box ReadAgain() {
+  return {"Veltamo", "veltamo.cal was changed by another program. The items of this day were read again.", kOk, true};
+}
 
 Box NotADataFile(const char* caption = "File Error") {
   return {caption, "This is not a Veltamo datafile.", kOk, true};
@@ -248,7 +251,8 @@ TEST_F(StoreMessagesTest, SaveFailures) {
   EXPECT_EQ(saved, FALSE);
   EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), one);
   // Another program cut the file after the load, to its header or into the record: the record
-  // is no longer there to replace, and the file is not lengthened to put it back.
+  // is no longer there to replace, and the file is not lengthened to put it back; the day is
+  // read again.
   for (size_t kept : {one.size() - 349, one.size() - 100}) {
     Bytes cut(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(kept));
     EXPECT_EQ(Run([&] {
@@ -256,7 +260,7 @@ TEST_F(StoreMessagesTest, SaveFailures) {
                 WriteHostFile(Path("veltamo.cal"), cut);
                 saved = StoreItemRecord(nullptr, &record, 0);
               }),
-              (std::vector<Box>{FileError("Couldn't write Veltamo data file.")}));
+              (std::vector<Box>{ReadAgain()}));
     EXPECT_EQ(saved, FALSE);
     EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), cut);
     WriteHostFile(Path("veltamo.cal"), one);

@@ -80,12 +80,16 @@ TEST_F(StoreItemTest, CreateDataFileEmptiesAnExistingFile) {
   EXPECT_EQ(ReadHostFile("veltamo.cal"), Header());
 }
 
-TEST_F(StoreItemTest, ReadItemRecordWithoutAFileIsSilent) {
+TEST_F(StoreItemTest, ALineStandsForTheRecordItsLoadRead) {
+  // Edit shows the item of the line whatever the file holds now; a change then finds the
+  // difference before it writes.
   WriteHostFile("veltamo.cal", FileOf({Single(15, 3, 1993, "one")}));
   ASSERT_EQ(LoadMonthItems(nullptr), TRUE);
-  std::filesystem::remove("veltamo.cal");
+  WriteHostFile("veltamo.cal", FileOf({Single(15, 3, 1993, "other")}));
   ItemRecord read;
-  EXPECT_EQ(ReadItemRecord(0, &read), FALSE);
+  ASSERT_EQ(ReadItemRecord(0, &read), TRUE);
+  EXPECT_STREQ(read.text, "one");
+  EXPECT_EQ(ReadItemRecord(1, &read), FALSE);
 }
 
 }  // namespace
