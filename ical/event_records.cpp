@@ -1,7 +1,7 @@
 // An event as what the calendar can hold: a single item per day it covers (a timed event's text
 // starting with its local start time), a repeating item when its rule has a Veltamo form (the
-// excluded dates of the masked years hidden), or else its occurrences in the calendar's years as
-// single items.
+// excluded dates of the calendar's years hidden), or else its occurrences in those years as single
+// items.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -161,13 +161,12 @@ std::vector<ItemRecord> OneWeekdayEach(const std::vector<ItemRecord>& records) {
   return split;
 }
 
-bool Masked(Date date) { return date.year >= kFirstMaskedYear && date.year <= kLastMaskedYear; }
-bool Shown(Date date) { return date.year >= kFirstYear && date.year <= LastYear(); }
+bool Masked(Date date) { return date.year >= kFirstYear && date.year <= LastYear(); }
 
 bool Contains(const std::vector<int>& days, int day) { return std::find(days.begin(), days.end(), day) != days.end(); }
 
 // Hides the excluded dates and, the calendar repeating an item in every year, the days before
-// the start, where the masked years can; false when that hid more than those days.
+// the start, in the calendar's years; false when that hid more than those days.
 bool HideExactly(std::vector<ItemRecord>* records, const std::vector<Date>& hide, Date start) {
   auto hidden = [&](Date date) { return date < start || std::find(hide.begin(), hide.end(), date) != hide.end(); };
   std::set<std::pair<int, int>> months;  // where a hidden and a shown day may share a bit
@@ -178,7 +177,7 @@ bool HideExactly(std::vector<ItemRecord>* records, const std::vector<Date>& hide
     const ItemRecord whole = record;
     for (Date date : hide)
       if (Contains(DaysShown(whole, date.year, date.month), date.day)) HideOn(&record, date);
-    for (int year = kFirstMaskedYear; year <= kLastMaskedYear && year <= start.year; ++year)
+    for (int year = kFirstYear; year <= LastYear() && year <= start.year; ++year)
       for (int month = 1; month <= 12; ++month)
         for (int day : DaysShown(whole, year, month))
           if (Date{year, month, day} < start) HideOn(&record, {year, month, day});
@@ -218,8 +217,7 @@ std::vector<ItemRecord> MappedRecords(icalcomponent* master, icaltimetype start,
   }
   if (outside > 0)
     out->notes.push_back(std::to_string(outside) + " excluded date" + (outside > 1 ? "s" : "") +
-                         " outside " + std::to_string(kFirstMaskedYear) + "-" +
-                         std::to_string(kLastMaskedYear) + " cannot be hidden and still show");
+                         " outside " + YearsText() + " cannot be hidden and still show");
   return records;
 }
 
@@ -227,7 +225,7 @@ std::vector<ItemRecord> MappedRecords(icalcomponent* master, icaltimetype start,
 std::vector<icaltimetype> ShownOccurrences(icalcomponent* master, icaltimetype start, const Exclusions& excluded) {
   std::vector<icaltimetype> found;
   auto take = [&](icaltimetype t) {
-    if (Shown(LocalMoment(t).date) && !excluded.Excludes(t)) found.push_back(t);
+    if (Masked(LocalMoment(t).date) && !excluded.Excludes(t)) found.push_back(t);
   };
   std::vector<icalproperty*> rules = Properties(master, ICAL_RRULE_PROPERTY);
   if (rules.empty()) take(start);  // a set of RDATEs includes its start

@@ -287,6 +287,58 @@ TEST_F(IcalImportTest, ExpansionsKeepToTheCalendarsYearsAndNameThem) {
                 "veltamo-ical: imported 0, expanded 0, skipped 2; 0 items added to pinned.cal"}));
 }
 
+// A phone's weekly meeting, cancelled once in 2028, through the vdir under a date of 2027: the
+// calendar hides that day beside veltamo.cal (whose one record is as the Items dialog saves it),
+// exports it as an EXDATE, and the export read into another calendar shows the same days.
+TEST_F(IcalImportTest, AWeeklyEventWithAnExceptionIn2028RoundTripsThroughTheVdir) {
+  std::vector<std::string> today = {"W16_DATE=2027-01-04", "SOURCE_DATE_EPOCH=1700000000"};
+  std::string ics =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//Calendar 1.0//EN\r\n"
+      "BEGIN:VEVENT\r\nUID:meeting@phone\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270105\r\n"
+      "DTEND;VALUE=DATE:20270106\r\nRRULE:FREQ=WEEKLY\r\nEXDATE;VALUE=DATE:20280314\r\nSUMMARY:Team meeting\r\n"
+      "END:VEVENT\r\nEND:VCALENDAR\r\n";
+  std::filesystem::create_directories(Path("phone"));
+  WriteHostFile(Path("phone/meeting.ics"), Bytes(ics.begin(), ics.end()));
+  e2e::ToolResult in = Tool({"import", "--vdir", "phone", "veltamo.cal"}, today);
+  ASSERT_EQ(in.status, 0) << in.errors;
+  EXPECT_EQ(Lines(in.errors).back(), "veltamo-ical: imported 1, expanded 0, skipped 0; 1 items added to veltamo.cal");
+  Bytes data = ReadHostFile(Path("veltamo.cal"));
+  ASSERT_EQ(data.size(), 49u + 349u);
+  EXPECT_EQ(data[49], 1);  // repeating, on Tuesdays
+  EXPECT_EQ(data[49 + 1 + 2], 1);
+  EXPECT_TRUE(std::filesystem::exists(Path("veltamo.hid")));
+  std::vector<std::string> days = CalendarDays(Path("veltamo.cal"), 2026, 2042);
+  auto shown = [&](const std::vector<std::string>& list, const std::string& day) {
+    return std::find(list.begin(), list.end(), day + "\tTeam meeting") != list.end();
+  };
+  EXPECT_FALSE(shown(days, "2028-03-14"));
+  EXPECT_TRUE(shown(days, "2028-03-07"));
+  EXPECT_TRUE(shown(days, "2028-03-21"));
+  EXPECT_TRUE(shown(days, "2042-12-30"));
+  EXPECT_FALSE(shown(days, "2026-12-29")) << "the days before its start are hidden too";
+  size_t tuesdays = 0;
+  for (int year = 2027; year <= 2042; ++year)
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= MonthLength(static_cast<SHORT>(month), static_cast<SHORT>(year)); ++day)
+        tuesdays += DayOfWeek(static_cast<SHORT>(month), static_cast<SHORT>(day), static_cast<SHORT>(year)) == 2;
+  EXPECT_EQ(days.size(), tuesdays - 1);
+  if (!expander_.empty()) EXPECT_EQ(ExpandedDays(Path("phone/meeting.ics"), 2026, 2042), days);
+
+  e2e::ToolResult out = Tool({"export", "--vdir", "out", "veltamo.cal"}, today);
+  ASSERT_EQ(out.status, 0) << out.errors;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("out")))
+    if (entry.path().extension() == ".ics") files.push_back(entry.path().string());
+  ASSERT_EQ(files.size(), 1u);
+  Bytes exported = ReadHostFile(files[0]);
+  std::vector<std::string> lines = Lines(std::string(exported.begin(), exported.end()));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "EXDATE;VALUE=DATE:20280314\r"), lines.end());
+  if (!expander_.empty()) EXPECT_EQ(ExpandedDays(files[0], 2026, 2042), days);
+  e2e::ToolResult back = Tool({"import", files[0], "copy.cal"}, today);
+  ASSERT_EQ(back.status, 0) << back.errors;
+  EXPECT_EQ(CalendarDays(Path("copy.cal"), 1990, 2042), CalendarDays(Path("veltamo.cal"), 1990, 2042));
+}
+
 TEST_F(IcalImportTest, AFullDiskLeavesTheCalendarAsItWas) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
   std::string disk = Path("disk");
