@@ -339,6 +339,38 @@ TEST_F(IcalImportTest, AWeeklyEventWithAnExceptionIn2028RoundTripsThroughTheVdir
   EXPECT_EQ(CalendarDays(Path("copy.cal"), 1990, 2042), CalendarDays(Path("veltamo.cal"), 1990, 2042));
 }
 
+// Imports started at once into one calendar: each holds the lock from reading to its last write,
+// so no item and no day hidden after 2009 is lost to another's rewrite.
+TEST_F(IcalImportTest, ImportsAtOnceKeepEveryItemAndItsDayHiddenAfter2009) {
+  constexpr int kImports = 8;
+  std::vector<e2e::Child> imports;
+  for (int i = 0; i < kImports; ++i) {
+    char exdate[16];
+    std::snprintf(exdate, sizeof exdate, "203001%02d", 1 + 7 * i % 28);
+    std::string text = "Weekly " + std::to_string(i);
+    std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:w" + std::to_string(i) +
+                      "\r\nDTSTART;VALUE=DATE:20270105\r\nRRULE:FREQ=WEEKLY\r\nEXDATE;VALUE=DATE:" + exdate +
+                      "\r\nSUMMARY:" + text + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::string name = Path("w" + std::to_string(i) + ".ics");
+    WriteHostFile(name, Bytes(ics.begin(), ics.end()));
+    imports.emplace_back(std::vector<std::string>{VELTAMO_ICAL, "import", name, Path("veltamo.cal")},
+                         std::vector<std::string>{"W16_DATE=2027-01-04"});
+  }
+  for (e2e::Child& c : imports) EXPECT_EQ(c.Wait(60000), 0);
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")).size(), 49u + kImports * 349u);
+  std::vector<std::string> days = CalendarDays(Path("veltamo.cal"), 2030, 2030);
+  for (int i = 0; i < kImports; ++i) {
+    std::string text = "Weekly " + std::to_string(i);
+    std::vector<std::string> january;
+    for (const std::string& d : days)
+      if (d.rfind("2030-01-", 0) == 0 && d.substr(11) == text) january.push_back(d.substr(0, 10));
+    std::vector<std::string> want;
+    for (int day = 1; day <= 29; day += 7)
+      if (day != 1 + 7 * i % 28) want.push_back("2030-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+    EXPECT_EQ(january, want) << text;
+  }
+}
+
 TEST_F(IcalImportTest, AFullDiskLeavesTheCalendarAsItWas) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
   std::string disk = Path("disk");
