@@ -125,8 +125,8 @@ struct ItemRecord {
   BYTE hiddenDays[HIDDEN_YEARS * 12];  // occurrence masks of repeating items per month and year
   // Not in the record's bytes: the occurrences hidden in the years after 2009, which the
   // companion file keeps (hidden_days.cpp). The bits of hiddenDays, but set for a hidden one, so
-  // that a record built or decoded without them hides nothing.
-  BYTE laterHidden[LATER_YEARS * 12] = {};
+  // that a record zeroed or decoded (which clears them) hides nothing there.
+  BYTE laterHidden[LATER_YEARS * 12];
 };
 
 void NewDataFileHeader(DataFileHeader* header);
@@ -162,6 +162,8 @@ BOOL RewriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, const It
 // The file is read and written whole, one line per item, keyed by the item's record without its
 // masks; a damaged or unreadable one is told once (at a read) and loses only its own days.
 int LaterHiddenIndex(SHORT year, SHORT month);  // in laterHidden; -1 outside 2010..2199
+// The companion of the data file at dataPath (as OpenFile found it), OFS_MAXPATHNAME bytes.
+BOOL CompanionPath(LPCSTR dataPath, char* out);
 // Reads the companion of the data file at dataPath (as OpenFile found it) for FillLaterHidden.
 void ReadLaterHidden(HWND owner, LPCSTR dataPath);
 void FillLaterHidden(ItemRecord* record);  // its laterHidden, from the last ReadLaterHidden

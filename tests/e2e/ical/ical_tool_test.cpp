@@ -322,7 +322,9 @@ TEST_F(IcalImportTest, AWeeklyEventWithAnExceptionIn2028RoundTripsThroughTheVdir
       for (int day = 1; day <= MonthLength(static_cast<SHORT>(month), static_cast<SHORT>(year)); ++day)
         tuesdays += DayOfWeek(static_cast<SHORT>(month), static_cast<SHORT>(day), static_cast<SHORT>(year)) == 2;
   EXPECT_EQ(days.size(), tuesdays - 1);
-  if (!expander_.empty()) EXPECT_EQ(ExpandedDays(Path("phone/meeting.ics"), 2026, 2042), days);
+  if (!expander_.empty()) {
+    EXPECT_EQ(ExpandedDays(Path("phone/meeting.ics"), 2026, 2042), days);
+  }
 
   e2e::ToolResult out = Tool({"export", "--vdir", "out", "veltamo.cal"}, today);
   ASSERT_EQ(out.status, 0) << out.errors;
@@ -333,7 +335,9 @@ TEST_F(IcalImportTest, AWeeklyEventWithAnExceptionIn2028RoundTripsThroughTheVdir
   Bytes exported = ReadHostFile(files[0]);
   std::vector<std::string> lines = Lines(std::string(exported.begin(), exported.end()));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "EXDATE;VALUE=DATE:20280314\r"), lines.end());
-  if (!expander_.empty()) EXPECT_EQ(ExpandedDays(files[0], 2026, 2042), days);
+  if (!expander_.empty()) {
+    EXPECT_EQ(ExpandedDays(files[0], 2026, 2042), days);
+  }
   e2e::ToolResult back = Tool({"import", files[0], "copy.cal"}, today);
   ASSERT_EQ(back.status, 0) << back.errors;
   EXPECT_EQ(CalendarDays(Path("copy.cal"), 1990, 2042), CalendarDays(Path("veltamo.cal"), 1990, 2042));

@@ -156,7 +156,9 @@ TEST_F(HiddenDaysTest, AStopAtAnyWriteOfTheCompanionLeavesItsOldVersion) {
       ++stops;
     }
     w16test::StopAtWrite(0);
-    if (!completed) ASSERT_EQ(ReadHostFile("veltamo.hid"), before) << "stopped at write " << n;
+    if (!completed) {
+      ASSERT_EQ(ReadHostFile("veltamo.hid"), before) << "stopped at write " << n;
+    }
   }
   EXPECT_TRUE(completed);
   EXPECT_GE(stops, 2);
