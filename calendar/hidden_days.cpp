@@ -129,8 +129,10 @@ bool ParseLine(const std::string& line, Table* into) {
   return true;
 }
 
-// The companion of the data file at dataPath (as OpenFile found it): beside the file its links
-// lead to, named as it is with the extension "hid", itself followed when it is a link.
+}  // namespace
+
+// Beside the file the data file's links lead to, named as it is with the extension "hid", itself
+// followed when it is a link.
 BOOL CompanionPath(LPCSTR dataPath, char* out) {
   char target[OFS_MAXPATHNAME], beside[OFS_MAXPATHNAME];
   if (!W16LinkTarget(dataPath, target, sizeof target)) return FALSE;
@@ -152,6 +154,8 @@ BOOL CompanionPath(LPCSTR dataPath, char* out) {
   if (lstrcmpi(found, companion.c_str()) == 0) PathBeside(out, companion.c_str(), out);
   return TRUE;
 }
+
+namespace {
 
 // *check (may be null) receives the check of the file's bytes, which tells one damage from another.
 int ReadCompanion(LPCSTR path, Table* into, unsigned* check) {

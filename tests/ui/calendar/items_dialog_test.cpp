@@ -264,6 +264,39 @@ TEST_F(ItemsDialogTest, DayOnlyDeleteIn2031IsKeptForTheNextStart) {
   EXPECT_FALSE(std::filesystem::exists(WorkPath("veltamo.hid")));
 }
 
+// Another calendar hides a day after 2009, which changes only the file beside veltamo.cal: the
+// open calendar sees it there too and shows the month without that day.
+TEST_F(ItemsDialogTest, ADayHiddenAfter2009ByAnotherCalendarShowsInTheOpenOne) {
+  ItemRecord r;
+  MakeSingleRecord(&r, 0, 1, 0, "Standup", ALL_OCCURRENCES);
+  r.repeating = 1;
+  r.weekdays[2] = 1;
+  for (BYTE& m : r.months) m = 1;
+  for (BYTE& k : r.weeks) k = 1;
+  std::string bytes = DataFileOf({r});
+  WriteFile(DataPath(), bytes);
+  Start("2031-03-10");
+  ASSERT_EQ(DayItemTable.dayCounts[10], 1);
+  // The line the other calendar writes: the record's bytes before its masks, the 2nd Tuesday of
+  // March 2031 hidden, and the check of the line.
+  std::string line;
+  for (int i = 0; i < 109; ++i) {
+    char hex[3];
+    snprintf(hex, sizeof hex, "%02x", (unsigned char)bytes[DATA_HEADER_SIZE + i]);
+    line += hex;
+  }
+  line += " 203103=02";
+  unsigned check = 2166136261u;
+  for (unsigned char c : line) check = (check ^ c) * 16777619u;
+  char tail[16];
+  snprintf(tail, sizeof tail, " *%08x", check);
+  WriteFile(WorkPath("other.tmp"), "Veltamo hidden days 1\r\n" + line + tail + "\r\n");
+  std::filesystem::rename(WorkPath("other.tmp"), WorkPath("veltamo.hid"));
+  EXPECT_TRUE(driver.IdleUntil([] { return DayItemTable.dayCounts[10] == 0; }, 5000));
+  for (int day : {4, 18, 25}) EXPECT_EQ(DayItemTable.dayCounts[day - 1], 1) << day;
+  EXPECT_EQ(ReadFile(DataPath()), bytes);
+}
+
 TEST_F(ItemsDialogTest, EditThenRepeatingStoresADayOfMonthRule) {
   WriteFile(DataPath(), Singles(15, {"Rent"}));
   Start();
