@@ -19,6 +19,7 @@ namespace {
 
 constexpr char kSignature[] = "Veltamo hidden days 1";
 constexpr size_t kIdentitySize = 109;  // the bytes of a record before its masks
+static_assert(kIdentitySize == 1 + 7 + 5 + 12 + 1 + 2 + ITEM_TEXT_SIZE);
 constexpr LONG kLargestFile = 64L << 20;
 constexpr int kLaterMonths = LATER_YEARS * 12;
 
@@ -129,38 +130,10 @@ bool ParseLine(const std::string& line, Table* into) {
   return true;
 }
 
-}  // namespace
-
-// Beside the file the data file's links lead to, named as it is with the extension "hid", itself
-// followed when it is a link.
-BOOL CompanionPath(LPCSTR dataPath, char* out) {
-  char target[OFS_MAXPATHNAME], beside[OFS_MAXPATHNAME];
-  if (!W16LinkTarget(dataPath, target, sizeof target)) return FALSE;
-  LPCSTR name = target;
-  for (LPCSTR p = target; *p; ++p)
-    if (*p == '\\' || *p == ':') name = p + 1;
-  std::string companion = name;  // in lower case, as the calendar's own files are named
-  size_t dot = companion.rfind('.');
-  if (dot != std::string::npos) companion.erase(dot);
-  for (char& c : companion) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  companion += ".hid";
-  if (lstrcmpi(companion.c_str(), name) == 0) companion += "$";  // a data file named like its companion
-  PathBeside(target, companion.c_str(), beside);
-  if (!W16LinkTarget(beside, out, OFS_MAXPATHNAME)) return FALSE;
-  // DOS paths come back in capitals: a file that is no link keeps the name as written here.
-  LPCSTR found = out;
-  for (LPCSTR p = out; *p; ++p)
-    if (*p == '\\' || *p == ':') found = p + 1;
-  if (lstrcmpi(found, companion.c_str()) == 0) PathBeside(out, companion.c_str(), out);
-  return TRUE;
-}
-
-namespace {
-
-// *check (may be null) receives the check of the file's bytes, which tells one damage from another.
+// *check receives the check of the file's bytes, which tells one damage from another.
 int ReadCompanion(LPCSTR path, Table* into, unsigned* check) {
   into->clear();
-  if (check) *check = 1;
+  *check = 1;
   HFILE file = _lopen(path, OF_READ);
   if (file == HFILE_ERROR) {
     UINT error = DosGetExtendedError();
@@ -175,7 +148,7 @@ int ReadCompanion(LPCSTR path, Table* into, unsigned* check) {
   }
   _lclose(file);
   if (!read) return COMPANION_UNREADABLE;
-  if (check) *check = LineCheck(text) | 2;  // never 0 or 1
+  *check = LineCheck(text) | 2;  // never 0 or 1
   bool damaged = false, first = true;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -278,6 +251,30 @@ BOOL ChangeCompanion(LPCSTR dataPath, const std::set<std::string>& keep, Change 
 
 }  // namespace
 
+// Beside the file the data file's links lead to, named as it is with the extension "hid", itself
+// followed when it is a link.
+BOOL CompanionPath(LPCSTR dataPath, char* out) {
+  char target[OFS_MAXPATHNAME], beside[OFS_MAXPATHNAME];
+  if (!W16LinkTarget(dataPath, target, sizeof target)) return FALSE;
+  LPCSTR name = target;
+  for (LPCSTR p = target; *p; ++p)
+    if (*p == '\\' || *p == ':') name = p + 1;
+  std::string companion = name;  // in lower case, as the calendar's own files are named
+  size_t dot = companion.rfind('.');
+  if (dot != std::string::npos) companion.erase(dot);
+  for (char& c : companion) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  companion += ".hid";
+  if (lstrcmpi(companion.c_str(), name) == 0) companion += "$";  // a data file named like its companion
+  PathBeside(target, companion.c_str(), beside);
+  if (!W16LinkTarget(beside, out, OFS_MAXPATHNAME)) return FALSE;
+  // DOS paths come back in capitals: a file that is no link keeps the name as written here.
+  LPCSTR found = out;
+  for (LPCSTR p = out; *p; ++p)
+    if (*p == '\\' || *p == ':') found = p + 1;
+  if (lstrcmpi(found, companion.c_str()) == 0) PathBeside(out, companion.c_str(), out);
+  return TRUE;
+}
+
 int LaterHiddenIndex(SHORT year, SHORT month) {
   if (year < LATER_FIRST_YEAR || year >= LATER_FIRST_YEAR + LATER_YEARS || month < 1 || month > 12) return -1;
   return (year - LATER_FIRST_YEAR) * 12 + (month - 1);
@@ -287,11 +284,7 @@ void ReadLaterHidden(HWND owner, LPCSTR dataPath) {
   char path[OFS_MAXPATHNAME];
   lastRead.clear();
   unsigned check;
-  int state = COMPANION_MISSING;
-  if (CompanionPath(dataPath, path)) {
-    state = ReadCompanion(path, &lastRead, &check);
-    TellDamage(owner, state, check);
-  }
+  if (CompanionPath(dataPath, path)) TellDamage(owner, ReadCompanion(path, &lastRead, &check), check);
   if (damageFound && damageFound != damageTold) TellDamage(owner, COMPANION_DAMAGED, damageFound);
   damageFound = 0;
 }
@@ -328,7 +321,7 @@ BOOL SaveLaterHidden(LPCSTR dataPath, const ItemRecord* records, int count) {
 BOOL PruneLaterHidden(LPCSTR dataPath) {
   char path[OFS_MAXPATHNAME];
   OFSTRUCT of;
-  // Without a companion nothing is pruned, and nothing is opened for it.
+  // Without a companion there is nothing to prune, nor to read the data file for.
   if (!CompanionPath(dataPath, path) || OpenFile(path, &of, OF_EXIST) == HFILE_ERROR) return TRUE;
   return ChangeCompanion(dataPath, {}, [](Table*) { return false; });
 }
