@@ -284,7 +284,10 @@ void ReadLaterHidden(HWND owner, LPCSTR dataPath) {
   char path[OFS_MAXPATHNAME];
   lastRead.clear();
   unsigned check;
-  if (CompanionPath(dataPath, path)) TellDamage(owner, ReadCompanion(path, &lastRead, &check), check);
+  if (CompanionPath(dataPath, path)) {
+    int state = ReadCompanion(path, &lastRead, &check);
+    TellDamage(owner, state, check);
+  }
   if (damageFound && damageFound != damageTold) TellDamage(owner, COMPANION_DAMAGED, damageFound);
   damageFound = 0;
 }
