@@ -321,10 +321,12 @@ BOOL SaveLaterHidden(LPCSTR dataPath, const ItemRecord* records, int count) {
   });
 }
 
-BOOL PruneLaterHidden(LPCSTR dataPath) {
+BOOL PruneLaterHidden(LPCSTR dataPath, const ItemRecord* replaced) {
   char path[OFS_MAXPATHNAME];
   OFSTRUCT of;
   // Without a companion there is nothing to prune, nor to read the data file for.
   if (!CompanionPath(dataPath, path) || OpenFile(path, &of, OF_EXIST) == HFILE_ERROR) return TRUE;
-  return ChangeCompanion(dataPath, {}, [](Table*) { return false; });
+  return ChangeCompanion(dataPath, {}, [&](Table* table) {
+    return replaced && replaced->repeating && table->erase(IdentityOf(replaced)) > 0;
+  });
 }

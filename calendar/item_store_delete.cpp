@@ -115,7 +115,7 @@ BOOL RewriteDataFile(HFILE file, const LONG* removed, LONG removedCount, const I
     else
       _lclose(copy);
   }
-  if (done && removedCount > 0) PruneLaterHidden(of.szPathName);  // the removed items' later days go too
+  if (done && removedCount > 0) PruneLaterHidden(of.szPathName, nullptr);  // the removed items' later days go too
   UnlockDataFile();
   return done;
 }

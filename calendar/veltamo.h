@@ -170,8 +170,9 @@ void FillLaterHidden(ItemRecord* record);  // its laterHidden, from the last Rea
 // Adds the later hidden days of count records to the companion, under the data file's lock; the
 // days of items no longer in the data file go. FALSE when the file stayed as it was.
 BOOL SaveLaterHidden(LPCSTR dataPath, const ItemRecord* records, int count);
-// After a record was removed: the days of items no longer in the data file go.
-BOOL PruneLaterHidden(LPCSTR dataPath);
+// After records were removed or one replaced (null without): the days of items no longer in the
+// data file go, and those of the replaced record, whose masks its replacement sets anew.
+BOOL PruneLaterHidden(LPCSTR dataPath, const ItemRecord* replaced);
 
 // ---- item_store_hooks.cpp: what a program other than the calendar sets in the store ---------
 // The data file the store opens: the bare "veltamo.cal" of the calendar, or another program's.

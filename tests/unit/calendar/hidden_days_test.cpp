@@ -138,6 +138,30 @@ TEST_F(HiddenDaysTest, DeletingAnItemTakesItsHiddenDaysWithIt) {
   EXPECT_EQ(Days("Gym", 3, 2031), march2031_);
 }
 
+// A Modify sets an item anew, as its masks of 1990 to 2009: its days after 2009 show again, also
+// when its text and rule stay, and an item like the one it was, added later, gets none of them.
+TEST_F(HiddenDaysTest, AModifiedItemShowsItsDaysAfter2009Again) {
+  auto modify = [&](const std::string& text) {
+    Show(3, 2031);
+    ASSERT_EQ(LoadMonthItems(nullptr), TRUE);
+    selectedDay = 4;
+    ItemRecord changed;
+    Record bytes = Tuesdays(text);
+    DecodeItemRecord(bytes.b.data(), &changed);
+    ASSERT_EQ(StoreItemRecord(nullptr, &changed, 0), TRUE);
+  };
+  WriteHostFile("veltamo.cal", FileOf({Tuesdays("Standup")}));
+  ASSERT_EQ(Hide(0, 2031, 3, 11), TRUE);
+  modify("Standup at ten");
+  EXPECT_EQ(Days("Standup at ten", 3, 2031), march2031_);
+  WriteHostFile("veltamo.cal", FileOf({Tuesdays("Standup at ten"), Tuesdays("Standup")}));
+  EXPECT_EQ(Days("Standup", 3, 2031), march2031_);
+  ASSERT_EQ(Hide(0, 2031, 3, 18), TRUE);
+  modify("Standup at ten");
+  EXPECT_EQ(Days("Standup at ten", 3, 2031), march2031_);
+  EXPECT_FALSE(std::filesystem::exists("veltamo.hid"));
+}
+
 TEST_F(HiddenDaysTest, AStopAtAnyWriteOfTheCompanionLeavesItsOldVersion) {
   // Enough items that the companion takes several writes.
   std::vector<Record> records;
