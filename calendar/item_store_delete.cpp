@@ -37,29 +37,30 @@ BOOL CopyRange(HFILE source, LONG from, LONG to, HFILE target) {
   return TRUE;
 }
 
-// Opens veltamo.cal for a change; a failure is told under caption, with openFailure when the file
-// could not be opened.
+// Opens veltamo.cal for a change, under the lock taken here; a failure is told under caption
+// (with openFailure when the file could not be opened) once the lock is given back.
 HFILE OpenForDelete(HWND dialog, OFSTRUCT* of, LPCSTR openFailure, LPCSTR caption) {
+  if (!LockDataFile(dialog, FALSE, caption)) return HFILE_ERROR;
   BOOL foreign;
   HFILE file = OpenDataFileForChange(of, &foreign);
-  if (file == HFILE_ERROR && foreign) RefuseForeignFile(dialog, caption);
-  if (file == HFILE_ERROR && !foreign) DeleteError(dialog, openFailure, caption);
-  return file;
+  if (file != HFILE_ERROR) return file;
+  UnlockDataFile();
+  if (foreign)
+    RefuseForeignFile(dialog, caption);
+  else
+    DeleteError(dialog, openFailure, caption);
+  return HFILE_ERROR;
 }
 
 // Opens veltamo.cal and removes the record at offset if it is still the one the line stands for,
 // each failure told under caption: the open with openFailure, the removal as the failed write it
 // is, a record changed elsewhere by reading the day again.
 BOOL RemoveItemRecord(HWND dialog, LONG offset, LPCSTR openFailure, LPCSTR caption) {
-  if (!LockDataFile(dialog, FALSE, caption)) return FALSE;
   OFSTRUCT of;
   HFILE file = OpenForDelete(dialog, &of, openFailure, caption);
-  if (file == HFILE_ERROR) {
-    UnlockDataFile();
-    return FALSE;
-  }
+  if (file == HFILE_ERROR) return FALSE;
   BOOL stale = !RecordUnchanged(file, offset, nullptr);
-  BOOL removed = !stale && RemoveRecord(file, offset);
+  BOOL removed = !stale && RemoveRecord(file, of.szPathName, offset);
   _lclose(file);
   UnlockDataFile();
   if (stale) {
@@ -76,7 +77,8 @@ BOOL RemoveItemRecord(HWND dialog, LONG offset, LPCSTR openFailure, LPCSTR capti
 
 }  // namespace
 
-BOOL RewriteDataFile(HFILE file, const LONG* removed, LONG removedCount, const ItemRecord* added, LONG addedCount) {
+BOOL RewriteDataFile(HFILE file, LPCSTR path, const LONG* removed, LONG removedCount, const ItemRecord* added,
+                     LONG addedCount) {
   LONG size = _llseek(file, 0, 2);
   if (size < DATA_HEADER_SIZE) return FALSE;
   LONG end = size - (size - DATA_HEADER_SIZE) % ITEM_RECORD_SIZE;  // a fragment behind is no item
@@ -87,9 +89,7 @@ BOOL RewriteDataFile(HFILE file, const LONG* removed, LONG removedCount, const I
   if (addedCount - removedCount > (DATA_FILE_LIMIT - end) / ITEM_RECORD_SIZE) return FALSE;
   if (!LockDataFile(nullptr, FALSE, "File Error")) return FALSE;
   char target[OFS_MAXPATHNAME], asidePath[OFS_MAXPATHNAME];
-  OFSTRUCT of;
-  BOOL done = OpenFile(DATA_FILE_NAME, &of, OF_PARSE) != HFILE_ERROR &&
-              W16LinkTarget(of.szPathName, target, sizeof target);
+  BOOL done = W16LinkTarget(path, target, sizeof target);
   HFILE copy = HFILE_ERROR;
   if (done) {
     PathBeside(target, "VELTAMO.$$$", asidePath);  // what an interrupted rewrite left there is reused
@@ -115,12 +115,12 @@ BOOL RewriteDataFile(HFILE file, const LONG* removed, LONG removedCount, const I
     else
       _lclose(copy);
   }
-  if (done && removedCount > 0) PruneLaterHidden(of.szPathName, nullptr);  // the removed items' later days go too
+  if (done && removedCount > 0) PruneLaterHidden(path, nullptr);  // the removed items' later days go too
   UnlockDataFile();
   return done;
 }
 
-BOOL RemoveRecord(HFILE file, LONG offset) { return RewriteDataFile(file, &offset, 1, nullptr, 0); }
+BOOL RemoveRecord(HFILE file, LPCSTR path, LONG offset) { return RewriteDataFile(file, path, &offset, 1, nullptr, 0); }
 
 BOOL HideOccurrenceOfSelectedDay(ItemRecord* record) {
   int index = HiddenDaysIndex(shownYear, shownMonth), later = LaterHiddenIndex(shownYear, shownMonth);
@@ -177,13 +177,9 @@ BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset) {
                   "Delete Repeating Item - Today");
       return FALSE;
     }
-    if (!LockDataFile(dialog, FALSE, "Delete Repeating Item - Today")) return FALSE;
     HFILE file = OpenForDelete(dialog, &of, "Unable to open data file for write. Please retry again.",
                                "Delete Repeating Item - Today");
-    if (file == HFILE_ERROR) {
-      UnlockDataFile();
-      return FALSE;
-    }
+    if (file == HFILE_ERROR) return FALSE;
     // The answer took its time: the record must still be the one the user chose.
     BOOL stale = !RecordUnchanged(file, offset, nullptr);
     // After 2009 the day is hidden in the companion file; the record stays as it is.

@@ -43,8 +43,10 @@ BOOL LockDataFile(HWND owner, BOOL create, LPCSTR caption) {
     }
     MessageBeep(0);
     if (MessageBox(owner, "Another program is changing veltamo.cal. Retry when it is done?", caption,
-                   MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
+                   MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
+      KeepItemToRetry = TRUE;
       return FALSE;
+    }
   }
   lockDepth = 1;
   NoteChangesElsewhere();

@@ -4,7 +4,7 @@
 
 #define MAX_DAY_LINES 20
 
-BOOL DayReadAgain = FALSE;
+BOOL KeepItemToRetry = FALSE;
 HWND ItemsDialogWindow = NULL;
 
 // The selected date's weekday and its occurrence among that weekday's days in the month.
@@ -115,7 +115,11 @@ void ListDayItems(HWND dialog, LONG keptOffset) {
     SendDlgItemMessage(dialog, IDC_ITEMLIST, LB_ADDSTRING, 0, (LPARAM)item.text);
     if (item.recordOffset == keptOffset) SendDlgItemMessage(dialog, IDC_ITEMLIST, LB_SETCURSEL, i, 0);
   }
-  EnableItem(dialog, IDC_ADD, LineCount(dialog) < MAX_DAY_LINES);
+  // A full day takes no new item; a chosen line can still be modified.
+  if (LineCount(dialog) < MAX_DAY_LINES)
+    EnableItem(dialog, IDC_ADD, TRUE);
+  else if (SelectedLine(dialog) < 0)
+    EnableItem(dialog, IDC_ADD, FALSE);
 }
 
 void ReadDayAgain(HWND owner) {
@@ -129,18 +133,18 @@ void ReadDayAgain(HWND owner) {
   }
   StoreFailure(owner, "veltamo.cal was changed by another program. The items of this day were read again.",
                "Veltamo", MB_ICONEXCLAMATION);
-  DayReadAgain = TRUE;
+  KeepItemToRetry = TRUE;
 }
 
 static void OnAdd(HWND dialog) {
   SHORT line = SelectedLine(dialog);
-  DayReadAgain = FALSE;
+  KeepItemToRetry = FALSE;
   if (IsDlgButtonChecked(dialog, IDC_REPEATING)) {
     SaveRepeatingItem(dialog, line);
   } else {
     SaveSingleItem(dialog, line);
   }
-  if (DayReadAgain) return;  // nothing written: what the user typed and chose stays, to try again
+  if (KeepItemToRetry) return;  // nothing written: what the user typed and chose stays, to try again
   if (line != -1) SetDlgItemText(dialog, IDC_ADD, "Add");
   if (LineCount(dialog) >= MAX_DAY_LINES) EnableItem(dialog, IDC_ADD, FALSE);
   SetFocus(GetDlgItem(dialog, IDC_ITEMTEXT));

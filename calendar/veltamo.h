@@ -306,12 +306,14 @@ void RefuseTooLarge(HWND owner, LPCSTR caption);
 BOOL DeleteDayItem(HWND dialog, SHORT index);
 BOOL DeleteSingleItem(HWND dialog, const ItemRecord* record, LONG offset);
 BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset);
-// Writes the open veltamo.cal anew in one pass: its records less those at the removed offsets
-// (ascending), then the added records; beside it, committed, and put in its place with its mode
-// and owner under the lock (taken here unless held), so the file is always either as before or as
-// after. FALSE when nothing changed (a bad offset, no room below DATA_FILE_LIMIT, a failed write).
-BOOL RewriteDataFile(HFILE file, const LONG* removed, LONG removedCount, const ItemRecord* added, LONG addedCount);
-BOOL RemoveRecord(HFILE file, LONG offset);  // one record's removal by RewriteDataFile
+// Writes veltamo.cal, open as file from path, anew in one pass: its records less those at the
+// removed offsets (ascending), then the added records; beside it, committed, and put in its place
+// with its mode and owner under the lock (taken here unless held), so the file is always either
+// as before or as after. FALSE when nothing changed (a bad offset, no room below DATA_FILE_LIMIT,
+// a failed write).
+BOOL RewriteDataFile(HFILE file, LPCSTR path, const LONG* removed, LONG removedCount, const ItemRecord* added,
+                     LONG addedCount);
+BOOL RemoveRecord(HFILE file, LPCSTR path, LONG offset);  // one record's removal by RewriteDataFile
 // The today-only deletion: hides the selected day's occurrence of a repeating item in the shown
 // month; FALSE for a year without a hiddenDays byte.
 BOOL HideOccurrenceOfSelectedDay(ItemRecord* record);
@@ -356,9 +358,11 @@ void DisableWeekdayRule(HWND dialog);
 void EnableWeekdayRule(HWND dialog);
 void ShowRecordInDialog(HWND dialog, SHORT line);
 // After a change found its record changed elsewhere: the month and, when owner is the Items
-// dialog, its list are read again (the text field kept), the user told, DayReadAgain set.
+// dialog, its list are read again (the text field kept), the user told, KeepItemToRetry set.
 void ReadDayAgain(HWND owner);
-extern BOOL DayReadAgain;
+// Set when a change was not made for a reason that a retry may not meet (the record changed
+// elsewhere, the user gave up waiting for the lock): the Items dialog keeps what was typed.
+extern BOOL KeepItemToRetry;
 extern HWND ItemsDialogWindow;  // the open Items dialog, or NULL
 // The open dialog's list read again from the selected day's entries, the line of the record at
 // keptOffset (-1: none) selected.

@@ -79,6 +79,19 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
     return 1;
   }
   DataFileLock lock(nullptr, TRUE, "File Error");
+  // Without events of the calendar's own UIDs nothing can be skipped as held: what does not fit
+  // below the file's limit is refused before the calendar is read.
+  size_t total = 0;
+  bool own = false;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    total += converted[i].records.size();
+    own = own || groups[i].uid.rfind("veltamo-", 0) == 0;
+  }
+  if (!own && !RoomForImport(total)) {
+    DropUnfilledCalendarFile();
+    icalcomponent_free(root);
+    return 1;
+  }
   if (!ReadCalendar(true, &records)) {
     DropUnfilledCalendarFile();
     icalcomponent_free(root);

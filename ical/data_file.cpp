@@ -142,12 +142,22 @@ bool RewriteRecords(const std::vector<size_t>& removed, const std::vector<ItemRe
   for (size_t index : removed) offsets.push_back(RecordOffset(index));
   LONG growth = static_cast<LONG>(added.size()) - static_cast<LONG>(removed.size());
   bool room = RoomForRecords(file, growth) != 0;
-  bool written = room && RewriteDataFile(file, offsets.data(), static_cast<LONG>(offsets.size()), added.data(),
+  bool written = room && RewriteDataFile(file, of.szPathName, offsets.data(), static_cast<LONG>(offsets.size()), added.data(),
                                          static_cast<LONG>(added.size()));
   _lclose(file);
   if (!room) RefuseTooLarge(nullptr, "File Error");
   else if (!written) FileError("Couldn't write Veltamo data file.");
   return written;
+}
+
+bool RoomForImport(size_t count) {
+  OFSTRUCT of;
+  HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
+  if (file == HFILE_ERROR) return true;  // a new file: the rewrite meets whatever fails
+  bool room = count <= static_cast<size_t>(DATA_FILE_LIMIT) && RoomForRecords(file, static_cast<LONG>(count));
+  _lclose(file);
+  if (!room) RefuseTooLarge(nullptr, "File Error");
+  return room;
 }
 
 void DropUnfilledCalendarFile() {

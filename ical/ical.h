@@ -45,6 +45,9 @@ DataFileState ReadRecords(std::vector<ItemRecord>* records);
 // (DataFileLock) from the reading of the records on, so the indexes are the file's. False after
 // the store's message; the file is then as it was.
 bool RewriteRecords(const std::vector<size_t>& removed, const std::vector<ItemRecord>& added);
+// Whether count more records fit in the calendar file below its limit; false after the store's
+// message.
+bool RoomForImport(size_t count);
 // A calendar file that was not there when it was selected and holds no item (its lock made it, a
 // failed import left its header only) is removed, the lock held: the run leaves it as it found it.
 void DropUnfilledCalendarFile();
@@ -79,6 +82,14 @@ std::string RecordText(const std::string& utf8, bool* cut);
 // ---- record_events.cpp: a record as an all-day VEVENT ---------------------------------------
 // The event of a record, stamped with stamp; null with *why when the calendar shows it on no day.
 icalcomponent* RecordEvent(const ItemRecord& record, const std::string& uid, icaltimetype stamp, std::string* why);
+// An event that a changed record came from, changed to match it: its days (all-day, as the
+// record holds them: date, rule, hidden days) replaced, the summary with the record's text when
+// summary is set, the sequence counted up, every other property kept. False when the record
+// shows on no day.
+bool UpdateEventFromRecord(icalcomponent* event, const ItemRecord& record, bool summary, icaltimetype stamp);
+// The same for days hidden since, each an EXDATE in the form of the event's DTSTART, the rest as
+// it was; false for an event without DTSTART.
+bool HideEventDates(icalcomponent* event, const std::vector<Date>& dates, icaltimetype stamp);
 icalcomponent* NewCalendar();  // a VCALENDAR with VERSION and PRODID
 icaltimetype StampNow();  // SOURCE_DATE_EPOCH when set, for reproducible files
 

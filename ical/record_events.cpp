@@ -144,3 +144,63 @@ icalcomponent* RecordEvent(const ItemRecord& record, const std::string& uid, ica
 }
 
 }  // namespace ical
+
+namespace ical {
+
+namespace {
+
+// A changed event's new version: counted up, stamped now.
+void Restamp(icalcomponent* event, icaltimetype stamp) {
+  for (icalproperty_kind kind : {ICAL_DTSTAMP_PROPERTY, ICAL_LASTMODIFIED_PROPERTY})
+    while (icalproperty* p = icalcomponent_get_first_property(event, kind)) {
+      icalcomponent_remove_property(event, p);
+      icalproperty_free(p);
+    }
+  icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
+  icalcomponent_add_property(event, icalproperty_new_lastmodified(stamp));
+  icalcomponent_set_sequence(event, icalcomponent_get_sequence(event) + 1);
+}
+
+}  // namespace
+
+bool UpdateEventFromRecord(icalcomponent* event, const ItemRecord& record, bool summary, icaltimetype stamp) {
+  std::string why;
+  icalcomponent* fresh = RecordEvent(record, "", stamp, &why);
+  if (!fresh) return false;
+  // What the record says of the days replaces what the event said of them.
+  for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY, ICAL_DURATION_PROPERTY, ICAL_RRULE_PROPERTY,
+                                 ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY, ICAL_EXRULE_PROPERTY}) {
+    while (icalproperty* p = icalcomponent_get_first_property(event, kind)) {
+      icalcomponent_remove_property(event, p);
+      icalproperty_free(p);
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(fresh, kind); p;
+         p = icalcomponent_get_next_property(fresh, kind))
+      icalcomponent_add_property(event, icalproperty_new_clone(p));
+  }
+  if (summary) icalcomponent_set_summary(event, AnsiToUtf8Text(record.text).c_str());
+  Restamp(event, stamp);
+  icalcomponent_free(fresh);
+  return true;
+}
+
+bool HideEventDates(icalcomponent* event, const std::vector<Date>& dates, icaltimetype stamp) {
+  // Each EXDATE in the form of DTSTART: a date, or the start's time of that day in its zone.
+  icalproperty* start = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+  if (!start) return false;
+  icaltimetype first = icalproperty_get_dtstart(start);
+  icalparameter* zone = icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER);
+  for (Date date : dates) {
+    icaltimetype t = first;
+    t.year = date.year;
+    t.month = date.month;
+    t.day = date.day;
+    icalproperty* exdate = icalproperty_new_exdate(t);
+    if (zone) icalproperty_add_parameter(exdate, icalparameter_new_clone(zone));
+    icalcomponent_add_property(event, exdate);
+  }
+  Restamp(event, stamp);
+  return true;
+}
+
+}  // namespace ical

@@ -167,6 +167,103 @@ bool FileStamp(const std::string& path, icaltimetype* stamp) {
   return found;
 }
 
+// What identifies a record but its text: its kind, rule and date.
+std::string DaysKey(const ItemRecord& record) {
+  std::string key = IdentityKey(record);
+  return key.substr(0, key.size() - std::char_traits<char>::length(record.text));
+}
+
+// The record that the one record of an imported event became when it was changed here: the one
+// record, not otherwise accounted for, that kept the most of it (all but its hidden days, else its
+// days, else its text); none when no such record, or more than one, is found.
+bool ChangedRecord(const ItemRecord& was, const std::vector<ItemRecord>& records, const std::vector<bool>& taken,
+                   size_t* index) {
+  auto same = [&](int tier, const ItemRecord& r) {
+    if (tier == 0) return IdentityKey(r) == IdentityKey(was);
+    if (tier == 1) return DaysKey(r) == DaysKey(was);
+    return std::strcmp(r.text, was.text) == 0;
+  };
+  for (int tier = 0; tier < 3; ++tier) {
+    size_t found = 0, count = 0;
+    for (size_t i = 0; i < records.size(); ++i)
+      if (!taken[i] && same(tier, records[i])) found = i, ++count;
+    if (count == 1) {
+      *index = found;
+      return true;
+    }
+    if (count > 1) return false;
+  }
+  return false;
+}
+
+// The file text of an imported event updated to show the changed record, or "" when the file is
+// no longer what was imported or the update would not read back as the record. In place, only
+// what changed is touched: a new text (after the time a timed event's items begin with) and
+// newly hidden days; else the days are replaced whole, as all-day ones.
+std::string UpdatedEventText(const std::string& original, const std::string& uid, const std::string& key,
+                             const std::vector<ItemRecord>& records, const std::vector<bool>& taken, bool inPlace,
+                             icaltimetype now, size_t* index) {
+  icalcomponent* root = icalparser_parse_string(original.c_str());
+  if (!root) return "";
+  std::string text;
+  for (const EventGroup& group : EventGroups(root)) {
+    if (group.uid != uid || !group.master) continue;
+    EventItems was = EventRecords(group.master, group.overrides);
+    if (was.records.size() != 1 || KeyHash(ContentKey(was.records[0])) != key) break;
+    if (!ChangedRecord(was.records[0], records, taken, index)) break;
+    const ItemRecord& before = was.records[0];
+    const ItemRecord& changed = records[*index];
+    bool newText = std::strcmp(changed.text, before.text) != 0;
+    bool updated;
+    if (inPlace) {
+      if (DaysKey(changed) != DaysKey(before)) break;
+      const char* summary = icalcomponent_get_summary(group.master);
+      bool cut;
+      std::string shown = RecordText(summary ? summary : "", &cut), all = before.text;
+      bool prefixed = all.size() >= shown.size() && all.compare(all.size() - shown.size(), shown.size(), shown) == 0;
+      std::string prefix = prefixed ? all.substr(0, all.size() - shown.size()) : "";
+      if (newText && (!prefixed || std::string(changed.text).rfind(prefix, 0) != 0)) break;
+      if (newText) icalcomponent_set_summary(group.master, AnsiToUtf8Text(changed.text + prefix.size()).c_str());
+      std::vector<Date> hidden = HiddenDates(changed), hiddenBefore = HiddenDates(before), added;
+      for (Date date : hidden)
+        if (std::find(hiddenBefore.begin(), hiddenBefore.end(), date) == hiddenBefore.end()) added.push_back(date);
+      updated = HideEventDates(group.master, added, now);
+    } else {
+      // A timed event's text shows its time: once its days are the record's, so is its summary.
+      bool timed = !icalcomponent_get_dtstart(group.master).is_date;
+      for (icalcomponent* moved : group.overrides) {  // occurrences of the days it had
+        icalcomponent_remove_component(icalcomponent_get_parent(moved), moved);
+        icalcomponent_free(moved);
+      }
+      updated = UpdateEventFromRecord(group.master, changed, newText || timed, now);
+    }
+    EventItems after = updated ? EventRecords(group.master, {}) : EventItems{};
+    if (after.records.size() != 1 || ContentKey(after.records[0]) != ContentKey(changed)) break;
+    char* file = icalcomponent_as_ical_string_r(root);
+    text = file;
+    icalmemory_free_buffer(file);
+    break;
+  }
+  icalcomponent_free(root);
+  return text;
+}
+
+// An imported event whose record was changed here, updated in its own file: the same file and
+// UID, the days and the text the calendar now shows, everything else the event held kept. False
+// (the file untouched) when no changed record is found for it or the update fails.
+bool UpdateChangedEvent(const std::string& path, const std::string& uid, const Imported& imported,
+                        const std::vector<ItemRecord>& records, const std::vector<bool>& taken, icaltimetype now,
+                        size_t* index) {
+  if (imported.keys.size() != 1) return false;  // an event expanded into several items stays as it is
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string text = UpdatedEventText(bytes.str(), uid, imported.keys[0], records, taken, true, now, index);
+  if (text.empty()) text = UpdatedEventText(bytes.str(), uid, imported.keys[0], records, taken, false, now, index);
+  return !text.empty() && WriteTextFile(path, text);
+}
+
 std::vector<std::string> Sorted(std::vector<std::string> keys) {
   std::sort(keys.begin(), keys.end());
   return keys;
@@ -186,21 +283,34 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
   State state = ReadState(dir);
   std::vector<std::string> uids = RecordUids(records);
   std::vector<std::string> hashes = ContentHashes(records);
-  // Items that came from the folder stay as the files they came in; an event whose items were
-  // all deleted here loses its file.
+  // Items that came from the folder stay as the files they came in; an event whose item was
+  // changed here is updated in its file; an event whose items were all deleted here loses it.
   std::vector<bool> fromFolder(records.size(), false);
-  size_t removed = 0;
-  for (auto it = state.imported.begin(); it != state.imported.end();) {
-    if (!RecordsOf(it->second, hashes, &fromFolder).empty() || it->second.keys.empty()) {
-      ++it;
+  std::vector<std::string> gone;
+  for (const auto& [uid, imported] : state.imported)
+    if (RecordsOf(imported, hashes, &fromFolder).empty() && !imported.keys.empty()) gone.push_back(uid);
+  // Own items exported as they are now are no changed imported ones.
+  std::vector<bool> accounted = fromFolder;
+  for (size_t i = 0; i < records.size(); ++i) {
+    auto own = state.exported.find(uids[i]);
+    if (own != state.exported.end() && own->second == std::vector<std::string>{hashes[i]}) accounted[i] = true;
+  }
+  size_t removed = 0, updated = 0;
+  icaltimetype now = StampNow();
+  for (const std::string& uid : gone) {
+    Imported& imported = state.imported[uid];
+    size_t index;
+    if (UpdateChangedEvent(dir + "/" + imported.file, uid, imported, records, accounted, now, &index)) {
+      fromFolder[index] = accounted[index] = true;
+      imported.keys = {hashes[index]};
+      ++updated;
       continue;
     }
-    if (unlink((dir + "/" + it->second.file).c_str()) == 0) ++removed;
-    it = state.imported.erase(it);
+    if (unlink((dir + "/" + imported.file).c_str()) == 0) ++removed;
+    state.imported.erase(uid);
   }
   std::map<std::string, std::vector<std::string>> exported;
-  size_t written = 0, unchanged = 0, skipped = 0;
-  icaltimetype now = StampNow();
+  size_t written = updated, unchanged = 0, skipped = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     if (fromFolder[i]) continue;
     std::string path = dir + "/" + uids[i] + ".ics";

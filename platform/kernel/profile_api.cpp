@@ -88,6 +88,13 @@ int LockNewVersion(const std::string& temp) {
   return -1;
 }
 
+// A new profile is made as any new file is: what the umask leaves of read and write for all.
+mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
 bool WriteText(int fd, const std::string& text) {
   for (size_t done = 0; done < text.size();) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -114,7 +121,7 @@ bool Rewrite(const std::string& path, const std::function<bool(ProfileText&)>& e
   bool ok = Read(host, &profile);
   bool changed = ok && edit(profile);
   if (changed) {
-    mode_t mode = stat(host.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644;
+    mode_t mode = stat(host.c_str(), &st) == 0 ? st.st_mode & 07777 : 0666 & ~CurrentUmask();
     ok = ftruncate(fd, 0) == 0 && fchmod(fd, mode) == 0 && WriteText(fd, profile.Serialize()) && fsync(fd) == 0;
     ok = ok && std::rename(temp.c_str(), host.c_str()) == 0;
   }

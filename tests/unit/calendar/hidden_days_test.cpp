@@ -69,7 +69,7 @@ class HiddenDaysTest : public CalendarFolder {
     OFSTRUCT of;
     HFILE file = OpenFile("veltamo.cal", &of, OF_READWRITE);
     ASSERT_NE(file, HFILE_ERROR);
-    EXPECT_EQ(RemoveRecord(file, RecordOffset(index)), TRUE);
+    EXPECT_EQ(RemoveRecord(file, of.szPathName, RecordOffset(index)), TRUE);
     _lclose(file);
   }
   const std::vector<int> march2031_ = {4, 11, 18, 25};  // its Tuesdays

@@ -33,7 +33,7 @@ TEST_F(DeleteItemTest, RemoveRecordClosesTheGap) {
     OFSTRUCT of;
     HFILE file = OpenFile("veltamo.cal", &of, OF_READWRITE);
     ASSERT_NE(file, HFILE_ERROR);
-    EXPECT_EQ(RemoveRecord(file, RecordOffset(c.removed)), TRUE);
+    EXPECT_EQ(RemoveRecord(file, of.szPathName, RecordOffset(c.removed)), TRUE);
     _lclose(file);
     std::vector<Record> left;
     for (int i : c.left) left.push_back(three_[i]);
@@ -49,7 +49,7 @@ TEST_F(DeleteItemTest, RemoveRecordRefusesOffsetsOfNoRecord) {
   HFILE handle = OpenFile("veltamo.cal", &of, OF_READWRITE);
   ASSERT_NE(handle, HFILE_ERROR);
   for (long offset : {0L, 48L, 50L, RecordOffset(3), RecordOffset(2) + 1}) {
-    EXPECT_EQ(RemoveRecord(handle, offset), FALSE) << offset;
+    EXPECT_EQ(RemoveRecord(handle, of.szPathName, offset), FALSE) << offset;
   }
   _lclose(handle);
   EXPECT_EQ(ReadHostFile("veltamo.cal"), file);
