@@ -23,3 +23,4 @@ HINSTANCE instance;
 HWND zoomWindow;
 HWND prevButton;
 HWND nextButton;
+SHORT lastYear = ORIGINAL_LAST_YEAR;

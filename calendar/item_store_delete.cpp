@@ -115,6 +115,7 @@ BOOL RewriteDataFile(HFILE file, LPCSTR path, const LONG* removed, LONG removedC
     else
       _lclose(copy);
   }
+  if (done && removedCount > 0) PruneLaterHidden(path, nullptr);  // the removed items' later days go too
   UnlockDataFile();
   return done;
 }
@@ -122,10 +123,13 @@ BOOL RewriteDataFile(HFILE file, LPCSTR path, const LONG* removed, LONG removedC
 BOOL RemoveRecord(HFILE file, LPCSTR path, LONG offset) { return RewriteDataFile(file, path, &offset, 1, nullptr, 0); }
 
 BOOL HideOccurrenceOfSelectedDay(ItemRecord* record) {
-  int index = HiddenDaysIndex(shownYear, shownMonth);
-  if (index < 0) return FALSE;
+  int index = HiddenDaysIndex(shownYear, shownMonth), later = LaterHiddenIndex(shownYear, shownMonth);
+  if (index < 0 && later < 0) return FALSE;
   SHORT occurrence = WeekdayOrdinal(DayOfWeek(shownMonth, selectedDay, shownYear));
-  record->hiddenDays[index] = static_cast<BYTE>(record->hiddenDays[index] & ~OccurrenceBit(occurrence));
+  if (index >= 0)
+    record->hiddenDays[index] = static_cast<BYTE>(record->hiddenDays[index] & ~OccurrenceBit(occurrence));
+  else
+    record->laterHidden[later] = static_cast<BYTE>(record->laterHidden[later] | OccurrenceBit(occurrence));
   return TRUE;
 }
 
@@ -168,7 +172,7 @@ BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset) {
   if (answer == IDYES) {
     ItemRecord shown = *record;
     if (!HideOccurrenceOfSelectedDay(record)) {
-      // The file keeps hiding masks for 1990 to 2009 only.
+      // Hidden days are kept from 1990 on only.
       DeleteError(dialog, "This item can only be deleted completely in this year.",
                   "Delete Repeating Item - Today");
       return FALSE;
@@ -178,7 +182,10 @@ BOOL DeleteRepeatingItem(HWND dialog, ItemRecord* record, LONG offset) {
     if (file == HFILE_ERROR) return FALSE;
     // The answer took its time: the record must still be the one the user chose.
     BOOL stale = !RecordUnchanged(file, offset, nullptr);
-    BOOL written = !stale && RewriteRecordAt(file, offset, record, &shown);
+    // After 2009 the day is hidden in the companion file; the record stays as it is.
+    BOOL written = !stale && (HiddenDaysIndex(shownYear, shownMonth) >= 0
+                                  ? RewriteRecordAt(file, offset, record, &shown)
+                                  : SaveLaterHidden(of.szPathName, record, 1));
     if (_lclose(file) != 0) written = FALSE;
     UnlockDataFile();
     if (stale) {

@@ -85,6 +85,7 @@ void DecodeItemRecord(const BYTE bytes[ITEM_RECORD_SIZE], ItemRecord* record) {
   std::memcpy(record->text, bytes + kText, ITEM_TEXT_SIZE);
   record->text[ITEM_TEXT_SIZE - 1] = '\0';  // a text without its zero keeps 80 characters
   std::memcpy(record->hiddenDays, bytes + kHiddenDays, sizeof record->hiddenDays);
+  std::memset(record->laterHidden, 0, sizeof record->laterHidden);  // beside the file: FillLaterHidden
 }
 
 void MakeSingleRecord(ItemRecord* record, SHORT day, SHORT month, SHORT year, LPCSTR text, BYTE hidden) {

@@ -25,6 +25,7 @@ int EntryCount() {
 void PlaceEveryRecord(HWND window, HFILE file, LONG size) {
   static BYTE chunk[ITEM_RECORD_SIZE * kChunkRecords];
   ItemRecord record;
+  BOOL later = LaterHiddenIndex(shownYear, shownMonth) >= 0;  // the companion's days count
   for (LONG offset = DATA_HEADER_SIZE; size - offset >= ITEM_RECORD_SIZE;) {
     LONG left = (size - offset) / ITEM_RECORD_SIZE;
     UINT wanted = static_cast<UINT>(left < static_cast<LONG>(kChunkRecords) ? left : kChunkRecords);
@@ -35,6 +36,7 @@ void PlaceEveryRecord(HWND window, HFILE file, LONG size) {
       const BYTE* bytes = chunk + i * ITEM_RECORD_SIZE;
       if (!RecordMayShow(bytes, shownMonth, shownYear)) continue;
       DecodeItemRecord(bytes, &record);
+      if (later && record.repeating) FillLaterHidden(&record);
       int before = EntryCount();
       if (record.repeating == 0)
         PlaceSingleItem(window, &record, offset);
@@ -77,6 +79,7 @@ BOOL ReloadMonthItems(HWND window) {
   OFSTRUCT of;
   HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
   if (file == HFILE_ERROR) return FALSE;
+  if (LaterHiddenIndex(shownYear, shownMonth) >= 0) ReadLaterHidden(window, of.szPathName);
   BOOL loaded = LoadMonthItemsFrom(window, file);
   _lclose(file);
   return loaded;
@@ -140,8 +143,10 @@ void PlaceRepeatingItem(HWND window, const ItemRecord* record, LONG offset) {
 
 BOOL OccurrenceShown(const ItemRecord* record, SHORT occurrence) {
   int index = HiddenDaysIndex(shownYear, shownMonth);
-  if (index < 0) return TRUE;  // no mask byte for this year: nothing can have been hidden
-  return (record->hiddenDays[index] & OccurrenceBit(occurrence)) != 0;
+  if (index >= 0) return (record->hiddenDays[index] & OccurrenceBit(occurrence)) != 0;
+  int later = LaterHiddenIndex(shownYear, shownMonth);
+  if (later >= 0) return (record->laterHidden[later] & OccurrenceBit(occurrence)) == 0;
+  return TRUE;  // a year before 1990: nothing can have been hidden
 }
 
 BOOL AppendDayItem(HWND window, SHORT day, LPCSTR text, LONG offset) {

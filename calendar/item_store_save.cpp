@@ -97,6 +97,7 @@ BOOL StoreItemRecord(HWND owner, const ItemRecord* record, SHORT index) {
                  (index < 0 ? WriteRecordAt(file, -1, record, &at)
                             : RewriteRecordAt(file, entry.recordOffset, record, &previous));
   if (_lclose(file) != 0) written = FALSE;
+  if (written && index >= 0) PruneLaterHidden(of.szPathName, &previous);  // a new item: nothing hidden
   UnlockDataFile();
   if (stale) {
     ReadDayAgain(owner);

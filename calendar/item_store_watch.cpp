@@ -8,6 +8,7 @@
 namespace {
 
 int watch = 0;  // the layer's watch; 0 without one
+int companionWatch = 0;  // on the days hidden after 2009, which another calendar may change alone
 BOOL pending = FALSE;  // another program changed the file since the month was read
 
 // The selected line's entry, if the Items dialog has one: its record's offset, else -1.
@@ -33,6 +34,10 @@ BOOL StillInFile(LONG offset) {
 
 void WatchDataFile(HWND window) {
   watch = W16WatchFile(DATA_FILE_NAME);
+  OFSTRUCT of;
+  char companion[OFS_MAXPATHNAME];
+  if (watch && OpenFile(DATA_FILE_NAME, &of, OF_PARSE) != HFILE_ERROR && CompanionPath(of.szPathName, companion))
+    companionWatch = W16WatchFile(companion);
   pending = FALSE;
   if (watch) SetTimer(window, WATCH_TIMER, WATCH_PERIOD_MS, NULL);
 }
@@ -41,15 +46,18 @@ void EndDataFileWatch(HWND window) {
   if (!watch) return;
   KillTimer(window, WATCH_TIMER);
   W16EndWatch(watch);
-  watch = 0;
+  if (companionWatch) W16EndWatch(companionWatch);
+  watch = companionWatch = 0;
 }
 
 void NoteChangesElsewhere() {
   if (watch && W16FileChanged(watch)) pending = TRUE;
+  if (companionWatch && W16FileChanged(companionWatch)) pending = TRUE;
 }
 
 void ForgetOwnChanges() {
   if (watch) W16FileChanged(watch);
+  if (companionWatch) W16FileChanged(companionWatch);
 }
 
 void DataFileWatchTick(HWND window) {

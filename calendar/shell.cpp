@@ -144,6 +144,8 @@ BOOL StartInstance(HINSTANCE inst, int show) {
   shownYear = todayYear = (int16_t)today.year;
   shownMonth = todayMonth = (int16_t)today.month;
   todayDay = (int16_t)today.day;
+  lastYear = CalendarLastYear(todayYear);
+  AddLaterYears(GetSubMenu(GetSubMenu(GetMenu(window), 2), 1));  // Go To, Year
 
   LoadMonthItems(window);
   WatchDataFile(window);
@@ -194,7 +196,7 @@ static void OnCommand(HWND window, WPARAM id) {
     RefreshMonth(window);
     return;
   }
-  if (id >= IDM_YEAR_FIRST && id <= IDM_YEAR_LAST) {
+  if (id >= IDM_YEAR_FIRST && id <= (WPARAM)lastYear) {
     shownYear = (int16_t)id;
     RefreshMonth(window);
     return;
@@ -234,7 +236,7 @@ static void OnCommand(HWND window, WPARAM id) {
       break;
     case IDC_PREVMONTH:
       if (shownMonth == 1) {
-        if (shownYear <= 1990) return;
+        if (shownYear <= FIRST_CALENDAR_YEAR) return;
         shownMonth = 12;
         shownYear--;
       } else {
@@ -244,7 +246,7 @@ static void OnCommand(HWND window, WPARAM id) {
       break;
     case IDC_NEXTMONTH:
       if (shownMonth == 12) {
-        if (shownYear >= 2009) return;
+        if (shownYear >= lastYear) return;
         shownMonth = 1;
         shownYear++;
       } else {
@@ -261,7 +263,7 @@ static bool IsCommand(WPARAM id) {
     case IDM_PRINTMONTH: case IDM_PRINTSETUP: case IDC_PREVMONTH: case IDC_NEXTMONTH:
       return true;
   }
-  return (id >= IDM_MONTH_FIRST && id <= IDM_MONTH_FIRST + 11) || (id >= IDM_YEAR_FIRST && id <= IDM_YEAR_LAST);
+  return (id >= IDM_MONTH_FIRST && id <= IDM_MONTH_FIRST + 11) || (id >= IDM_YEAR_FIRST && id <= (WPARAM)lastYear);
 }
 
 LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

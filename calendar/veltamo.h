@@ -16,8 +16,7 @@
 #define IDM_PRINTSETUP 16
 #define IDM_MONTH_FIRST 300  // January; December is IDM_MONTH_FIRST + 11
 #define IDM_MONTH_LAST 311
-#define IDM_YEAR_FIRST 1990  // one command per year, its id the year
-#define IDM_YEAR_LAST 2009
+#define IDM_YEAR_FIRST FIRST_CALENDAR_YEAR  // one command per year, its id the year, up to lastYear
 
 // The navigation buttons of the main window.
 #define IDC_PREVMONTH 113
@@ -62,6 +61,22 @@ extern HINSTANCE instance;
 extern HWND zoomWindow;
 extern HWND prevButton;
 extern HWND nextButton;
+extern SHORT lastYear;  // the last year shown, CalendarLastYear of today's year (start-up)
+
+// ---- calendar_years.cpp: the years the calendar shows, for the calendar and veltamo-ical ------
+// From 1990 to the later of 2009 (the original's horizon, fifteen years past its day) and today's
+// year + 15, so that the horizon moves with the clock; veltamo.ini's [Options] LastYear pins it.
+#define FIRST_CALENDAR_YEAR 1990
+#define ORIGINAL_LAST_YEAR 2009
+#define HORIZON_YEARS 15
+#define LATEST_CALENDAR_YEAR 2199  // the furthest the horizon goes: later hidden days are kept to it
+#define YEARS_PER_COLUMN 20  // of the Go To Year menu
+#define LATER_FIRST_YEAR (ORIGINAL_LAST_YEAR + 1)  // the first year without a hiddenDays byte
+#define LATER_YEARS (LATEST_CALENDAR_YEAR - ORIGINAL_LAST_YEAR)
+SHORT CalendarLastYear(SHORT todayYear);
+// Appends the years after 2009 up to lastYear to the Go To Year menu (which holds 1990 to 2009),
+// a new column every twenty years.
+void AddLaterYears(HMENU yearMenu);
 
 // ---- calendar_math.cpp: weekdays, leap years, the month grid and the name tables ------------
 // Day numbers of the shown month: row 0 is the week of the 1st, column 0 Sunday, 0 = no day.
@@ -108,6 +123,10 @@ struct ItemRecord {
   WORD year;  // single items only
   char text[ITEM_TEXT_SIZE];  // always zero-terminated once decoded
   BYTE hiddenDays[HIDDEN_YEARS * 12];  // occurrence masks of repeating items per month and year
+  // Not in the record's bytes: the occurrences hidden in the years after 2009, which the
+  // companion file keeps (hidden_days.cpp). The bits of hiddenDays, but set for a hidden one, so
+  // that a record zeroed or decoded (which clears them) hides nothing there.
+  BYTE laterHidden[LATER_YEARS * 12];
 };
 
 void NewDataFileHeader(DataFileHeader* header);
@@ -138,6 +157,22 @@ BOOL WriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, LONG* writ
 // Writes record over the one at offset; when that write fails, previous (may be null) is put back,
 // so that a failed replacement leaves the old record whole rather than half of each.
 BOOL RewriteRecordAt(HFILE file, LONG offset, const ItemRecord* record, const ItemRecord* previous);
+
+// ---- hidden_days.cpp: the occurrences hidden after 2009, in a file beside veltamo.cal -------
+// The file is read and written whole, one line per item, keyed by the item's record without its
+// masks; a damaged or unreadable one is told once (at a read) and loses only its own days.
+int LaterHiddenIndex(SHORT year, SHORT month);  // in laterHidden; -1 outside 2010..2199
+// The companion of the data file at dataPath (as OpenFile found it), OFS_MAXPATHNAME bytes.
+BOOL CompanionPath(LPCSTR dataPath, char* out);
+// Reads the companion of the data file at dataPath (as OpenFile found it) for FillLaterHidden.
+void ReadLaterHidden(HWND owner, LPCSTR dataPath);
+void FillLaterHidden(ItemRecord* record);  // its laterHidden, from the last ReadLaterHidden
+// Adds the later hidden days of count records to the companion, under the data file's lock; the
+// days of items no longer in the data file go. FALSE when the file stayed as it was.
+BOOL SaveLaterHidden(LPCSTR dataPath, const ItemRecord* records, int count);
+// After records were removed or one replaced (null without): the days of items no longer in the
+// data file go, and those of the replaced record, whose masks its replacement sets anew.
+BOOL PruneLaterHidden(LPCSTR dataPath, const ItemRecord* replaced);
 
 // ---- item_store_hooks.cpp: what a program other than the calendar sets in the store ---------
 // The data file the store opens: the bare "veltamo.cal" of the calendar, or another program's.

@@ -63,6 +63,13 @@ bool SelectCalendarFile(const std::string& path, bool create) {
     Say(folder + ": " + std::strerror(errno));
     return false;
   }
+  // The layer takes its current directory from the host at its first call, which may have come
+  // already (the calendar's years are read from its settings): it is told of the change too.
+  char here[4096], dosHere[OFS_MAXPATHNAME];
+  if (getcwd(here, sizeof here) && W16DosPathOfHost(here, dosHere, sizeof dosHere) && dosHere[1] == ':') {
+    DosSetDrive(static_cast<UINT>((dosHere[0] & ~0x20) - 'A' + 1));
+    DosChangeDir(dosHere);
+  }
   std::string ansi(name.size() + 1, '\0');
   ansi.resize(W16Utf8ToAnsi(name.c_str(), ansi.data(), static_cast<int>(ansi.size())));
   if (name.empty() || AnsiToUtf8Text(ansi.c_str()) != name) {
@@ -95,11 +102,14 @@ DataFileState ReadRecords(std::vector<ItemRecord>* records) {
     StoreFailure(nullptr, "This is not a Veltamo datafile.", "File Error", MB_ICONEXCLAMATION);
     return DataFileState::Failed;
   }
-  // Record by record as the month loading reads them: a fragment at the end is no item.
+  // Record by record as the month loading reads them: a fragment at the end is no item. The
+  // days hidden after 2009 come from beside the file.
+  ReadLaterHidden(nullptr, of.szPathName);
   BYTE bytes[ITEM_RECORD_SIZE];
   while (_lread(file, bytes, ITEM_RECORD_SIZE) == ITEM_RECORD_SIZE) {
     ItemRecord record;
     DecodeItemRecord(bytes, &record);
+    FillLaterHidden(&record);
     records->push_back(record);
   }
   _lclose(file);
@@ -118,6 +128,14 @@ bool RewriteRecords(const std::vector<size_t>& removed, const std::vector<ItemRe
   if (file == HFILE_ERROR) {
     if (foreign) RefuseForeignFile(nullptr, "File Error");
     else FileError("Couldn't open Veltamo data file.");
+    return false;
+  }
+  // The added items' days hidden after 2009 go beside the file first, under the same lock: a
+  // stop before the records are in leaves days of no item, never items without their days.
+  DataFileLock lock(nullptr, FALSE, "File Error");
+  if (!lock.held || !SaveLaterHidden(of.szPathName, added.data(), static_cast<int>(added.size()))) {
+    _lclose(file);
+    FileError("Couldn't write the days hidden after 2009 beside the Veltamo data file.");
     return false;
   }
   std::vector<LONG> offsets;

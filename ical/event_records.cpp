@@ -1,6 +1,7 @@
 // An event as what the calendar can hold: a single item per day it covers (a timed event's text
 // starting with its local start time), a repeating item when its rule has a Veltamo form (the
-// excluded dates of 1990-2009 hidden), or else its occurrences of 1990-2009 as single items.
+// excluded dates of the calendar's years hidden), or else its occurrences in those years as single
+// items.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -160,12 +161,12 @@ std::vector<ItemRecord> OneWeekdayEach(const std::vector<ItemRecord>& records) {
   return split;
 }
 
-bool Masked(Date date) { return date.year >= kFirstMaskedYear && date.year <= kLastMaskedYear; }
+bool Masked(Date date) { return date.year >= kFirstYear && date.year <= LastYear(); }
 
 bool Contains(const std::vector<int>& days, int day) { return std::find(days.begin(), days.end(), day) != days.end(); }
 
 // Hides the excluded dates and, the calendar repeating an item in every year, the days before
-// the start, where the masked years can; false when that hid more than those days.
+// the start, in the calendar's years; false when that hid more than those days.
 bool HideExactly(std::vector<ItemRecord>* records, const std::vector<Date>& hide, Date start) {
   auto hidden = [&](Date date) { return date < start || std::find(hide.begin(), hide.end(), date) != hide.end(); };
   std::set<std::pair<int, int>> months;  // where a hidden and a shown day may share a bit
@@ -176,7 +177,7 @@ bool HideExactly(std::vector<ItemRecord>* records, const std::vector<Date>& hide
     const ItemRecord whole = record;
     for (Date date : hide)
       if (Contains(DaysShown(whole, date.year, date.month), date.day)) HideOn(&record, date);
-    for (int year = kFirstMaskedYear; year <= kLastMaskedYear && year <= start.year; ++year)
+    for (int year = kFirstYear; year <= LastYear() && year <= start.year; ++year)
       for (int month = 1; month <= 12; ++month)
         for (int day : DaysShown(whole, year, month))
           if (Date{year, month, day} < start) HideOn(&record, {year, month, day});
@@ -216,12 +217,12 @@ std::vector<ItemRecord> MappedRecords(icalcomponent* master, icaltimetype start,
   }
   if (outside > 0)
     out->notes.push_back(std::to_string(outside) + " excluded date" + (outside > 1 ? "s" : "") +
-                         " outside 1990-2009 cannot be hidden and still show");
+                         " outside " + YearsText() + " cannot be hidden and still show");
   return records;
 }
 
-// The occurrences of the masked years, in order, without the excluded ones.
-std::vector<icaltimetype> MaskedOccurrences(icalcomponent* master, icaltimetype start, const Exclusions& excluded) {
+// The occurrences in the calendar's years, in order, without the excluded ones.
+std::vector<icaltimetype> ShownOccurrences(icalcomponent* master, icaltimetype start, const Exclusions& excluded) {
   std::vector<icaltimetype> found;
   auto take = [&](icaltimetype t) {
     if (Masked(LocalMoment(t).date) && !excluded.Excludes(t)) found.push_back(t);
@@ -235,7 +236,7 @@ std::vector<icaltimetype> MaskedOccurrences(icalcomponent* master, icaltimetype 
       icaltimetype t = icalrecur_iterator_next(it);
       if (icaltime_is_null_time(t)) break;
       t.zone = start.zone;
-      if (LocalMoment(t).date.year > kLastMaskedYear) break;
+      if (LocalMoment(t).date.year > LastYear()) break;
       take(t);
     }
     icalrecur_iterator_free(it);
@@ -279,18 +280,18 @@ EventItems EventRecords(icalcomponent* master, const std::vector<icalcomponent*>
       out.outcome = Outcome::Imported;
       if (out.records.empty()) {
         icaldurationtype length = icaltime_is_null_time(end) ? icaldurationtype_null_duration() : icaltime_subtract(end, start);
-        for (icaltimetype t : MaskedOccurrences(master, start, excluded))
+        for (icaltimetype t : ShownOccurrences(master, start, excluded))
           builder.AddSpan(t, icaltime_is_null_time(end) ? icaltime_null_time() : icaltime_add(t, length), Summary(master),
                           &out.records);
         std::vector<icalproperty*> rules = Properties(master, ICAL_RRULE_PROPERTY);
         std::string what = rules.size() == 1 ? "its rule " + RuleName(icalproperty_get_rrule(rules[0])) : "its recurrence";
         if (out.records.size() > kMaxExpandedItems)
           return skip(what + " has no Veltamo form and would need " + std::to_string(out.records.size()) +
-                      " single items in 1990-2009");
-        if (out.records.empty()) return skip(what + " has no Veltamo form and no occurrence in 1990-2009");
+                      " single items in " + YearsText());
+        if (out.records.empty()) return skip(what + " has no Veltamo form and no occurrence in " + YearsText());
         out.outcome = Outcome::Expanded;
         out.notes.push_back(what + " has no Veltamo form: expanded into " + std::to_string(out.records.size()) +
-                            " single items for 1990-2009");
+                            " single items for " + YearsText());
       }
       // A changed occurrence is an event of its own on its day.
       for (icalcomponent* o : overrides) {

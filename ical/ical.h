@@ -19,9 +19,12 @@ Date NextDay(Date date);  // the calendar's month lengths
 int Weekday(Date date);  // 0 = Sunday
 std::string DateText(Date date);  // 1993-03-15, for reports
 
-// The years for which a record keeps hidden occurrences; outside them every occurrence shows.
-constexpr int kFirstMaskedYear = HIDDEN_FIRST_YEAR;
-constexpr int kLastMaskedYear = HIDDEN_FIRST_YEAR + HIDDEN_YEARS - 1;
+// The calendar's years (calendar_years.cpp), read as the calendar reads them: expansions, rule
+// checks and hidden occurrences (in the record up to 2009, beside the file after it) keep to them,
+// and the reports name them.
+constexpr int kFirstYear = FIRST_CALENDAR_YEAR;
+int LastYear();
+std::string YearsText();  // "1990-2042"
 
 // ---- report.cpp: what the tool tells its user, on standard error ----------------------------
 void Say(const std::string& message);  // "veltamo-ical: message"
@@ -54,9 +57,9 @@ bool WritePrivateFile(const std::string& path, const std::string& text);
 
 // ---- record_days.cpp: where the calendar shows a record, by the month loading's placement ---
 std::vector<int> DaysShown(const ItemRecord& record, int year, int month);
-// The dates of the masked years on which the record's occurrence is hidden.
+// The dates on which the record's occurrence is hidden, in the record's masks and after 2009.
 std::vector<Date> HiddenDates(const ItemRecord& record);
-// Hides the record's occurrence on date (a masked year) as the today-only deletion does.
+// Hides the record's occurrence on date (from 1990 on) as the today-only deletion does.
 void HideOn(ItemRecord* record, Date date);
 
 // ---- item_uid.cpp: stable identifiers of records --------------------------------------------

@@ -29,6 +29,19 @@ std::string DateText(Date date) {
   return text;
 }
 
+// Read at the first use, once the tool has entered the calendar's folder: the layer takes its
+// current directory from the first call that reaches it.
+int LastYear() {
+  static const int last = [] {
+    W16DATE today;
+    W16GetDate(&today);
+    return lastYear = CalendarLastYear(static_cast<SHORT>(today.year));
+  }();
+  return last;
+}
+
+std::string YearsText() { return std::to_string(kFirstYear) + "-" + std::to_string(LastYear()); }
+
 std::vector<int> DaysShown(const ItemRecord& record, int year, int month) {
   shownYear = static_cast<SHORT>(year);
   shownMonth = static_cast<SHORT>(month);
@@ -49,12 +62,16 @@ std::vector<int> DaysShown(const ItemRecord& record, int year, int month) {
 std::vector<Date> HiddenDates(const ItemRecord& record) {
   std::vector<Date> dates;
   if (record.repeating == 0) return dates;  // single items' masks are never read
-  for (int year = kFirstMaskedYear; year <= kLastMaskedYear; ++year) {
+  for (int year = kFirstYear; year <= LATEST_CALENDAR_YEAR; ++year) {
     for (int month = 1; month <= 12; ++month) {
+      if (record.months[month - 1] == 0) continue;
       int index = HiddenDaysIndex(static_cast<SHORT>(year), static_cast<SHORT>(month));
-      if (record.months[month - 1] == 0 || (record.hiddenDays[index] & ALL_OCCURRENCES) == ALL_OCCURRENCES) continue;
+      int later = LaterHiddenIndex(static_cast<SHORT>(year), static_cast<SHORT>(month));
+      if (index >= 0 ? (record.hiddenDays[index] & ALL_OCCURRENCES) == ALL_OCCURRENCES : record.laterHidden[later] == 0)
+        continue;
       ItemRecord whole = record;
-      whole.hiddenDays[index] = ALL_OCCURRENCES;
+      if (index >= 0) whole.hiddenDays[index] = ALL_OCCURRENCES;
+      else whole.laterHidden[later] = 0;
       std::vector<int> shown = DaysShown(record, year, month);
       for (int day : DaysShown(whole, year, month))
         if (std::find(shown.begin(), shown.end(), day) == shown.end()) dates.push_back({year, month, day});

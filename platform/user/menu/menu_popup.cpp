@@ -1,5 +1,6 @@
 // Pop-up menu windows: their size and item layout (check mark column, text, the accelerator
-// after a tab, the arrow of a nested pop-up), and their painting with the highlight bar.
+// after a tab, the arrow of a nested pop-up, columns begun by MF_MENUBREAK or MF_MENUBARBREAK),
+// and their painting with the highlight bar.
 #include <algorithm>
 
 #include "user/frame/button_face.h"
@@ -38,13 +39,56 @@ struct ScreenFontDC {
   }
 };
 
-// Widths of the label and accelerator columns.
-void Columns(HDC dc, const Menu& m, int* label, int* accel) {
-  *label = *accel = 0;
-  for (const MenuItem& item : m.items) {
-    *label = std::max(*label, PrefixTextWidth(dc, Label(item.text).c_str()));
-    *accel = std::max(*accel, TextWidth(dc, Accelerator(item.text)));
+// Where each item of a pop-up lies: items go down a column, and an item flagged MF_MENUBREAK or
+// MF_MENUBARBREAK starts the next one to its right, each column as wide as its own items need.
+// An MF_MENUBARBREAK column has a vertical line at its left.
+struct Column {
+  int left = 0, width = 0, label = 0, accel = 0;
+  bool bar = false;
+};
+struct Layout {
+  std::vector<Column> columns;
+  std::vector<RECT> items;  // client coordinates, inside the border
+  std::vector<size_t> columnOf;
+  POINT size{2, 2};  // outer, with the black border
+};
+
+constexpr int kBarWidth = 2;  // the line and a pixel of space before the column's items
+constexpr UINT kColumnBreak = MF_MENUBREAK | MF_MENUBARBREAK;
+
+Layout LayoutOf(HDC dc, const Menu* m) {
+  Layout l;
+  if (!m) return l;
+  Metrics k = MetricsOf(dc);
+  for (const MenuItem& item : m->items) {
+    if (l.columns.empty() || (item.flags & kColumnBreak)) {
+      l.columns.push_back(Column{});
+      l.columns.back().bar = l.columns.size() > 1 && (item.flags & MF_MENUBARBREAK);
+    }
+    Column& c = l.columns.back();
+    c.label = std::max(c.label, PrefixTextWidth(dc, Label(item.text).c_str()));
+    c.accel = std::max(c.accel, TextWidth(dc, Accelerator(item.text)));
+    l.columnOf.push_back(l.columns.size() - 1);
   }
+  int x = 1;
+  for (Column& c : l.columns) {
+    if (c.bar) x += kBarWidth;
+    c.left = x;
+    c.width = k.checkColumn + c.label + (c.accel ? k.gap + c.accel : 0) + k.rightMargin;
+    x += c.width;
+  }
+  std::vector<int> y(l.columns.size(), 1);
+  int bottom = 1;
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    const Column& c = l.columns[l.columnOf[i]];
+    int& top = y[l.columnOf[i]];
+    int h = (m->items[i].flags & MF_SEPARATOR) ? k.separatorHeight : k.itemHeight;
+    l.items.push_back(RECT{c.left, top, c.left + c.width, top + h});
+    top += h;
+    bottom = std::max(bottom, top);
+  }
+  l.size = POINT{x + 1, bottom + 1};
+  return l;
 }
 
 void DrawCheck(HDC dc, int x, int y, int size, COLORREF colour) {
@@ -61,33 +105,13 @@ void DrawCheck(HDC dc, int x, int y, int size, COLORREF colour) {
 const char kMenuPopupClass[] = "#32768";
 
 POINT PopupSize(HMENU handle) {
-  Menu* m = AsMenu(handle);
   ScreenFontDC s;
-  Metrics k = MetricsOf(s.dc);
-  int label = 0, accel = 0, height = 0;
-  if (m) {
-    Columns(s.dc, *m, &label, &accel);
-    for (const MenuItem& item : m->items)
-      height += (item.flags & MF_SEPARATOR) ? k.separatorHeight : k.itemHeight;
-  }
-  int width = k.checkColumn + label + (accel ? k.gap + accel : 0) + k.rightMargin;
-  return POINT{width + 2, height + 2};  // the black border
+  return LayoutOf(s.dc, AsMenu(handle)).size;
 }
 
 std::vector<RECT> PopupItemRects(HMENU handle) {
-  std::vector<RECT> rects;
-  Menu* m = AsMenu(handle);
-  if (!m) return rects;
   ScreenFontDC s;
-  Metrics k = MetricsOf(s.dc);
-  POINT size = PopupSize(handle);
-  int y = 1;
-  for (const MenuItem& item : m->items) {
-    int h = (item.flags & MF_SEPARATOR) ? k.separatorHeight : k.itemHeight;
-    rects.push_back(RECT{1, y, size.x - 1, y + h});
-    y += h;
-  }
-  return rects;
+  return LayoutOf(s.dc, AsMenu(handle)).items;
 }
 
 void PaintPopup(HDC dc, HMENU handle, int selected, const RECT& client) {
@@ -99,14 +123,15 @@ void PaintPopup(HDC dc, HMENU handle, int selected, const RECT& client) {
   if (!m) return;
   HGDIOBJ oldFont = SelectObject(dc, w16::gdi::SystemFont());
   Metrics k = MetricsOf(dc);
-  int label = 0, accel = 0;
-  Columns(dc, *m, &label, &accel);
-  std::vector<RECT> rects = PopupItemRects(handle);
+  Layout layout = LayoutOf(dc, m);
+  for (const Column& c : layout.columns)
+    if (c.bar) DrawLine(dc, c.left - kBarWidth, 1, c.left - kBarWidth, client.bottom - 1, GetSysColor(COLOR_MENUTEXT));
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
-  for (size_t i = 0; i < m->items.size() && i < rects.size(); ++i) {
+  for (size_t i = 0; i < m->items.size() && i < layout.items.size(); ++i) {
     const MenuItem& item = m->items[i];
-    const RECT& r = rects[i];
+    const RECT& r = layout.items[i];
+    int label = layout.columns[layout.columnOf[i]].label;
     if (item.flags & MF_SEPARATOR) {
       int y = r.top + (r.bottom - r.top) / 2;
       DrawLine(dc, r.left, y, r.right, y, GetSysColor(COLOR_MENUTEXT));

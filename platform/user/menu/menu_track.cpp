@@ -2,6 +2,7 @@
 // is chosen (its command is posted) or the menu is left. It waits through PeekMessage and
 // WaitMessage like every loop of the layer, with the mouse captured by the owner.
 #include <cctype>
+#include <climits>
 
 #include "user/menu/menu_model.h"
 #include "user/menu/menu_track.h"
@@ -84,6 +85,25 @@ bool HitLevel(MenuTracking& t, POINT p, size_t* level, int* item) {
     return true;
   }
   return false;
+}
+
+// The item of a pop-up's next column to the left (step -1) or right (+1) at the height of item,
+// or the column's last one when it is shorter; -1 without such a column.
+int ItemBeside(const MenuLevel& level, int item, int step) {
+  const Menu& m = MenuOf(level);
+  if (item < 0 || item >= static_cast<int>(level.items.size())) return -1;
+  const RECT& from = level.items[item];
+  int column = step > 0 ? INT_MAX : INT_MIN;  // the left edge of the nearest column that way
+  for (const RECT& r : level.items)
+    if (step > 0 ? r.left > from.left && r.left < column : r.left < from.left && r.left > column) column = r.left;
+  if (column == INT_MAX || column == INT_MIN) return -1;
+  int found = -1;
+  for (size_t i = 0; i < level.items.size(); ++i) {
+    const RECT& r = level.items[i];
+    if (r.left != column || !ItemSelectable(m.items[i])) continue;
+    if (found < 0 || r.top <= from.top) found = static_cast<int>(i);
+  }
+  return found;
 }
 
 void Choose(Loop& loop, const MenuItem& item) {
@@ -183,6 +203,7 @@ void Key(Loop& loop, WPARAM vk) {
       return;
     case VK_LEFT:
       if (barLevel) MoveBar(loop, -1);
+      else if (int beside = ItemBeside(level, level.selected, -1); beside >= 0) Select(t, deepest, beside);
       else if (deepest >= 2 || (deepest == 1 && !t.fromBar)) CloseBelow(t, deepest - 1);
       else if (t.fromBar) MoveBar(loop, -1);
       return;
@@ -191,6 +212,8 @@ void Key(Loop& loop, WPARAM vk) {
         MoveBar(loop, 1);
       } else if (level.selected >= 0 && MenuOf(level).items[level.selected].popup) {
         Activate(loop, deepest);
+      } else if (int beside = ItemBeside(level, level.selected, 1); beside >= 0) {
+        Select(t, deepest, beside);
       } else if (t.fromBar) {
         MoveBar(loop, 1);
       }

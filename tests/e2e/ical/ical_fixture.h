@@ -43,6 +43,8 @@ class IcalTest : public CalendarFolder {
     // Timed events in other zones are shown at this machine's time: one zone for every run.
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
+    // The calendar's years follow the date: those of the original unless a test moves it.
+    setenv("W16_DATE", "1993-03-15", 1);
   }
   std::string Path(const std::string& name) { return (top_ / "cal" / name).string(); }
 

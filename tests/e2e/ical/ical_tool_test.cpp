@@ -258,6 +258,123 @@ TEST_F(IcalImportTest, BrokenEventsAreSkippedAndTold) {
   EXPECT_EQ(ReadHostFile(Path("veltamo.cal")).size(), 49u + 31 * 349u);
 }
 
+// The tool expands into the calendar's years and names them: under a date of 2027 they run to
+// 2042, unless the calendar's settings pin the original's 2009.
+TEST_F(IcalImportTest, ExpansionsKeepToTheCalendarsYearsAndNameThem) {
+  std::string ics =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
+      "BEGIN:VEVENT\r\nUID:e\r\nDTSTART;VALUE=DATE:20150101\r\nRRULE:FREQ=DAILY;COUNT=3\r\nSUMMARY:later\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:f\r\nDTSTART;VALUE=DATE:20421230\r\nRRULE:FREQ=DAILY;INTERVAL=2\r\nSUMMARY:edge\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  WriteHostFile(Path("later.ics"), Bytes(ics.begin(), ics.end()));
+  e2e::ToolResult r = Tool({"import", "later.ics", "veltamo.cal"}, {"W16_DATE=2027-01-04"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Lines(r.errors),
+            (std::vector<std::string>{
+                "veltamo-ical: \"later\": its rule FREQ=DAILY;COUNT=3 has no Veltamo form: expanded into 3 single items for 1990-2042",
+                "veltamo-ical: \"edge\": its rule FREQ=DAILY;INTERVAL=2 has no Veltamo form: expanded into 1 single items for 1990-2042",
+                "veltamo-ical: imported 0, expanded 2, skipped 0; 4 items added to veltamo.cal"}));
+  EXPECT_EQ(CalendarDays(Path("veltamo.cal"), 2015, 2043),
+            (std::vector<std::string>{"2015-01-01\tlater", "2015-01-02\tlater", "2015-01-03\tlater", "2042-12-30\tedge"}));
+
+  WritePrivateProfileString("Options", "LastYear", "2009", "veltamo.ini");
+  r = Tool({"import", "later.ics", "pinned.cal"}, {"W16_DATE=2027-01-04"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Lines(r.errors),
+            (std::vector<std::string>{
+                "veltamo-ical: \"later\": its rule FREQ=DAILY;COUNT=3 has no Veltamo form and no occurrence in 1990-2009: skipped",
+                "veltamo-ical: \"edge\": its rule FREQ=DAILY;INTERVAL=2 has no Veltamo form and no occurrence in 1990-2009: skipped",
+                "veltamo-ical: imported 0, expanded 0, skipped 2; 0 items added to pinned.cal"}));
+}
+
+// A phone's weekly meeting, cancelled once in 2028, through the vdir under a date of 2027: the
+// calendar hides that day beside veltamo.cal (whose one record is as the Items dialog saves it),
+// exports it as an EXDATE, and the export read into another calendar shows the same days.
+TEST_F(IcalImportTest, AWeeklyEventWithAnExceptionIn2028RoundTripsThroughTheVdir) {
+  std::vector<std::string> today = {"W16_DATE=2027-01-04", "SOURCE_DATE_EPOCH=1700000000"};
+  std::string ics =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//Calendar 1.0//EN\r\n"
+      "BEGIN:VEVENT\r\nUID:meeting@phone\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270105\r\n"
+      "DTEND;VALUE=DATE:20270106\r\nRRULE:FREQ=WEEKLY\r\nEXDATE;VALUE=DATE:20280314\r\nSUMMARY:Team meeting\r\n"
+      "END:VEVENT\r\nEND:VCALENDAR\r\n";
+  std::filesystem::create_directories(Path("phone"));
+  WriteHostFile(Path("phone/meeting.ics"), Bytes(ics.begin(), ics.end()));
+  e2e::ToolResult in = Tool({"import", "--vdir", "phone", "veltamo.cal"}, today);
+  ASSERT_EQ(in.status, 0) << in.errors;
+  EXPECT_EQ(Lines(in.errors).back(), "veltamo-ical: imported 1, expanded 0, skipped 0; 1 items added to veltamo.cal");
+  Bytes data = ReadHostFile(Path("veltamo.cal"));
+  ASSERT_EQ(data.size(), 49u + 349u);
+  EXPECT_EQ(data[49], 1);  // repeating, on Tuesdays
+  EXPECT_EQ(data[49 + 1 + 2], 1);
+  EXPECT_TRUE(std::filesystem::exists(Path("veltamo.hid")));
+  std::vector<std::string> days = CalendarDays(Path("veltamo.cal"), 2026, 2042);
+  auto shown = [&](const std::vector<std::string>& list, const std::string& day) {
+    return std::find(list.begin(), list.end(), day + "\tTeam meeting") != list.end();
+  };
+  EXPECT_FALSE(shown(days, "2028-03-14"));
+  EXPECT_TRUE(shown(days, "2028-03-07"));
+  EXPECT_TRUE(shown(days, "2028-03-21"));
+  EXPECT_TRUE(shown(days, "2042-12-30"));
+  EXPECT_FALSE(shown(days, "2026-12-29")) << "the days before its start are hidden too";
+  size_t tuesdays = 0;
+  for (int year = 2027; year <= 2042; ++year)
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= MonthLength(static_cast<SHORT>(month), static_cast<SHORT>(year)); ++day)
+        tuesdays += DayOfWeek(static_cast<SHORT>(month), static_cast<SHORT>(day), static_cast<SHORT>(year)) == 2;
+  EXPECT_EQ(days.size(), tuesdays - 1);
+  if (!expander_.empty()) {
+    EXPECT_EQ(ExpandedDays(Path("phone/meeting.ics"), 2026, 2042), days);
+  }
+
+  e2e::ToolResult out = Tool({"export", "--vdir", "out", "veltamo.cal"}, today);
+  ASSERT_EQ(out.status, 0) << out.errors;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("out")))
+    if (entry.path().extension() == ".ics") files.push_back(entry.path().string());
+  ASSERT_EQ(files.size(), 1u);
+  Bytes exported = ReadHostFile(files[0]);
+  std::vector<std::string> lines = Lines(std::string(exported.begin(), exported.end()));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "EXDATE;VALUE=DATE:20280314\r"), lines.end());
+  if (!expander_.empty()) {
+    EXPECT_EQ(ExpandedDays(files[0], 2026, 2042), days);
+  }
+  e2e::ToolResult back = Tool({"import", files[0], "copy.cal"}, today);
+  ASSERT_EQ(back.status, 0) << back.errors;
+  EXPECT_EQ(CalendarDays(Path("copy.cal"), 1990, 2042), CalendarDays(Path("veltamo.cal"), 1990, 2042));
+}
+
+// Imports started at once into one calendar: each holds the lock from reading to its last write,
+// so no item and no day hidden after 2009 is lost to another's rewrite.
+TEST_F(IcalImportTest, ImportsAtOnceKeepEveryItemAndItsDayHiddenAfter2009) {
+  constexpr int kImports = 8;
+  std::vector<e2e::Child> imports;
+  for (int i = 0; i < kImports; ++i) {
+    char exdate[16];
+    std::snprintf(exdate, sizeof exdate, "203001%02d", 1 + 7 * i % 28);
+    std::string text = "Weekly " + std::to_string(i);
+    std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:w" + std::to_string(i) +
+                      "\r\nDTSTART;VALUE=DATE:20270105\r\nRRULE:FREQ=WEEKLY\r\nEXDATE;VALUE=DATE:" + exdate +
+                      "\r\nSUMMARY:" + text + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::string name = Path("w" + std::to_string(i) + ".ics");
+    WriteHostFile(name, Bytes(ics.begin(), ics.end()));
+    imports.emplace_back(std::vector<std::string>{VELTAMO_ICAL, "import", name, Path("veltamo.cal")},
+                         std::vector<std::string>{"W16_DATE=2027-01-04"});
+  }
+  for (e2e::Child& c : imports) EXPECT_EQ(c.Wait(60000), 0);
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")).size(), 49u + kImports * 349u);
+  std::vector<std::string> days = CalendarDays(Path("veltamo.cal"), 2030, 2030);
+  for (int i = 0; i < kImports; ++i) {
+    std::string text = "Weekly " + std::to_string(i);
+    std::vector<std::string> january;
+    for (const std::string& d : days)
+      if (d.rfind("2030-01-", 0) == 0 && d.substr(11) == text) january.push_back(d.substr(0, 10));
+    std::vector<std::string> want;
+    for (int day = 1; day <= 29; day += 7)
+      if (day != 1 + 7 * i % 28) want.push_back("2030-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+    EXPECT_EQ(january, want) << text;
+  }
+}
+
 TEST_F(IcalImportTest, AFullDiskLeavesTheCalendarAsItWas) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
   std::string disk = Path("disk");

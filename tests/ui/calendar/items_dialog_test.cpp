@@ -216,6 +216,87 @@ TEST_F(ItemsDialogTest, CancelledDeletionLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFile(DataPath()), bytes);
 }
 
+// After 2009 the day-only deletion works as before 2010: the day's line goes, the other Tuesdays
+// stay, veltamo.cal keeps its bytes (its records have no byte for 2031), and the next start reads
+// the hidden day from the file beside it. Deleting the item altogether takes that day with it.
+TEST_F(ItemsDialogTest, DayOnlyDeleteIn2031IsKeptForTheNextStart) {
+  ItemRecord r;
+  MakeSingleRecord(&r, 0, 1, 0, "Standup", ALL_OCCURRENCES);
+  r.repeating = 1;
+  r.weekdays[2] = 1;
+  for (BYTE& m : r.months) m = 1;
+  for (BYTE& k : r.weeks) k = 1;
+  std::string bytes = DataFileOf({r});
+  WriteFile(DataPath(), bytes);
+  Start("2031-03-10");
+  for (int day : {4, 11, 18, 25}) EXPECT_EQ(DayItemTable.dayCounts[day - 1], 1) << day;
+  Open(2, 2);  // Tuesday 11 March 2031, the 2nd Tuesday
+  EXPECT_EQ(driver.Text(Item(IDC_DATELINE)), "Tuesday, March 11, 2031");
+  SelectLine(0);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_DELETE));
+  ASSERT_NE(driver.FindByCaption("Delete Repeating Item"), nullptr);
+  ASSERT_TRUE(driver.Keys("ENTER"));  // Yes: only for today
+  EXPECT_TRUE(Lines().empty());
+  ASSERT_TRUE(driver.ClickControl(items, IDOK));
+  EXPECT_EQ(DayItemTable.dayCounts[10], 0);
+  for (int day : {4, 18, 25}) EXPECT_EQ(DayItemTable.dayCounts[day - 1], 1) << day;
+  EXPECT_EQ(ReadFile(DataPath()), bytes);
+  EXPECT_FALSE(ReadFile(WorkPath("veltamo.hid")).empty());
+  ASSERT_TRUE(Command(IDM_MONTH_FIRST + 3));  // April 2031: its 2nd Tuesday, the 8th, shows
+  EXPECT_EQ(DayItemTable.dayCounts[7], 1);
+
+  // What the next start reads: the files alone, with nothing of this run's lists.
+  driver.Call([&] {
+    FreeDayItems();
+    shownYear = 2031;
+    shownMonth = 3;
+    LoadMonthItems(main);
+  });
+  EXPECT_EQ(DayItemTable.dayCounts[10], 0);
+  for (int day : {4, 18, 25}) EXPECT_EQ(DayItemTable.dayCounts[day - 1], 1) << day;
+
+  Open(3, 2);  // Tuesday the 18th: this time the whole item
+  SelectLine(0);
+  ASSERT_TRUE(driver.ClickControl(items, IDC_DELETE));
+  ASSERT_TRUE(driver.Keys("N"));
+  ASSERT_TRUE(driver.ClickControl(items, IDOK));
+  EXPECT_EQ(ReadFile(DataPath()).size(), (size_t)DATA_HEADER_SIZE);
+  EXPECT_FALSE(std::filesystem::exists(WorkPath("veltamo.hid")));
+}
+
+// Another calendar hides a day after 2009, which changes only the file beside veltamo.cal: the
+// open calendar sees it there too and shows the month without that day.
+TEST_F(ItemsDialogTest, ADayHiddenAfter2009ByAnotherCalendarShowsInTheOpenOne) {
+  ItemRecord r;
+  MakeSingleRecord(&r, 0, 1, 0, "Standup", ALL_OCCURRENCES);
+  r.repeating = 1;
+  r.weekdays[2] = 1;
+  for (BYTE& m : r.months) m = 1;
+  for (BYTE& k : r.weeks) k = 1;
+  std::string bytes = DataFileOf({r});
+  WriteFile(DataPath(), bytes);
+  Start("2031-03-10");
+  ASSERT_EQ(DayItemTable.dayCounts[10], 1);
+  // The line the other calendar writes: the record's bytes before its masks, the 2nd Tuesday of
+  // March 2031 hidden, and the check of the line.
+  std::string line;
+  for (int i = 0; i < 109; ++i) {
+    char hex[3];
+    snprintf(hex, sizeof hex, "%02x", (unsigned char)bytes[DATA_HEADER_SIZE + i]);
+    line += hex;
+  }
+  line += " 203103=02";
+  unsigned check = 2166136261u;
+  for (unsigned char c : line) check = (check ^ c) * 16777619u;
+  char tail[16];
+  snprintf(tail, sizeof tail, " *%08x", check);
+  WriteFile(WorkPath("other.tmp"), "Veltamo hidden days 1\r\n" + line + tail + "\r\n");
+  std::filesystem::rename(WorkPath("other.tmp"), WorkPath("veltamo.hid"));
+  EXPECT_TRUE(driver.IdleUntil([] { return DayItemTable.dayCounts[10] == 0; }, 5000));
+  for (int day : {4, 18, 25}) EXPECT_EQ(DayItemTable.dayCounts[day - 1], 1) << day;
+  EXPECT_EQ(ReadFile(DataPath()), bytes);
+}
+
 TEST_F(ItemsDialogTest, EditThenRepeatingStoresADayOfMonthRule) {
   WriteFile(DataPath(), Singles(15, {"Rent"}));
   Start();

@@ -1,4 +1,6 @@
 // The calendar's start-up, settings, navigation and window sizing, as a user meets them.
+#include <set>
+
 #include "calendar_fixture.h"
 
 TEST_F(CalendarTest, FirstStartWritesTheDefaultsAndOpensAtThatSize) {
@@ -83,7 +85,7 @@ TEST_F(CalendarTest, MissingWidthRewritesOnlyTheSizes) {
 }
 
 TEST_F(CalendarTest, NavigationButtonsStepMonthsWithinTheLimits) {
-  Start("1995-12-10");
+  Start("1993-12-10");
   struct Case {
     int year, month, button, wantYear, wantMonth;
   } cases[] = {
@@ -117,6 +119,122 @@ TEST_F(CalendarTest, GoToKeepsTheOtherField) {
   bool title = false;
   for (const DrawOp& t : texts) title = title || t.Get("text") == "November 1990";
   EXPECT_TRUE(title);
+}
+
+// Under a date of 1993 the Go To Year menu holds 1990 to 2009 in one column, as it always did.
+TEST_F(CalendarTest, UnderA1993DateTheYearMenuEndsIn2009) {
+  Start();
+  driver.Call([&] {
+    HMENU years = GetSubMenu(GetSubMenu(GetMenu(main), 2), 1);
+    ASSERT_EQ(GetMenuItemCount(years), 20);
+    EXPECT_EQ(GetMenuItemID(years, 19), 2009u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(GetMenuState(years, i, MF_BYPOSITION) & MF_MENUBARBREAK, 0u) << i;
+  });
+  shownYear = 2009;
+  ASSERT_TRUE(Command(2010));  // no such year: nothing happens
+  EXPECT_EQ(shownYear, 2009);
+}
+
+// Under today's date the months go on to December of the year fifteen years ahead.
+TEST_F(CalendarTest, UnderA2027DateTheButtonsStepThroughTo2042) {
+  Start("2027-01-04");
+  EXPECT_EQ(shownYear, 2027);
+  EXPECT_EQ(shownMonth, 1);
+  struct Case {
+    int year, month, button, wantYear, wantMonth;
+  } cases[] = {
+      {2027, 12, IDC_NEXTMONTH, 2028, 1}, {2028, 1, IDC_PREVMONTH, 2027, 12}, {2009, 12, IDC_NEXTMONTH, 2010, 1},
+      {2042, 11, IDC_NEXTMONTH, 2042, 12}, {2042, 12, IDC_NEXTMONTH, 2042, 12}, {1990, 1, IDC_PREVMONTH, 1990, 1},
+      {2043, 12, IDC_NEXTMONTH, 2043, 12},
+  };
+  for (const Case& c : cases) {
+    shownYear = (SHORT)c.year;
+    shownMonth = (SHORT)c.month;
+    ASSERT_TRUE(driver.ClickControl(main, c.button));
+    EXPECT_EQ(shownYear, c.wantYear) << c.year << "-" << c.month << " button " << c.button;
+    EXPECT_EQ(shownMonth, c.wantMonth) << c.year << "-" << c.month << " button " << c.button;
+  }
+}
+
+// LastYear in veltamo.ini pins the horizon: 2009 gives the original's limits under any date.
+TEST_F(CalendarTest, LastYearInTheSettingsPinsTheHorizon) {
+  WriteIni("[Options]\nStartup=0\nWinWidth=504\nWinHeight=403\nMinWinWidth=268\nMinWinHeight=268\nLastYear=2009\n");
+  Start("2027-01-04");
+  shownYear = 2009;
+  shownMonth = 12;
+  ASSERT_TRUE(driver.ClickControl(main, IDC_NEXTMONTH));
+  EXPECT_EQ(shownYear, 2009);
+  EXPECT_EQ(shownMonth, 12);
+  driver.Call([&] { EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetSubMenu(GetMenu(main), 2), 1)), 20); });
+}
+
+// The Go To Year menu of 1990 to 2042 in columns of twenty, each after the first behind a line:
+// drawn side by side, walked with the arrow keys, and clicked.
+TEST_F(CalendarTest, UnderA2027DateGoToYearOffersEveryYearInColumns) {
+  Start("2027-05-20");
+  driver.Call([&] {
+    HMENU years = GetSubMenu(GetSubMenu(GetMenu(main), 2), 1);
+    ASSERT_EQ(GetMenuItemCount(years), 2042 - 1990 + 1);
+    for (int i = 0; i < GetMenuItemCount(years); ++i) {
+      EXPECT_EQ(GetMenuItemID(years, i), (UINT)(1990 + i));
+      EXPECT_EQ((GetMenuState(years, i, MF_BYPOSITION) & MF_MENUBARBREAK) != 0, i == 20 || i == 40) << 1990 + i;
+    }
+  });
+  struct Case {
+    const char* keys;
+    int year;
+  } cases[] = {
+      {"ALT+G Y ENTER", 1990},         {"ALT+G Y RIGHT ENTER", 2010},       {"ALT+G Y RIGHT RIGHT ENTER", 2030},
+      {"ALT+G Y DOWN DOWN RIGHT ENTER", 2012}, {"ALT+G Y UP ENTER", 2042},  {"ALT+G Y UP LEFT ENTER", 2022},
+      {"ALT+G Y RIGHT RIGHT UP RIGHT ENTER", 2042}, {"ALT+G Y RIGHT RIGHT LEFT ENTER", 2010},
+  };
+  for (const Case& c : cases) {
+    shownYear = 2027;
+    ASSERT_TRUE(driver.Keys(c.keys));
+    EXPECT_EQ(shownYear, c.year) << c.keys;
+    EXPECT_EQ(shownMonth, 5) << c.keys;
+  }
+
+  driver.ClearDrawLog();
+  ASSERT_TRUE(driver.Keys("ALT+G Y"));
+  std::vector<DrawOp> ops = ParseDrawLog(driver.DrawLog());
+  auto text = [&](const std::string& year) {
+    for (const DrawOp& op : OpsOf(ops, "", "text"))
+      if (op.Get("text") == year) return op;
+    return DrawOp{};
+  };
+  DrawOp first = text("1990"), last = text("2009"), second = text("2010"), third = text("2030"), end = text("2042");
+  ASSERT_TRUE(first.Has("hwnd") && second.Has("hwnd") && third.Has("hwnd") && end.Has("hwnd"));
+  EXPECT_EQ(second.Get("hwnd"), first.Get("hwnd"));  // one pop-up
+  EXPECT_EQ(second.Int("y"), first.Int("y"));
+  EXPECT_EQ(third.Int("y"), first.Int("y"));
+  EXPECT_GT(last.Int("y"), first.Int("y"));
+  EXPECT_GT(second.Int("x"), first.Int("x") + 20);
+  EXPECT_GT(third.Int("x"), second.Int("x") + 20);
+  EXPECT_EQ(end.Int("x"), third.Int("x"));
+  EXPECT_LT(end.Int("y"), last.Int("y"));  // the last column is shorter
+  std::set<int> bars;  // the lines at the left of the second and third columns
+  for (const DrawOp& op : OpsOf(ops, "", "line"))
+    if (op.Get("hwnd") == first.Get("hwnd") && op.Int("x") == op.Int("x2") &&
+        op.Int("y2") - op.Int("y") > last.Int("y") - first.Int("y") &&
+        ((op.Int("x") > first.Int("x") && op.Int("x") < second.Int("x")) ||
+         (op.Int("x") > second.Int("x") && op.Int("x") < third.Int("x"))))
+      bars.insert(op.Int("x"));
+  EXPECT_EQ(bars.size(), 2u);
+
+  // A click on 2031 in the third column chooses it.
+  DrawOp target = text("2031");
+  ASSERT_TRUE(target.Has("hwnd"));
+  HWND popup = HandleFromValue<HWND>(std::stoull(target.Get("hwnd")));
+  POINT origin{0, 0};
+  RECT frame{};
+  driver.Call([&] {
+    ClientToScreen(popup, &origin);
+    GetWindowRect(popup, &frame);
+  });
+  ASSERT_TRUE(driver.Click(popup, target.Int("x") - (origin.x - frame.left) + 3, target.Int("y") - (origin.y - frame.top) + 3));
+  EXPECT_EQ(shownYear, 2031);
+  EXPECT_FALSE(driver.Exists(popup));
 }
 
 TEST_F(CalendarTest, SizeMessageSetsCellsAndMovesTheButtons) {

@@ -150,25 +150,33 @@ TEST_F(DeleteItemTest, HidingTheSelectedDaysOccurrence) {
     int month, year, day;
     int index;  // of the hiddenDays byte; -1 for none
     unsigned char mask;
+    int later;  // of the laterHidden byte, after 2009; -1 for none
+    unsigned char hidden;
   } cases[] = {
-      {3, 1993, 9, (1993 - 1990) * 12 + 2, 31 & ~2},   // 2nd Tuesday
-      {3, 1993, 16, (1993 - 1990) * 12 + 2, 31 & ~8},  // 3rd: its own bit only
-      {3, 1993, 30, (1993 - 1990) * 12 + 2, 31 & ~16},
-      {12, 2009, 1, 19 * 12 + 11, 31 & ~1},
-      {1, 2010, 5, -1, 0},
-      {1, 1989, 3, -1, 0},
+      {3, 1993, 9, (1993 - 1990) * 12 + 2, 31 & ~2, -1, 0},   // 2nd Tuesday
+      {3, 1993, 16, (1993 - 1990) * 12 + 2, 31 & ~8, -1, 0},  // 3rd: its own bit only
+      {3, 1993, 30, (1993 - 1990) * 12 + 2, 31 & ~16, -1, 0},
+      {12, 2009, 1, 19 * 12 + 11, 31 & ~1, -1, 0},
+      {1, 2010, 5, -1, 0, 0, 1},
+      {3, 2031, 11, -1, 0, 21 * 12 + 2, 2},
+      {12, 2042, 30, -1, 0, 32 * 12 + 11, 16},
+      {12, 2199, 31, -1, 0, 189 * 12 + 11, 16},
+      {1, 2200, 7, -1, 0, -1, 0},
+      {1, 1989, 3, -1, 0, -1, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.day);
+    SCOPED_TRACE(c.year);
     Show(c.month, c.year);
     BuildMonthGrid();
     selectedDay = static_cast<SHORT>(c.day);
     ItemRecord record;
     Bytes bytes = tuesdays.b;
     DecodeItemRecord(bytes.data(), &record);
-    EXPECT_EQ(HideOccurrenceOfSelectedDay(&record), c.index >= 0);
+    EXPECT_EQ(HideOccurrenceOfSelectedDay(&record), c.index >= 0 || c.later >= 0);
     for (int i = 0; i < 240; ++i)
       ASSERT_EQ(record.hiddenDays[i], i == c.index ? c.mask : 31) << "byte " << i;
+    for (int i = 0; i < LATER_YEARS * 12; ++i)
+      ASSERT_EQ(record.laterHidden[i], i == c.later ? c.hidden : 0) << "later byte " << i;
   }
 }
 

@@ -413,9 +413,9 @@ TEST_F(DeleteMessagesTest, TheCopyIsOnTheDiskBeforeItReplacesTheFile) {
   }
 }
 
-TEST_F(DeleteMessagesTest, TodayOnlyOutsideTheMaskedYears) {
-  Show(3, 2012);
-  selectedDay = 13;  // a Tuesday
+TEST_F(DeleteMessagesTest, TodayOnlyBeforeTheCalendarsYears) {
+  Show(3, 1989);
+  selectedDay = 14;  // a Tuesday
   BOOL deleted = TRUE;
   EXPECT_EQ(Delete(0, {IDYES}, &deleted),
             (std::vector<Box>{Question(), {"Delete Repeating Item - Today",
