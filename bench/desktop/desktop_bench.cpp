@@ -1,9 +1,9 @@
 // The calendar on a desktop as a user's eye sees it, against the floor of an SDL2 program
 // (minimal_window, a window of the same size and place that fills and presents), both measured
 // from outside on an X server of the benchmark's own (Xvfb): the screen is read back until the
-// frame is there. Two figures: from the process's start to its first whole frame (March 1993
-// with five items a day), and from a click on ">" to the next month presented, at 96 and 192 dpi
-// (the minimal program presents its other colour at each click). Both programs are started
+// frame is there. Two figures, each at 96 and 192 dpi: from the process's start to its first
+// whole frame (March 1993 with five items a day), and from a click on ">" to the next month
+// presented (the minimal program presents its other colour at each click). Both programs are started
 // directly (posix_spawn), without a shell.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -231,12 +231,12 @@ std::vector<std::string> SettingsOf(const Program& p, int dpi) {
 }
 
 void TimeStart(benchmark::State& state, Program* (*program)(int)) {
-  constexpr int kDpi = 96;
+  int dpi = int(state.range(0));
   if (!Desktop()) return state.SkipWithError(unusable.c_str());
-  Program* p = program(kDpi);
+  Program* p = program(dpi);
   if (p == nullptr) return state.SkipWithError("the program did not show its window");
   for (auto _ : state) {
-    std::vector<std::string> settings = SettingsOf(*p, kDpi);
+    std::vector<std::string> settings = SettingsOf(*p, dpi);
     if (!Gone(p->title)) return state.SkipWithError("an ended program's window stayed");
     double start = desktop::Now();
     Started running(p->argv, settings, p->dir);
@@ -282,15 +282,16 @@ void BM_StartMinimal(benchmark::State& state) { TimeStart(state, Minimal); }
 void BM_ClickCalendar(benchmark::State& state) { TimeClick(state, Calendar); }
 void BM_ClickMinimal(benchmark::State& state) { TimeClick(state, Minimal); }
 
-BENCHMARK(BM_StartCalendar)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartMinimal)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartCalendar)->Arg(96)->Arg(192)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartMinimal)->Arg(96)->Arg(192)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickCalendar)->Arg(96)->Arg(192)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClickMinimal)->Arg(96)->Arg(192)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 static const BenchFigure kFigures[] = {
-    {"start to the first whole frame, SDL / minimal SDL2", "BM_StartCalendar", "BM_StartMinimal", 1.5},
+    {"start to the first whole frame, 96 dpi / minimal SDL2", "BM_StartCalendar/96", "BM_StartMinimal/96", 1.5},
+    {"start to the first whole frame, 192 dpi / minimal SDL2", "BM_StartCalendar/192", "BM_StartMinimal/192", 1.5},
     {"click on > to the month presented, 96 dpi / minimal", "BM_ClickCalendar/96", "BM_ClickMinimal/96", 1.3},
     {"click on > to the month presented, 192 dpi / minimal", "BM_ClickCalendar/192", "BM_ClickMinimal/192", 1.3},
 };

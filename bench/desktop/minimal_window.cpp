@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
   if (argc != 5) return 2;
   int x = std::atoi(argv[1]), y = std::atoi(argv[2]), width = std::atoi(argv[3]), height = std::atoi(argv[4]);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SIGTERM ends it at once, as it does the calendar: SDL's handler would only queue a quit
+  // that a wait restarted by the signal may never see.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("Minimal", x, y, width, height, SDL_WINDOW_BORDERLESS);
   if (window == nullptr) return 1;
