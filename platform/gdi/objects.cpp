@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace w16::gdi {
 
 constinit ObjectTable objectTable;
