@@ -158,10 +158,16 @@ bool LearnClicks(Program* p) {
   for (int i = 0; i < 2; ++i) {
     screen.MoveTo(p->clickX[i], p->clickY[i]);
     screen.Click();
-    p->shown[i] = screen.Settled(p->first.box);
+    p->shown[i] = screen.Settled(p->first.box, i == 0 ? p->first : p->shown[0]);
     if (p->shown[i].pixels.empty()) return false;
   }
-  return p->shown[0].pixels != p->shown[1].pixels;
+  return true;
+}
+
+// The program's first frame in its box, once it differs from what the screen showed before.
+bool LearnFirst(Program* p, const Frame& before, const Box& box) {
+  p->first = screen.Settled(box, desktop::ScreenWatch::Part(before, box));
+  return !p->first.pixels.empty();
 }
 
 // The calendar at a resolution, learnt once: where its window is, its first frame and the frames
@@ -181,10 +187,11 @@ Program* Calendar(int dpi) {
   std::vector<std::string> settings = CalendarSettings(folder, dpi);
   std::string log = folder + "/draw.log";
   settings.push_back("W16_DRAWLOG=" + log);
+  if (!Gone(p->title)) return nullptr;
+  Frame before = screen.Read(screen.Screen());
   Started learning(p->argv, settings, p->dir);
   Box box = WindowOf(p->title);
-  if (box.width == 0) return nullptr;
-  p->first = screen.Settled(box);
+  if (box.width == 0 || !LearnFirst(p.get(), before, box)) return nullptr;
   int x[2], y[2];
   if (!FindText(log, ">", &x[0], &y[0]) || !FindText(log, "<", &x[1], &y[1])) return nullptr;
   int inGlyph = dpi / 32;  // a few pixels into the button's text
@@ -211,9 +218,10 @@ Program* Minimal(int dpi) {
   p->argv = {MINIMAL_WINDOW, std::to_string(box.x), std::to_string(box.y), std::to_string(box.width),
              std::to_string(box.height)};
   p->title = "Minimal";
+  if (!Gone(calendar->title)) return nullptr;
+  Frame before = screen.Read(screen.Screen());
   Started learning(p->argv, {}, "");
-  if (WindowOf(p->title) != box) return nullptr;
-  p->first = screen.Settled(box);
+  if (WindowOf(p->title) != box || !LearnFirst(p.get(), before, box)) return nullptr;
   for (int i = 0; i < 2; ++i) {  // two points, so that the pointer moves before each click as for the calendar
     p->clickX[i] = box.x + box.width * (i + 1) / 3;
     p->clickY[i] = box.y + box.height / 2;
@@ -258,7 +266,7 @@ void TimeClick(benchmark::State& state, Program* (*program)(int)) {
   if (screen.WaitFor(p->first, kTimeout) == 0) return state.SkipWithError("the first frame did not show");
   // A program just shown may still be setting up its input (SDL took no click then): the
   // clicks begin when it has been idle a while, as when its frames were learnt.
-  screen.Settled(p->first.box);
+  desktop::Pause(300000);
   for (int i = 0; i < 2; ++i) {
     screen.MoveTo(p->clickX[i], p->clickY[i]);
     screen.Click();

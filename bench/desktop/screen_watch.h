@@ -49,6 +49,8 @@ class ScreenWatch {
   bool Open() {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) return false;
+    // A read of a box the screen no longer holds fails that read, not the whole run.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     int event, error, major, minor;
     return XShmQueryExtension(display_) && XTestQueryExtension(display_, &event, &error, &major, &minor);
   }
@@ -92,16 +94,34 @@ class ScreenWatch {
     }
   }
 
-  // The box once it stays the same for a while (a program that has finished drawing).
-  Frame Settled(const Box& box) {
+  // The box once it shows something other than before and then stays the same for a while (a
+  // program that has finished drawing); empty pixels when it did not within ten seconds.
+  Frame Settled(const Box& box, const Frame& before) {
     Frame last = Read(box);
-    for (int same = 0, reads = 0; same < 3 && reads < 100; ++reads) {
+    for (int same = 0, reads = 0; same < 5; ++reads) {
+      if (reads == 100) return Frame{box, {}};
       Pause(100000);
       Frame now = Read(box);
-      same = now.pixels == last.pixels ? same + 1 : 0;
+      same = now.pixels == last.pixels && now.pixels != before.pixels ? same + 1 : 0;
       last = std::move(now);
     }
     return last;
+  }
+
+  // The part of a frame of the whole screen that a box covers.
+  static Frame Part(const Frame& screen, const Box& box) {
+    Frame part{box, {}};
+    size_t row = size_t(box.width) * 4, screenRow = size_t(screen.box.width) * 4;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+      const char* from = screen.pixels.data() + size_t(y) * screenRow + size_t(box.x) * 4;
+      part.pixels.insert(part.pixels.end(), from, from + row);
+    }
+    return part;
+  }
+
+  Box Screen() {
+    int screen = DefaultScreen(display_);
+    return Box{0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
   }
 
   void MoveTo(int x, int y) {
