@@ -5,7 +5,7 @@
 //
 //   static const BenchFigure kFigures[] = {
 //       // name shown,               measured,        reference,       target
-//       {"month paint / one fill", "BM_PaintMonth", "BM_FillWindow", 3.0},  // ratio at most 3
+//       {"month switch / reading the file", "BM_Load", "BM_ReadFile", 1.3},  // ratio at most 1.3
 //       {"load + 10,000 lookups", "LoadAndLookup", nullptr, 3.0},           // at most 3 ms
 //       {"export: peak memory", "BM_ExportMemory", nullptr, 64, "MB"},      // counter "MB", at most 64
 //   };
@@ -21,7 +21,7 @@
 // benchmarks does not become their ratio).
 // After the usual report (its flags apply, --benchmark_color=false too) comes one line per figure:
 //
-//   figure: month paint / one fill                                 2.71x  target <= 3x      meets
+//   figure: month switch / reading the file                        0.40x  target <= 1.3x    meets
 //
 // which scripts/bench gathers at the end of its run.
 #pragma once
