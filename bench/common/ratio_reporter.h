@@ -5,20 +5,23 @@
 //
 //   static const BenchFigure kFigures[] = {
 //       // name shown,               measured,        reference,       target
-//       {"month paint / one fill", "BM_PaintMonth", "BM_FillWindow", 3.0},  // ratio at most 3
+//       {"month switch / reading the file", "BM_Load", "BM_ReadFile", 1.3},  // ratio at most 1.3
 //       {"load + 10,000 lookups", "LoadAndLookup", nullptr, 3.0},           // at most 3 ms
+//       {"export: peak memory", "BM_ExportMemory", nullptr, 64, "MB"},      // counter "MB", at most 64
 //   };
 //   int main(int argc, char** argv) { return RunBenchmarks(argc, argv, kFigures); }
 //
 // Benchmarks are named by their function name, followed by "/" and the arguments for one
 // registered with arguments ("BM_LoadMonthItems/1000"). Figures use real (wall-clock) time, so every
 // benchmark a figure names must be registered with UseRealTime() (or UseManualTime(), timing
-// itself); a figure whose benchmark did not, or did not run, is shown as not measured. With --benchmark_repetitions the median counts
+// itself); a figure whose benchmark did not, or did not run, is shown as not measured, or by the
+// message a benchmark skipped with (SkipWithError("no calcurse")). A figure with a counter is the
+// median of that counter of its benchmark, such as a peak memory. With --benchmark_repetitions the median counts
 // (scripts/bench runs five, interleaved, so that a change of the machine's load between two
 // benchmarks does not become their ratio).
 // After the usual report (its flags apply, --benchmark_color=false too) comes one line per figure:
 //
-//   figure: month paint / one fill                                 2.71x  target <= 3x      meets
+//   figure: month switch / reading the file                        0.40x  target <= 1.3x    meets
 //
 // which scripts/bench gathers at the end of its run.
 #pragma once
@@ -38,6 +41,7 @@ struct BenchFigure {
   const char* measured;   // the benchmark measured
   const char* reference;  // the benchmark it is divided by; nullptr: the time itself, in ms
   double target;          // the largest ratio, or the most milliseconds, that meets it
+  const char* counter = nullptr;  // the benchmark's counter of this name, in place of its time
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -66,10 +70,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      if (run.error_occurred) skips_[name] = run.error_message;
+      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
       Timing& t = timings_[name];
+      for (const auto& [counter, value] : run.counters) {
+        if (median)
+          t.counterMedians[counter] = value.value;
+        else
+          t.counters[counter].push_back(value.value);
+      }
       double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       if (median)
         t.median = seconds;
@@ -88,21 +99,34 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (found == timings_.end() || !found->second.realTime) return 0;
     const Timing& t = found->second;
     if (t.median > 0) return t.median;  // the library's own, when repetitions were asked for
-    if (t.seconds.empty()) return 0;
-    std::vector<double> s = t.seconds;
-    std::nth_element(s.begin(), s.begin() + long(s.size() / 2), s.end());
-    return s[s.size() / 2];
+    return Median(t.seconds);
+  }
+
+  // The median of a counter of a benchmark; 0 when it did not run or has no such counter.
+  double Counter(const std::string& name, const std::string& counter) const {
+    auto found = timings_.find(name);
+    if (found == timings_.end()) return 0;
+    const Timing& t = found->second;
+    if (auto m = t.counterMedians.find(counter); m != t.counterMedians.end()) return m->second;
+    auto values = t.counters.find(counter);
+    return values == t.counters.end() ? 0 : Median(values->second);
   }
 
   // The summary line of a figure.
   std::string FigureLine(const BenchFigure& f) const {
-    double measured = Seconds(f.measured);
-    double reference = f.reference ? Seconds(f.reference) : 1e-3;  // a time: in milliseconds
-    const char* unit = f.reference ? "x" : " ms";
-    char value[32] = "-", target[32], line[256];
+    double measured = f.counter ? Counter(f.measured, f.counter) : Seconds(f.measured);
+    double reference = f.reference ? Seconds(f.reference) : f.counter ? 1 : 1e-3;  // a time: in ms
+    std::string unit = f.reference ? "x" : f.counter ? std::string(" ") + f.counter : " ms";
+    char value[64] = "-", target[32], line[320];
     bool known = measured > 0 && reference > 0;
-    if (known) std::snprintf(value, sizeof value, "%.2f%s", measured / reference, unit);
-    std::snprintf(target, sizeof target, "<= %g%s", f.target, unit);
+    if (known) std::snprintf(value, sizeof value, "%.2f%s", measured / reference, unit.c_str());
+    // A benchmark that could not run here ("no calcurse") says why in place of the value.
+    for (const char* name : {f.measured, f.reference}) {
+      auto skipped = name ? skips_.find(name) : skips_.end();
+      if (!known && skipped != skips_.end() && !skipped->second.empty())
+        std::snprintf(value, sizeof value, "%s", skipped->second.c_str());
+    }
+    std::snprintf(target, sizeof target, "<= %g%s", f.target, unit.c_str());
     std::snprintf(line, sizeof line, "figure: %-52s %10s  target %-10s %s", f.name, value, target,
                   !known ? "not measured" : measured / reference <= f.target ? "meets" : "misses");
     return line;
@@ -113,7 +137,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::vector<double> seconds;  // of each run
     double median = 0;            // of the repetitions, when there were
     bool realTime = false;
+    std::map<std::string, std::vector<double>> counters;  // of each run
+    std::map<std::string, double> counterMedians;         // of the repetitions
   };
+
+  static double Median(std::vector<double> s) {
+    if (s.empty()) return 0;
+    std::nth_element(s.begin(), s.begin() + long(s.size() / 2), s.end());
+    return s[s.size() / 2];
+  }
 
   static bool IsNo(const std::string& v) {
     return v == "false" || v == "no" || v == "0" || v == "off" || v == "never";
@@ -124,6 +156,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, Timing> timings_;
+  std::map<std::string, std::string> skips_;  // the message of each benchmark that skipped
 };
 
 // Runs the program's benchmarks with the reporter, then prints a line for each figure.

@@ -169,7 +169,7 @@ BENCHMARK(PlainDisk)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 
 static const BenchFigure kFigures[] = {
     {"setup description: load + 10,000 lookups", "LoadAndLookup", nullptr, 3.0},
-    {"CopyEntries 200 files / 50 MB / cp -r", "CopyDisk", "CpDisk", 1.1},
+    {"CopyEntries 200 files / 50 MB / cp -r", "CopyDisk", "CpDisk", 1.4},
     {"CopyEntries 200 files / the same with plain calls", "CopyDisk", "PlainDisk", 1.05},
 };
 

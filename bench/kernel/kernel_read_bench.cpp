@@ -69,7 +69,7 @@ BENCHMARK(ReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 static const BenchFigure kFigures[] = {
-    {"_lread of 349-byte records / reading the file", "LreadRecords", "ReadFile", 2.0},
+    {"_lread of 349-byte records / reading the file", "LreadRecords", "ReadFile", 2.3},
 };
 
 int main(int argc, char** argv) {

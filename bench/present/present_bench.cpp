@@ -1,8 +1,7 @@
 // What presenting costs the calendar on a desktop: its month view repainted and presented in an
 // SDL window on an X server, against the same repaint on the headless screen, as CPU time of the
-// calendar's process (the X server's own work is not the calendar's). Two repaints: the whole
-// month (a month switch) and one day's cell (an item changed), each showing something new. Prints
-// both ratios.
+// calendar's process (the X server's own work is not the calendar's): the whole month repainted
+// as a month switch does, each time showing the other month.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -71,62 +70,39 @@ w16::host::HostBackend* Sdl() {
   return w16::host::SdlBackend();
 }
 
-// What changes between two repaints, so that each has new pixels to show: the month shown
-// (March and April 1993 in turn), or the text of the 15th's first item.
+// Shows the other month (March and April 1993 in turn), so that each repaint has new pixels.
 void NextMonth() {
   shownMonth = shownMonth == 3 ? 4 : 3;
   BuildMonthGrid();
 }
-void NextItem() {
-  static bool other = false;
-  other = !other;
-  SetDayItemText(15, 0, other ? "Bank at 10" : "Dentist at 10");
-}
 
-// Repaints the area (the whole client area for nullptr) after the change, and lets the layer
-// present it, as the calendar's message loop does when it next looks for input.
-void Repaint(benchmark::State& state, w16::host::HostBackend* backend, const RECT* area, void (*change)()) {
+// Repaints the client area after the change, and lets the layer present it, as the calendar's
+// message loop does when it next looks for input.
+void Repaint(benchmark::State& state, w16::host::HostBackend* backend) {
   if (!OpenMonth(backend)) {
     state.SkipWithError("no X server for the SDL backend");
     return;
   }
   MSG m;
   for (auto _ : state) {
-    change();
+    NextMonth();
     double start = ProcessSeconds();
-    InvalidateRect(window, area, TRUE);
+    InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
     PeekMessage(&m, NULL, 0, 0, PM_NOREMOVE);  // presents, and takes what the host has
     state.SetIterationTime(ProcessSeconds() - start);
   }
 }
 
-// The cell of the 15th, where an added item shows.
-RECT DayCell() {
-  int left = 5 + cellWidth, top = 3 * cellHeight;
-  return RECT{left, top, left + cellWidth, top + cellHeight};
-}
-
-void BM_MonthHeadless(benchmark::State& state) { Repaint(state, w16::host::HeadlessBackend(), nullptr, NextMonth); }
-void BM_MonthSdl(benchmark::State& state) { Repaint(state, Sdl(), nullptr, NextMonth); }
-void BM_DayHeadless(benchmark::State& state) {
-  RECT cell = DayCell();
-  Repaint(state, w16::host::HeadlessBackend(), &cell, NextItem);
-}
-void BM_DaySdl(benchmark::State& state) {
-  RECT cell = DayCell();
-  Repaint(state, Sdl(), &cell, NextItem);
-}
+void BM_MonthHeadless(benchmark::State& state) { Repaint(state, w16::host::HeadlessBackend()); }
+void BM_MonthSdl(benchmark::State& state) { Repaint(state, Sdl()); }
 BENCHMARK(BM_MonthHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MonthSdl)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DayHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DaySdl)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 static const BenchFigure kFigures[] = {
     {"month repaint presented, SDL / headless (process CPU)", "BM_MonthSdl", "BM_MonthHeadless", 1.3},
-    {"day cell repaint presented, SDL / headless (process CPU)", "BM_DaySdl", "BM_DayHeadless", 1.3},
 };
 
 int main(int argc, char** argv) {

@@ -336,6 +336,11 @@ std::string HostFamily(const LOGFONT& lf) {
   return "Liberation Sans";
 }
 
+bool HostFaceFound(const LOGFONT& lf, std::string* family) {
+  *family = HostFamily(lf);
+  return FindHostFace(*family, lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0) != nullptr;
+}
+
 const RealFont* RealizeFont(const LOGFONT& lf) {
   static std::map<std::tuple<std::string, bool, bool, int>, std::unique_ptr<RealFont>> cache;
   // Programs create the same few fonts for every paint: the request as made finds its font

@@ -47,4 +47,7 @@ const RealFont* RealizeFont(const LOGFONT& logFont);
 // The host family a Windows face name (and pitch/family, when the name is empty) maps to.
 std::string HostFamily(const LOGFONT& logFont);
 
+// Whether the host has a face for the font, found without sizing it; family is the host family.
+bool HostFaceFound(const LOGFONT& logFont, std::string* family);
+
 }  // namespace w16::gdi

@@ -6,12 +6,12 @@
 
 namespace w16::gdi {
 
+// The face alone: the font is sized when the first frame draws with it, at the screen's
+// resolution, which is not known yet.
 bool SystemFontFound(std::string* family) {
   LOGFONT system{};
   GetObject(GetStockObject(SYSTEM_FONT), sizeof system, &system);
-  const RealFont* font = RealizeFont(system);
-  *family = font->family;
-  return font->face != nullptr;
+  return HostFaceFound(system, family);
 }
 
 }  // namespace w16::gdi

@@ -14,6 +14,7 @@ namespace w16::gdi {
 const RealFont* SelectedFont(const Dc* dc, const LOGFONT** logFont) {
   const FontData* font = dc->state.fontData;
   if (logFont) *logFont = &font->logFont;
+  if (!font->real) font->real = RealizeFont(font->logFont);
   return font->real;
 }
 

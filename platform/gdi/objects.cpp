@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "font_face.h"
-
 namespace w16::gdi {
 
 constinit ObjectTable objectTable;
@@ -50,7 +48,6 @@ GdiObject StockFont(int height, int weight, BYTE pitch, const char* face) {
   lf.lfWeight = weight;
   lf.lfPitchAndFamily = pitch;
   std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-  o.font.real = RealizeFont(lf);
   return o;
 }
 
@@ -104,7 +101,7 @@ void ScaleStockFonts(int dpi) {
     GdiObject* font = Lookup(table[size.index], ObjKind::Font);
     if (font == nullptr) continue;
     font->font.logFont.lfHeight = StockHeight(size.height);
-    font->font.real = RealizeFont(font->font.logFont);
+    font->font.real = nullptr;  // realized at the new size when next used
   }
 }
 

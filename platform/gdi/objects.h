@@ -27,7 +27,9 @@ struct BrushData {
 
 struct FontData {
   LOGFONT logFont{};
-  const RealFont* real = nullptr;
+  // Realized when first selected for text: a program's start realizes only the fonts its first
+  // frame draws with (the stock fonts it never uses cost nothing).
+  mutable const RealFont* real = nullptr;
 };
 
 struct GdiObject {
