@@ -18,7 +18,7 @@ struct HostWindow {
   bool sizePending = false;  // a new size waits for pixels of that size, so sizing does not flicker
   bool visible = false;
   bool minimized = false;  // iconified, by us or by the host
-  bool maximized = false;  // the window manager was told so
+  bool maximized = false;  // the window manager was told so, or told us
   bool presented = false;  // pixels of the current size have been drawn
   bool plainPopup = false;  // placed exactly, never focused by the host (the zoom window)
   unsigned moves = 0;  // counts the moves we made, so that a press knows whether a drag moved it
@@ -65,6 +65,8 @@ void ApplyPendingGeometry();
 // Whether a reported position (or size: x, y are width, height) is one we asked for recently.
 bool WasRequested(const HostWindow* w, int x, int y, bool position);
 void NoteRequest(HostWindow* w);
+// Leaves the current geometry as the only one asked for: the host's own change was taken.
+void ForgetRequests(HostWindow* w);
 // Shows the last presented pixels again (the host lost them); false when SDL has lost them too
 // and the layer must present them again.
 bool Repaint(HostWindow* w);

@@ -58,6 +58,10 @@ void NoteRequest(HostWindow* w) {
   w->nextRequest = (w->nextRequest + 1) % HostWindow::kRequests;
 }
 
+void ForgetRequests(HostWindow* w) {
+  for (int i = 0; i < HostWindow::kRequests; ++i) NoteRequest(w);
+}
+
 bool WasRequested(const HostWindow* w, int x, int y, bool position) {
   for (const SDL_Rect& r : w->requests) {
     if (position ? (r.x == x && r.y == y) : (r.w == x && r.h == y)) return true;
@@ -112,7 +116,7 @@ HostWindow* CreateHostWindow(HWND hwnd, int x, int y, int width, int height) {
   w->y = y;
   w->width = std::max(width, 1);
   w->height = std::max(height, 1);
-  for (int i = 0; i < HostWindow::kRequests; ++i) NoteRequest(w);  // no empty entries to match
+  ForgetRequests(w);  // no empty entries to match
   SDL_SetWindowData(window, kRecordKey, w);
   windows.push_back(w);
   return w;
