@@ -33,6 +33,7 @@ enum class EventKind {
   Moved,  // the host moved it (x, y: new top-left)
   Resized,  // the host sized it (x, y, w, h)
   Expose,  // the host lost the pixels: present again
+  InputTaken,  // the host took the keyboard or mouse for itself (a window manager's Alt+drag)
 };
 
 struct HostEvent {

@@ -12,7 +12,7 @@ struct SDL_SysWMinfo;
 
 #define W16_SDL_FUNCTIONS(F)                                                                        \
   F(SDL_CaptureMouse) F(SDL_CloseAudioDevice) F(SDL_ConvertPixels) F(SDL_CreateRGBSurfaceFrom)     \
-  F(SDL_CreateSystemCursor) F(SDL_CreateWindow) F(SDL_Delay) F(SDL_DestroyWindow)                  \
+  F(SDL_CreateSystemCursor) F(SDL_CreateWindow) F(SDL_Delay) F(SDL_DestroyWindow) F(SDL_EventState) \
   F(SDL_FreeCursor) F(SDL_FreeSurface) F(SDL_GetDisplayBounds) F(SDL_GetDisplayUsableBounds)       \
   F(SDL_GetError) F(SDL_GetGlobalMouseState) F(SDL_GetModState) F(SDL_GetNumVideoDisplays)         \
   F(SDL_GetQueuedAudioSize) F(SDL_GetTicks) F(SDL_GetWindowData) F(SDL_GetWindowFlags)             \

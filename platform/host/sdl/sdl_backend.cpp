@@ -72,6 +72,7 @@ bool Init() {
   screenDpi = desktop > 0 ? WindowsDpiStep(desktop) : settings.dpi;
   sdl::screenMono = settings.monochrome;
   SDL_StartTextInput();
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the window manager's grabs (sdl_x11.cpp)
   initialized = true;
   return true;
 }

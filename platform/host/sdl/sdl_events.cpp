@@ -266,6 +266,9 @@ void TranslateEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(e.window);
       break;
+    case SDL_SYSWMEVENT:
+      if (TakenByWindowManager(e.syswm.msg)) DeliverEvent(HostEvent{EventKind::InputTaken, nullptr});
+      break;
     default:
       break;  // the wake-up event and what the layer has no use for
   }

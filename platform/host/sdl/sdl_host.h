@@ -89,6 +89,9 @@ bool Monochrome();
 // leaves the keyboard focus where it is. False when SDL_ShowWindow is right here.
 bool ShowWithoutFocus(SDL_Window* window);
 bool RingBell();  // the X bell; false without X
+// Whether an X event tells that another client (the window manager) grabbed the pointer or the
+// keyboard away from our window: its Alt+drag, its Alt+Space menu.
+bool TakenByWindowManager(const SDL_SysWMmsg* message);
 // Where the window's top-left pixel is on the screen, asked of the X server. SDL's own idea
 // (SDL_GetWindowPosition, its move events) can be wrong under a window manager that reparents:
 // it adds the frame's place to a position that already holds it. False without X.

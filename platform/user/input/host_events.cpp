@@ -21,6 +21,7 @@ void TakeHostEvent(const host::HostEvent& e) {
     case EventKind::MouseMove:
     case EventKind::ButtonUp: DeliverMouse(e); break;
     case EventKind::Wheel: break;  // Windows 3.1 had no wheel
+    case EventKind::InputTaken: ForgetMenuKey(); break;  // that Alt was the window manager's
     case EventKind::KeyDown:
     case EventKind::KeyUp: DeliverKey(e); break;
     case EventKind::Char: DeliverChar(e); break;

@@ -128,6 +128,23 @@ TEST_P(WindowManagerActions, ClosingWhileMaximizedKeepsTheRestoredSize) {
   EXPECT_EQ(main_.height(), before.height());
 }
 
+// The window manager's Alt+drag moves the window; the Alt was the window manager's, so the
+// calendar is not left in menu mode: File is not highlighted and Down opens no menu.
+TEST_P(WindowManagerActions, AltDragByTheWindowManagerLeavesNoMenuMode) {
+  StartCalendar();
+  int x = main_.left + main_.width() / 2, y = main_.top + main_.height() / 2;
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(x), std::to_string(y), "keydown", "alt", "mousedown", "1",
+                       "mousemove", std::to_string(x + 30), std::to_string(y + 10), "sleep", "0.2", "mousemove",
+                       std::to_string(x + 60), std::to_string(y + 20), "mouseup", "1", "keyup", "alt"}));
+  Rect moved{main_.left + 60, main_.top + 20, main_.right + 60, main_.bottom + 20};
+  ASSERT_TRUE(WaitUntil([&] { return ShowsAt(moved) && DrawnAt(moved, false); }, kTimeoutMs))
+      << "the window is " << Text(XGeometry(mainId_));
+  constexpr unsigned kHighlight = 0x000080u;
+  EXPECT_NE(Screen().Pixel(moved.left + Pixels(8), moved.top + Pixels(32)), kHighlight) << "File is highlighted";
+  ASSERT_TRUE(Xdotool({"key", "Down"}));
+  EXPECT_FALSE(WaitUntil([&] { return Named("").size() > 1; }, 1000)) << "a menu opened";
+}
+
 // A program that waits for input sleeps: over two seconds it takes a small part of one.
 TEST_P(WindowManagerActions, WaitingForInputTakesNoProcessorTime) {
   StartCalendar();
