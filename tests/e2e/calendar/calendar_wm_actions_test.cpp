@@ -128,6 +128,19 @@ TEST_P(WindowManagerActions, ClosingWhileMaximizedKeepsTheRestoredSize) {
   EXPECT_EQ(main_.height(), before.height());
 }
 
+// A saved size larger than the screen's work area at this resolution opens within it, off the panel.
+TEST_P(WindowManagerActions, OpensInsideTheWorkArea) {
+  std::ofstream(dir_ + "/desktop/root/drive_c/WINDOWS/veltamo.ini")
+      << "[Options]\r\nStartup=0\r\nWinWidth=600\r\nWinHeight=500\r\nMinWinWidth=268\r\nMinWinHeight=268\r\n";
+  StartCalendar();
+  const Rect area = WorkArea();
+  EXPECT_TRUE(main_.left >= area.left && main_.top >= area.top && main_.right <= area.right &&
+              main_.bottom <= area.bottom)
+      << "the window is " << Text(main_) << ", the work area " << Text(area);
+  if (Pixels(600) <= area.width() - 48) EXPECT_EQ(main_.width(), Pixels(600));
+  EXPECT_TRUE(WaitUntil([&] { return DrawnAt(XGeometry(mainId_), false); }, kTimeoutMs));
+}
+
 // The window manager's Alt+drag moves the window; the Alt was the window manager's, so the
 // calendar is not left in menu mode: File is not highlighted and Down opens no menu.
 TEST_P(WindowManagerActions, AltDragByTheWindowManagerLeavesNoMenuMode) {
