@@ -34,7 +34,7 @@ class PdfPrinter : public gdi::PrinterDevice {
       *failure = CannotWrite(where, errno);
       return nullptr;
     }
-    auto place = [folder, where, name](SpoolFile& file, std::string* why) {
+    auto place = [folder, where, name](SpoolFile& file, std::string* why, const std::function<bool()>&) {
       return PlaceInFolder(file, folder, where, name, why);
     };
     return PdfDocument::Create(std::move(spool), where, name, Page(), place, failure);
