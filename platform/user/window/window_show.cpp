@@ -101,8 +101,12 @@ void TakeHostGeometry(Window* w, const RECT& shown) {
   if (w->minimized) return;  // iconified by the host: it keeps its place
   RECT r = shown;
   if (w->maximized) {
-    w->hostMaximized = shown;
-    r = MaximizedRect(w, shown);
+    // A compositor that moves a maximized window below its panel but keeps its size (weston)
+    // leaves it running off the screen: it fills the screen from there.
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&w->hostMaximized, &shown, &screen);
+    if (IsRectEmpty(&w->hostMaximized)) w->hostMaximized = shown;
+    r = MaximizedRect(w, w->hostMaximized);
   }
   SetWindowPos(w->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }

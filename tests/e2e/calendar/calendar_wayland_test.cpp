@@ -42,6 +42,78 @@ TEST_F(CalendarWayland, NativelyOnACompositorTheFirstFrameShows) {
   calendar_.Stop();
 }
 
+// Under XWayland weston moves a maximized window below its panel and keeps its size: the calendar
+// then fills the output from there, its bottom on the screen, and restore brings its size back.
+TEST_F(CalendarWayland, UnderXWaylandMaximizeStaysOnTheOutputAndRestoreReturns) {
+  if (FindProgram("weston").empty() || FindProgram("Xwayland").empty() || FindProgram("xwininfo").empty())
+    GTEST_SKIP() << "weston, Xwayland or xwininfo is not installed";
+  constexpr int kWidth = 1024, kHeight = 704;
+  std::string runtime = dir_ + "/xdg", log = dir_ + "/weston.log";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  Child weston({FindProgram("weston"), "--backend=x11-backend.so", "--xwayland", std::string("--socket=") + kSocket,
+                "--width=" + std::to_string(kWidth), "--height=" + std::to_string(kHeight), "--idle-time=0",
+                "--log=" + log},
+               {"XDG_RUNTIME_DIR=" + runtime});
+  std::string display;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::string text = ReadFile(log);
+    size_t at = text.find("xserver listening on display ");
+    if (at == std::string::npos) return false;
+    std::istringstream(text.substr(at + 29)) >> display;
+    return !display.empty();
+  }, kTimeoutMs)) << "weston started no XWayland";
+  calendar_ = Child({VELTAMO},
+                    Environment("desktop", {"W16_BACKEND=sdl", "DISPLAY=" + display, "WAYLAND_DISPLAY=",
+                                            "XDG_RUNTIME_DIR=" + runtime}),
+                    dir_ + "/desktop/work");
+  auto x = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), FindProgram("xdotool"));
+    return RunTool(args, {"DISPLAY=" + display});
+  };
+  std::string id;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::istringstream(x({"search", "--onlyvisible", "--name", "^Veltamo$"}).output) >> id;
+    return !id.empty();
+  }, kTimeoutMs)) << "no calendar window under XWayland";
+  // Where the X server has it (xwininfo's absolute place; xdotool counts a frame twice).
+  auto where = [&] {
+    std::istringstream in(RunTool({FindProgram("xwininfo"), "-id", id}, {"DISPLAY=" + display}).output);
+    Rect r;
+    int width = 0, height = 0;
+    for (std::string line; std::getline(in, line);) {
+      std::sscanf(line.c_str(), " Absolute upper-left X: %d", &r.left);
+      std::sscanf(line.c_str(), " Absolute upper-left Y: %d", &r.top);
+      std::sscanf(line.c_str(), " Width: %d", &width);
+      std::sscanf(line.c_str(), " Height: %d", &height);
+    }
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+    return r;
+  };
+  auto click = [&](int px, int py) {
+    EXPECT_EQ(x({"mousemove", std::to_string(px), std::to_string(py), "click", "1"}).status, 0);
+  };
+  // Where weston has placed it, once that stays.
+  Rect before;
+  ASSERT_TRUE(WaitUntil([&] {
+    Rect first = where();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    before = where();
+    return before.width() > 0 && Same(first, before);
+  }, kTimeoutMs));
+  click(before.right - 14, before.top + 12);  // the maximize box
+  Rect maximized;
+  EXPECT_TRUE(WaitUntil([&] {
+    maximized = where();
+    return maximized.left == 0 && maximized.top > 0 && maximized.right == kWidth && maximized.bottom == kHeight;
+  }, kTimeoutMs)) << "maximized to " << maximized.left << "," << maximized.top << " " << maximized.width() << "x"
+                  << maximized.height();
+  click(maximized.right - 10, maximized.top + 10);  // the restore box
+  EXPECT_TRUE(WaitUntil([&] { return Same(where(), before); }, kTimeoutMs))
+      << "restored to " << where().width() << "x" << where().height();
+  calendar_.Stop();
+}
+
 TEST_F(CalendarWayland, AskedForWaylandWithXWaylandThereItTakesXWaylandAndSaysSoOnce) {
   std::string errors = dir_ + "/errors.txt";
   calendar_ = Child({FindProgram("sh"), "-c", "exec \"$0\" 2> " + errors, VELTAMO},

@@ -137,7 +137,9 @@ TEST_P(WindowManagerActions, OpensInsideTheWorkArea) {
   EXPECT_TRUE(main_.left >= area.left && main_.top >= area.top && main_.right <= area.right &&
               main_.bottom <= area.bottom)
       << "the window is " << Text(main_) << ", the work area " << Text(area);
-  if (Pixels(600) <= area.width() - 48) EXPECT_EQ(main_.width(), Pixels(600));
+  if (Pixels(600) <= area.width() - 48) {
+    EXPECT_EQ(main_.width(), Pixels(600));  // a size that fits is kept
+  }
   EXPECT_TRUE(WaitUntil([&] { return DrawnAt(XGeometry(mainId_), false); }, kTimeoutMs));
 }
 
