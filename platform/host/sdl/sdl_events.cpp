@@ -194,6 +194,19 @@ void TranslateWindowEvent(const SDL_WindowEvent& e) {
   }
 }
 
+// A window manager places a maximized window where its panels leave room, and may do it while
+// a size of ours is still pending (whose reports are not taken then): the server's place of a
+// maximized window is looked at once the batch is done, and taken if it is not ours.
+void FollowMaximizedWindows() {
+  ForEachWindow([](HostWindow* w) {
+    if (!w->maximized || w->minimized || w->sizePending || !w->visible) return;
+    int x = 0, y = 0;
+    HostPosition(w, &x, &y);
+    if ((x != w->x || y != w->y) && !WasRequested(w, x, y, true))
+      DeliverHostGeometry(w, EventKind::Moved, SDL_GetTicks());
+  });
+}
+
 }  // namespace
 
 void TranslateEvent(const SDL_Event& e) {
@@ -278,6 +291,7 @@ void FinishBatch() {
   HostWindow* w = pendingDeactivate != 0 ? FindWindow(pendingDeactivate) : nullptr;
   pendingDeactivate = 0;
   if (w != nullptr) DeliverEvent(EventFor(EventKind::Deactivate, w, SDL_GetTicks()));
+  FollowMaximizedWindows();
 }
 
 void CaptureMouse(bool on) {

@@ -53,6 +53,8 @@ void SetMaximized(HostWindow* w, bool maximized);
 void SetSizeLimits(HostWindow* w, int minWidth, int minHeight, int maxWidth, int maxHeight);
 void SetIcon(HostWindow* w, const uint32_t* pixels, int width, int height);
 
+// Calls fn for each host window; one that an earlier call destroyed is passed over.
+void ForEachWindow(void (*fn)(HostWindow* w));
 // The record of an SDL window id, or nullptr when it is not one of ours (or already destroyed).
 HostWindow* FindWindow(uint32_t windowId);
 

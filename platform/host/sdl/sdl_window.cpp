@@ -53,6 +53,12 @@ HostWindow* FindWindow(uint32_t windowId) {
   return window != nullptr ? static_cast<HostWindow*>(SDL_GetWindowData(window, kRecordKey)) : nullptr;
 }
 
+void ForEachWindow(void (*fn)(HostWindow* w)) {
+  for (HostWindow* w : std::vector<HostWindow*>(windows)) {
+    if (std::find(windows.begin(), windows.end(), w) != windows.end()) fn(w);
+  }
+}
+
 void NoteRequest(HostWindow* w) {
   w->requests[w->nextRequest] = SDL_Rect{w->x, w->y, w->width, w->height};
   w->nextRequest = (w->nextRequest + 1) % HostWindow::kRequests;
