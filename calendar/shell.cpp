@@ -7,13 +7,13 @@
 static const char kIni[] = "veltamo.ini";
 static const char kSection[] = "Options";
 
-// The outer size of the main window when it was last neither minimized nor hidden: what a close
-// while minimized writes, rather than the icon's size.
+// The outer size of the main window when it was last neither minimized, maximized nor hidden:
+// what a close in those states writes, rather than the icon's or the screen's size.
 static int16_t restoredWidth, restoredHeight;
 
 static void KeepRestoredSize(HWND window) {
   RECT outer;
-  if (IsIconic(window) || !GetWindowRect(window, &outer)) return;
+  if (IsIconic(window) || IsZoomed(window) || !GetWindowRect(window, &outer)) return;
   restoredWidth = (int16_t)(outer.right - outer.left);
   restoredHeight = (int16_t)(outer.bottom - outer.top);
 }
@@ -27,6 +27,25 @@ static void WriteSetting(LPCSTR key, int value) {
   char text[16];
   wsprintf(text, "%d", value);
   WritePrivateProfileString(kSection, key, text, kIni);
+}
+
+// The sizes in the settings are in pixels of a 96-dpi screen, so that a window sized at one
+// resolution opens the same on another.
+static int ScreenDpi() {
+  HWND desktop = GetDesktopWindow();
+  HDC dc = GetDC(desktop);
+  int perInch = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(desktop, dc);
+  return perInch > 0 ? perInch : 96;
+}
+
+static int16_t SettingToPixels(const char* value) {
+  return (int16_t)(((long)atoi(value) * ScreenDpi() + 48) / 96);
+}
+
+static void WriteSizeSetting(LPCSTR key, int pixels) {
+  int perInch = ScreenDpi();
+  WriteSetting(key, (int)(((long)pixels * 96 + perInch / 2) / perInch));
 }
 
 // The default sizes from the screen's resolution: single-precision counts times double constants.
@@ -53,10 +72,10 @@ static void WriteSizeSettings(const DefaultSizes& sizes) {
   clientHeight = sizes.height;
   minWinWidth = sizes.minWidth;
   minWinHeight = sizes.minHeight;
-  WriteSetting("WinWidth", sizes.width);
-  WriteSetting("WinHeight", sizes.height);
-  WriteSetting("MinWinWidth", sizes.minWidth);
-  WriteSetting("MinWinHeight", sizes.minHeight);
+  WriteSizeSetting("WinWidth", sizes.width);
+  WriteSizeSetting("WinHeight", sizes.height);
+  WriteSizeSetting("MinWinWidth", sizes.minWidth);
+  WriteSizeSetting("MinWinHeight", sizes.minHeight);
 }
 
 void WriteDefaultSettings() {
@@ -89,10 +108,7 @@ BOOL RegisterWindowClasses(HINSTANCE inst) {
 // The navigation buttons' pixel sizes are a VGA display's; on one of more dots per inch they grow
 // with the system font, as the frame around them does.
 static int Scaled(int vgaPixels) {
-  HWND desktop = GetDesktopWindow();
-  HDC dc = GetDC(desktop);
-  int perInch = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(desktop, dc);
+  int perInch = ScreenDpi();
   return perInch > 96 ? (vgaPixels * perInch + 48) / 96 : vgaPixels;
 }
 
@@ -114,13 +130,13 @@ BOOL StartInstance(HINSTANCE inst, int show) {
     if (!ReadSetting("WinWidth", value)) {
       WriteSizeSettings(ComputeDefaultSizes());
     } else {
-      clientWidth = (int16_t)atoi(value);
+      clientWidth = SettingToPixels(value);
       ReadSetting("WinHeight", value);
-      clientHeight = (int16_t)atoi(value);
+      clientHeight = SettingToPixels(value);
       ReadSetting("MinWinHeight", value);
-      minWinHeight = (int16_t)atoi(value);
+      minWinHeight = SettingToPixels(value);
       ReadSetting("MinWinWidth", value);
-      minWinWidth = (int16_t)atoi(value);
+      minWinWidth = SettingToPixels(value);
     }
   }
 
@@ -329,8 +345,8 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CLOSE: {
       EndDataFileWatch(window);
       KeepRestoredSize(window);
-      WriteSetting("WinWidth", restoredWidth);
-      WriteSetting("WinHeight", restoredHeight);
+      WriteSizeSetting("WinWidth", restoredWidth);
+      WriteSizeSetting("WinHeight", restoredHeight);
       FreeDayItems();
       DestroyWindow(window);
       return 0;

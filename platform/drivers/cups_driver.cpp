@@ -80,10 +80,26 @@ std::vector<std::string> LpCommand(const std::string& queue, const std::string& 
           paper == Paper::A4 ? "media=A4" : "media=Letter"};
 }
 
+// The job lp queued, from its "request id is QUEUE-12 (1 file(s))"; empty when it said none.
+std::string RequestId(const std::string& output) {
+  const std::string said = "request id is ";
+  size_t at = output.find(said);
+  if (at == std::string::npos) return "";
+  at += said.size();
+  size_t end = output.find_first_of(" \n", at);
+  return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
 int SendToQueue(const std::string& queue, const std::string& title, Paper paper, int document,
-                std::string* failure) {
-  std::string errors;
-  int code = RunHostCommand(LpCommand(queue, title, paper), nullptr, &errors, document);
+                std::string* failure, const std::function<bool()>& goOn) {
+  std::string output, errors;
+  int code = RunHostCommand(LpCommand(queue, title, paper), &output, &errors, document, goOn);
+  if (code == kCommandStopped) {
+    // lp was ended; a job it had queued already goes too.
+    std::string job = RequestId(output);
+    if (!job.empty()) RunHostCommand({"cancel", job});
+    return SP_APPABORT;
+  }
   if (code == 0) return 1;
   if (code < 0 || code == 127) {
     *failure = "The command lp, which hands printouts to CUPS, cannot be run: the CUPS client "
@@ -126,8 +142,8 @@ class CupsPrinter : public gdi::PrinterDevice {
     }
     std::string queue = queue_;
     Paper paper = paper_;
-    auto send = [queue, name, paper](SpoolFile& file, std::string* why) {
-      return SendToQueue(queue, name, paper, file.Fd(), why);
+    auto send = [queue, name, paper](SpoolFile& file, std::string* why, const std::function<bool()>& goOn) {
+      return SendToQueue(queue, name, paper, file.Fd(), why, goOn);
     };
     return PdfDocument::Create(std::move(spool), FromHost(folder), name, Page(), send, failure);
   }

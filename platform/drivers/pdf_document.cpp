@@ -74,9 +74,9 @@ void PdfDocument::Close() {
   }
 }
 
-int PdfDocument::Finish() {
+int PdfDocument::Finish(const std::function<bool()>& goOn) {
   Close();
-  int result = !writeError_                                      ? deliver_(*spool_, &failure_)
+  int result = !writeError_                                      ? deliver_(*spool_, &failure_, goOn)
                : writeError_ == ENOSPC || writeError_ == EDQUOT ? SP_OUTOFDISK
                                                                 : SP_ERROR;
   Discard();

@@ -14,8 +14,9 @@ namespace w16::drivers {
 
 class PdfDocument : public gdi::PrinterOutput {
  public:
-  // Delivers the complete file; 1, or an SP_ error with *failure saying why.
-  using Delivery = std::function<int(SpoolFile& file, std::string* failure)>;
+  // Delivers the complete file; 1, or an SP_ error with *failure saying why. A delivery that
+  // waits asks goOn now and then, and stops (SP_APPABORT) when it says no.
+  using Delivery = std::function<int(SpoolFile& file, std::string* failure, const std::function<bool()>& goOn)>;
 
   // A document of pages of the given sheet, written into spool; where names the spool's folder
   // in messages. nullptr, with *failure, when cairo cannot start it.
@@ -24,7 +25,7 @@ class PdfDocument : public gdi::PrinterOutput {
                                              Delivery deliver, std::string* failure);
   ~PdfDocument() override;
   cairo_surface_t* Surface() override { return surface_; }
-  int Finish() override;
+  int Finish(const std::function<bool()>& goOn) override;
   void Discard() override;
 
  private:

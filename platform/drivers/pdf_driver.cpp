@@ -34,7 +34,7 @@ class PdfPrinter : public gdi::PrinterDevice {
       *failure = CannotWrite(where, errno);
       return nullptr;
     }
-    auto place = [folder, where, name](SpoolFile& file, std::string* why) {
+    auto place = [folder, where, name](SpoolFile& file, std::string* why, const std::function<bool()>&) {
       std::string placed;
       int result = PlaceInFolder(file, folder, where, name, why, &placed);
       if (result == 1) NotifyPrinted(placed);

@@ -18,7 +18,7 @@ class RecordOutput : public gdi::PrinterOutput {
   }
   ~RecordOutput() override { cairo_surface_destroy(surface_); }
   cairo_surface_t* Surface() override { return surface_; }
-  int Finish() override { return 1; }
+  int Finish(const std::function<bool()>&) override { return 1; }
   void Discard() override {}
 
  private:

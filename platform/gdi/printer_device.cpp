@@ -150,7 +150,7 @@ int PrinterDevice::EndDoc(HDC dc) {
   }
   if (!output_) return SP_ERROR;
   UseSurface(scratch_);
-  int result = output_->Finish();
+  int result = output_->Finish([this, dc] { return AbortProcSaysGoOn(dc); });
   std::string why = output_->Failure();
   output_.reset();
   return result > 0 ? 1 : Failed(result, why);

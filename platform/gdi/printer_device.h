@@ -2,6 +2,7 @@
 // procedure) and its capabilities. A printer driver derives from PrinterDevice and says only
 // where a document's pages go; the module's "ENABLE" entry makes the device for CreateDC.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,8 @@ class PrinterOutput {
   // The document's surface in points (1/72 inch), one cairo page per printed page.
   virtual cairo_surface_t* Surface() = 0;
   // After the last page: delivers the document; 1, or an SP_ error, and nothing left behind.
-  virtual int Finish() = 0;
+  // A delivery that takes a while asks goOn (the abort procedure) now and then: false stops it.
+  virtual int Finish(const std::function<bool()>& goOn) = 0;
   // The job is given up: nothing of it may remain.
   virtual void Discard() = 0;
   // Why a page or the document failed, as a sentence for the user; empty when it did not.

@@ -1,7 +1,8 @@
 // The help viewer: a top-level window with a button bar (Contents, Back), the topic's title in
 // bold, its paragraphs wrapped, the index's links in green and underlined, and a scroll bar.
 // From the keyboard, as the Windows help: Tab and Shift+Tab select the links in turn, Enter
-// follows the selected one, the arrows, Page Up, Page Down, Home and End scroll.
+// follows the selected one, the arrows, Page Up, Page Down, Home and End scroll; C and B (with
+// Alt or without) are the buttons. Its sizes are a VGA screen's, scaled to the screen's.
 #include "help/help_viewer.h"
 
 #include <algorithm>
@@ -15,8 +16,17 @@ using namespace w16::user;
 namespace {
 
 constexpr int kContents = 1, kBack = 2;
-constexpr int kBarHeight = 32;
 const char kClass[] = "W16HelpViewer";
+
+// A length of a 96-dpi screen on this one.
+int Scaled(int vgaPixels) {
+  HDC screen = GetDC(nullptr);
+  int perInch = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return perInch > 0 ? (vgaPixels * perInch + 48) / 96 : vgaPixels;
+}
+
+int BarHeight() { return Scaled(32); }
 
 struct Viewer {
   HWND hwnd = nullptr;
@@ -51,7 +61,7 @@ HFONT MakeFont(int height, int weight, bool underline) {
 RECT TextArea(HWND hwnd) {
   RECT r;
   GetClientRect(hwnd, &r);
-  r.top = kBarHeight;
+  r.top = BarHeight();
   r.right -= GetSystemMetrics(SM_CXVSCROLL);
   return r;
 }
@@ -60,10 +70,10 @@ RECT TextArea(HWND hwnd) {
 int Render(HWND hwnd, HDC dc, bool draw) {
   Viewer& v = V();
   RECT area = TextArea(hwnd);
-  int margin = 8;
+  int margin = Scaled(8);
   int width = std::max(20, static_cast<int>(area.right - area.left) - 2 * margin);
-  HFONT title = MakeFont(16, FW_BOLD, false), body = MakeFont(13, FW_NORMAL, false),
-        link = MakeFont(13, FW_NORMAL, true);
+  HFONT title = MakeFont(Scaled(16), FW_BOLD, false), body = MakeFont(Scaled(13), FW_NORMAL, false),
+        link = MakeFont(Scaled(13), FW_NORMAL, true);
   HGDIOBJ old = SelectObject(dc, title);
   SetBkMode(dc, TRANSPARENT);
   int y = area.top + margin - v.offset;
@@ -88,7 +98,7 @@ int Render(HWND hwnd, HDC dc, bool draw) {
     SelectObject(dc, title);
   }
   for (const std::string& l : v.laid.title) line(l, RGB(0, 0, 0));
-  y += 6;
+  y += Scaled(6);
   SelectObject(dc, body);
   for (const auto& p : v.laid.paragraphs) {
     for (const std::string& l : p) line(l, RGB(0, 0, 0));
@@ -130,7 +140,7 @@ void Layout(HWND hwnd) {
   RECT c;
   GetClientRect(hwnd, &c);
   int cx = GetSystemMetrics(SM_CXVSCROLL);
-  MoveWindow(V().scroll, c.right - cx, kBarHeight, cx, std::max(0, static_cast<int>(c.bottom) - kBarHeight), TRUE);
+  MoveWindow(V().scroll, c.right - cx, BarHeight(), cx, std::max(0, static_cast<int>(c.bottom) - BarHeight()), TRUE);
   UpdateScroll(hwnd);
 }
 
@@ -165,6 +175,22 @@ void SelectNextLink(HWND hwnd, bool previous) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The buttons' underlined letters, from the viewer or from a button that has the focus.
+bool PressButtonOfLetter(HWND viewer, WPARAM ch) {
+  int id = ch == 'c' || ch == 'C' ? kContents : ch == 'b' || ch == 'B' ? kBack : 0;
+  HWND button = id ? GetDlgItem(viewer, id) : nullptr;
+  if (button == nullptr) return false;
+  if (IsWindowEnabled(button)) SendMessage(viewer, WM_COMMAND, id, 0);
+  return true;
+}
+
+WNDPROC buttonProc = nullptr;
+
+LRESULT CALLBACK ViewerButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if ((msg == WM_CHAR || msg == WM_SYSCHAR) && PressButtonOfLetter(GetParent(hwnd), wParam)) return 0;
+  return CallWindowProc(buttonProc, hwnd, msg, wParam, lParam);
+}
+
 WPARAM ScrollCodeOfKey(WPARAM vk) {
   switch (vk) {
     case VK_UP: return SB_LINEUP;
@@ -182,10 +208,14 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE: {
       HINSTANCE instance = reinterpret_cast<CREATESTRUCT*>(lParam)->hInstance;
-      CreateWindow("Button", "&Contents", WS_CHILD | WS_VISIBLE, 4, 4, 80, 24, hwnd,
-                   reinterpret_cast<HMENU>(kContents), instance, nullptr);
-      CreateWindow("Button", "&Back", WS_CHILD | WS_VISIBLE | WS_DISABLED, 88, 4, 80, 24, hwnd,
-                   reinterpret_cast<HMENU>(kBack), instance, nullptr);
+      for (int id : {kContents, kBack}) {
+        HWND button = CreateWindow("Button", id == kContents ? "&Contents" : "&Back",
+                                   WS_CHILD | WS_VISIBLE | (id == kBack ? WS_DISABLED : 0),
+                                   Scaled(id == kContents ? 4 : 88), Scaled(4), Scaled(80), Scaled(24), hwnd,
+                                   reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), instance, nullptr);
+        WNDPROC old = SetWindowProc(button, ViewerButtonProc);
+        if (old != ViewerButtonProc) buttonProc = old;
+      }
       v.scroll = CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, hwnd,
                               nullptr, instance, nullptr);
       return 0;
@@ -198,8 +228,8 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HDC dc = BeginPaint(hwnd, &ps);
       RECT c;
       GetClientRect(hwnd, &c);
-      FillSolid(dc, RECT{0, 0, c.right, kBarHeight - 1}, GetSysColor(COLOR_BTNFACE));
-      FillSolid(dc, RECT{0, kBarHeight - 1, c.right, kBarHeight}, GetSysColor(COLOR_WINDOWFRAME));
+      FillSolid(dc, RECT{0, 0, c.right, BarHeight() - 1}, GetSysColor(COLOR_BTNFACE));
+      FillSolid(dc, RECT{0, BarHeight() - 1, c.right, BarHeight()}, GetSysColor(COLOR_WINDOWFRAME));
       RECT area = TextArea(hwnd);
       IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
       Render(hwnd, dc, true);
@@ -226,10 +256,10 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_VSCROLL: {
       RECT area = TextArea(hwnd);
-      int page = std::max(16, static_cast<int>(area.bottom - area.top) - 16);
+      int page = std::max(Scaled(16), static_cast<int>(area.bottom - area.top) - Scaled(16));
       switch (wParam) {
-        case SB_LINEUP: ScrollBy(hwnd, -16); break;
-        case SB_LINEDOWN: ScrollBy(hwnd, 16); break;
+        case SB_LINEUP: ScrollBy(hwnd, -Scaled(16)); break;
+        case SB_LINEDOWN: ScrollBy(hwnd, Scaled(16)); break;
         case SB_PAGEUP: ScrollBy(hwnd, -page); break;
         case SB_PAGEDOWN: ScrollBy(hwnd, page); break;
         case SB_TOP: ScrollBy(hwnd, -v.offset); break;
@@ -245,6 +275,10 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       for (int i = lines < 0 ? -lines : lines; i > 0; --i) SendMessage(hwnd, WM_VSCROLL, lines > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
       return 0;
     }
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      if (PressButtonOfLetter(hwnd, wParam)) return 0;
+      break;
     case WM_KEYDOWN:
       if (wParam == VK_TAB) {
         SelectNextLink(hwnd, GetKeyState(VK_SHIFT) < 0);
@@ -295,7 +329,7 @@ void ShowHelpTopic(const std::string& name, HelpFile file, size_t topic) {
     }
     v.topic = 0;
     v.hwnd = CreateWindow(kClass, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                          CW_USEDEFAULT, 480, 400, nullptr, nullptr, W16GetInstance(), nullptr);
+                          CW_USEDEFAULT, Scaled(480), Scaled(400), nullptr, nullptr, W16GetInstance(), nullptr);
     if (!v.hwnd) return;
   } else {
     SetWindowText(v.hwnd, caption.c_str());

@@ -28,10 +28,12 @@ enum class EventKind {
   Deactivate,
   CloseRequest,  // the host asked the window to close: SC_CLOSE
   Minimized,  // the host iconified it
-  Restored,  // the host restored it: SW_RESTORE
+  Restored,  // the host restored it from minimized or maximized: SW_RESTORE
+  Maximized,  // the host maximized it (x, y, w, h: where it shows it now)
   Moved,  // the host moved it (x, y: new top-left)
   Resized,  // the host sized it (x, y, w, h)
   Expose,  // the host lost the pixels: present again
+  InputTaken,  // the host took the keyboard or mouse for itself (a window manager's Alt+drag)
 };
 
 struct HostEvent {

@@ -58,6 +58,7 @@ struct Window {
   RECT rect{};
   RECT client{};
   RECT normalRect{};  // the restored rect while minimized or maximized
+  RECT hostMaximized{};  // where the host shows the window maximized; empty: the work area
   bool minimized = false;
   bool maximized = false;
   bool restoreToMaximized = false;  // minimized from the maximized state
@@ -113,6 +114,11 @@ bool IsReallyVisible(const Window* w);  // it and all its ancestors are visible
 void RecalcClient(Window* w);  // WM_NCCALCSIZE from the window rect
 void SetGeometry(Window* w, const RECT& rect);  // moves/sizes the record and the host surface
 void FillMinMaxInfo(Window* w, MINMAXINFO* info);  // defaults, then WM_GETMINMAXINFO
+// The window rectangle of a maximized window that the host shows at shown: its frame beyond.
+RECT MaximizedRect(const Window* w, const RECT& shown);
+// The host moved, sized or maximized a top-level window (shown: its host rectangle): the layer
+// takes it as it is, with WM_MOVE and WM_SIZE.
+void TakeHostGeometry(Window* w, const RECT& shown);
 RECT IconSlotRect(int slot);  // the host rectangle of a minimized window's slot
 RECT WorkArea();  // the screen less the desktop's panels: what a maximized window fills
 // Tells the host's window manager within which sizes it may size the window (its size hints).

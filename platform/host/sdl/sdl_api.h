@@ -12,11 +12,11 @@ struct SDL_SysWMinfo;
 
 #define W16_SDL_FUNCTIONS(F)                                                                        \
   F(SDL_CaptureMouse) F(SDL_CloseAudioDevice) F(SDL_ConvertPixels) F(SDL_CreateRGBSurfaceFrom)     \
-  F(SDL_CreateSystemCursor) F(SDL_CreateWindow) F(SDL_Delay) F(SDL_DestroyWindow)                  \
+  F(SDL_CreateSystemCursor) F(SDL_CreateWindow) F(SDL_Delay) F(SDL_DestroyWindow) F(SDL_EventState) \
   F(SDL_FreeCursor) F(SDL_FreeSurface) F(SDL_GetDisplayBounds) F(SDL_GetDisplayUsableBounds)       \
   F(SDL_GetError) F(SDL_GetGlobalMouseState) F(SDL_GetModState) F(SDL_GetNumVideoDisplays)         \
   F(SDL_GetQueuedAudioSize) F(SDL_GetTicks) F(SDL_GetWindowData) F(SDL_GetWindowFlags)             \
-  F(SDL_GetWindowFromID) F(SDL_GetWindowID) F(SDL_GetWindowPosition) F(SDL_GetWindowSize)          \
+  F(SDL_GetCurrentVideoDriver) F(SDL_GetWindowFromID) F(SDL_GetWindowID) F(SDL_GetWindowPosition) F(SDL_GetWindowSize)          \
   F(SDL_GetWindowSurface) F(SDL_HideWindow) F(SDL_Init)                     \
   F(SDL_InitSubSystem) F(SDL_LockSurface) F(SDL_MaximizeWindow) F(SDL_MinimizeWindow)              \
   F(SDL_OpenAudioDevice) F(SDL_PauseAudioDevice) F(SDL_PollEvent) F(SDL_PumpEvents)                \

@@ -3,6 +3,7 @@
 #include <w16/user.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -37,6 +38,19 @@ bool Announced(const char* variable) {
   return value != nullptr && *value != 0;
 }
 
+// Wayland gives a program no say where its windows stand: pop-up menus, the zoom window and
+// dialogs placed by the program cannot be had there with SDL2. Where XWayland is there too, the
+// programs use it, and say so (once) to whoever asked for Wayland; programs they start inherit
+// the choice without a word.
+void PreferXWayland() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked == nullptr || std::string(asked) != "wayland" || !Announced("DISPLAY")) return;
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::fprintf(stderr,
+               "w16: SDL_VIDEODRIVER=wayland: using XWayland instead, where windows, menus and dialogs "
+               "stand where the program places them\n");
+}
+
 bool Init() {
   if (initialized) return true;
   if (!LoadSdl()) return false;
@@ -47,9 +61,7 @@ bool Init() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // Window surfaces in plain shared memory: a GPU-backed surface would make SDL recreate the host
-  // window at its first present, back at the place where it was created.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  PreferXWayland();
   // A desktop only, and only the ones that are announced: X11 (also XWayland) first, else
   // Wayland; never a console or an off-screen driver unless SDL_VIDEODRIVER asks for one. A driver
   // tried without its display would print its own complaint beside the layer's one line.
@@ -65,6 +77,11 @@ bool Init() {
     SDL_Quit();
     return false;
   }
+  // On X, window surfaces in plain shared memory: a GPU-backed surface would make SDL recreate
+  // the host window at its first present, back at the place where it was created. Wayland has
+  // no such surface: there SDL's own choice is the only one that shows anything.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::string(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdl::wakeEventType = SDL_RegisterEvents(1);
   ScreenSettings settings = ReadScreenSettings(false);  // the display has its own size
   // W16_DPI, else the desktop's resolution at the nearest of Windows' steps.
@@ -72,6 +89,7 @@ bool Init() {
   screenDpi = desktop > 0 ? WindowsDpiStep(desktop) : settings.dpi;
   sdl::screenMono = settings.monochrome;
   SDL_StartTextInput();
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the window manager's grabs (sdl_x11.cpp)
   initialized = true;
   return true;
 }

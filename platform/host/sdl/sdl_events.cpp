@@ -114,6 +114,31 @@ int LayerButton(uint8_t sdlButton) {
   }
 }
 
+// What the server shows of the window now becomes the layer's: the window manager decided it
+// (a maximize, a tiling, a clamp of our request). Requests of ours from before are forgotten, so
+// that a later return to one of those geometries (a restore) is taken too.
+void DeliverHostGeometry(HostWindow* w, EventKind kind, uint32_t timestamp) {
+  int x = 0, y = 0, width = 0, height = 0;
+  HostPosition(w, &x, &y);
+  SDL_GetWindowSize(w->window, &width, &height);
+  bool same = x == w->x && y == w->y && width == w->width && height == w->height;
+  // A move that came with a new size (_NET_MOVERESIZE_WINDOW) is taken whole.
+  if (kind == EventKind::Moved && (width != w->width || height != w->height)) kind = EventKind::Resized;
+  w->x = x;
+  w->y = y;
+  w->width = width;
+  w->height = height;
+  ForgetRequests(w);
+  HostEvent event = EventFor(kind, w, timestamp);
+  event.x = x;
+  event.y = y;
+  // A maximize that the server does not show yet: the layer fills its own work area, and the
+  // configure that follows, if it differs, is taken as a resize.
+  event.w = kind == EventKind::Maximized && same ? 0 : width;
+  event.h = kind == EventKind::Maximized && same ? 0 : height;
+  DeliverEvent(event);
+}
+
 void TranslateWindowEvent(const SDL_WindowEvent& e) {
   HostWindow* w = FindWindow(e.windowID);
   if (w == nullptr) return;
@@ -134,44 +159,52 @@ void TranslateWindowEvent(const SDL_WindowEvent& e) {
       w->minimized = true;
       DeliverEvent(EventFor(EventKind::Minimized, w, e.timestamp));
       break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (w->maximized) break;  // we asked for it
+      w->maximized = true;
+      DeliverHostGeometry(w, EventKind::Maximized, e.timestamp);
+      break;
     case SDL_WINDOWEVENT_RESTORED:
-      if (!w->minimized) break;
-      w->minimized = false;
-      DeliverEvent(EventFor(EventKind::Restored, w, e.timestamp));
+      // SDL says restored when either state ends; the layer restores from the one it is in.
+      if (w->minimized) {
+        w->minimized = false;
+        DeliverEvent(EventFor(EventKind::Restored, w, e.timestamp));
+      } else if (w->maximized) {
+        w->maximized = false;
+        DeliverEvent(EventFor(EventKind::Restored, w, e.timestamp));
+      }
       break;
     case SDL_WINDOWEVENT_MOVED: {
       int x = e.data1, y = e.data2;
       HostPosition(w, &x, &y);
       if (w->sizePending || WasRequested(w, x, y, true)) break;
-      w->x = x;
-      w->y = y;
-      NoteRequest(w);
-      HostEvent event = EventFor(EventKind::Moved, w, e.timestamp);
-      event.x = w->x;
-      event.y = w->y;
-      DeliverEvent(event);
+      DeliverHostGeometry(w, EventKind::Moved, e.timestamp);
       break;
     }
-    case SDL_WINDOWEVENT_RESIZED: {
+    case SDL_WINDOWEVENT_RESIZED:
       if (w->sizePending || WasRequested(w, e.data1, e.data2, false)) break;
-      w->width = e.data1;
-      w->height = e.data2;
       w->presented = false;
-      NoteRequest(w);
-      HostEvent event = EventFor(EventKind::Resized, w, e.timestamp);
-      event.x = w->x;
-      event.y = w->y;
-      event.w = w->width;
-      event.h = w->height;
-      DeliverEvent(event);
+      DeliverHostGeometry(w, EventKind::Resized, e.timestamp);
       break;
-    }
     case SDL_WINDOWEVENT_EXPOSED:
       if (!Repaint(w)) DeliverEvent(EventFor(EventKind::Expose, w, e.timestamp));
       break;
     default:
       break;
   }
+}
+
+// A window manager places a maximized window where its panels leave room, and may do it while
+// a size of ours is still pending (whose reports are not taken then): the server's place of a
+// maximized window is looked at once the batch is done, and taken if it is not ours.
+void FollowMaximizedWindows() {
+  ForEachWindow([](HostWindow* w) {
+    if (!w->maximized || w->minimized || w->sizePending || !w->visible) return;
+    int x = 0, y = 0;
+    HostPosition(w, &x, &y);
+    if ((x != w->x || y != w->y) && !WasRequested(w, x, y, true))
+      DeliverHostGeometry(w, EventKind::Moved, SDL_GetTicks());
+  });
 }
 
 }  // namespace
@@ -246,6 +279,9 @@ void TranslateEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(e.window);
       break;
+    case SDL_SYSWMEVENT:
+      if (TakenByWindowManager(e.syswm.msg)) DeliverEvent(HostEvent{EventKind::InputTaken, nullptr});
+      break;
     default:
       break;  // the wake-up event and what the layer has no use for
   }
@@ -255,6 +291,7 @@ void FinishBatch() {
   HostWindow* w = pendingDeactivate != 0 ? FindWindow(pendingDeactivate) : nullptr;
   pendingDeactivate = 0;
   if (w != nullptr) DeliverEvent(EventFor(EventKind::Deactivate, w, SDL_GetTicks()));
+  FollowMaximizedWindows();
 }
 
 void CaptureMouse(bool on) {

@@ -18,7 +18,7 @@ struct HostWindow {
   bool sizePending = false;  // a new size waits for pixels of that size, so sizing does not flicker
   bool visible = false;
   bool minimized = false;  // iconified, by us or by the host
-  bool maximized = false;  // the window manager was told so
+  bool maximized = false;  // the window manager was told so, or told us
   bool presented = false;  // pixels of the current size have been drawn
   bool plainPopup = false;  // placed exactly, never focused by the host (the zoom window)
   unsigned moves = 0;  // counts the moves we made, so that a press knows whether a drag moved it
@@ -53,6 +53,8 @@ void SetMaximized(HostWindow* w, bool maximized);
 void SetSizeLimits(HostWindow* w, int minWidth, int minHeight, int maxWidth, int maxHeight);
 void SetIcon(HostWindow* w, const uint32_t* pixels, int width, int height);
 
+// Calls fn for each host window; one that an earlier call destroyed is passed over.
+void ForEachWindow(void (*fn)(HostWindow* w));
 // The record of an SDL window id, or nullptr when it is not one of ours (or already destroyed).
 HostWindow* FindWindow(uint32_t windowId);
 
@@ -65,6 +67,8 @@ void ApplyPendingGeometry();
 // Whether a reported position (or size: x, y are width, height) is one we asked for recently.
 bool WasRequested(const HostWindow* w, int x, int y, bool position);
 void NoteRequest(HostWindow* w);
+// Leaves the current geometry as the only one asked for: the host's own change was taken.
+void ForgetRequests(HostWindow* w);
 // Shows the last presented pixels again (the host lost them); false when SDL has lost them too
 // and the layer must present them again.
 bool Repaint(HostWindow* w);
@@ -87,6 +91,9 @@ bool Monochrome();
 // leaves the keyboard focus where it is. False when SDL_ShowWindow is right here.
 bool ShowWithoutFocus(SDL_Window* window);
 bool RingBell();  // the X bell; false without X
+// Whether an X event tells that another client (the window manager) grabbed the pointer or the
+// keyboard away from our window: its Alt+drag, its Alt+Space menu.
+bool TakenByWindowManager(const SDL_SysWMmsg* message);
 // Where the window's top-left pixel is on the screen, asked of the X server. SDL's own idea
 // (SDL_GetWindowPosition, its move events) can be wrong under a window manager that reparents:
 // it adds the frame's place to a position that already holds it. False without X.

@@ -53,9 +53,19 @@ HostWindow* FindWindow(uint32_t windowId) {
   return window != nullptr ? static_cast<HostWindow*>(SDL_GetWindowData(window, kRecordKey)) : nullptr;
 }
 
+void ForEachWindow(void (*fn)(HostWindow* w)) {
+  for (HostWindow* w : std::vector<HostWindow*>(windows)) {
+    if (std::find(windows.begin(), windows.end(), w) != windows.end()) fn(w);
+  }
+}
+
 void NoteRequest(HostWindow* w) {
   w->requests[w->nextRequest] = SDL_Rect{w->x, w->y, w->width, w->height};
   w->nextRequest = (w->nextRequest + 1) % HostWindow::kRequests;
+}
+
+void ForgetRequests(HostWindow* w) {
+  for (int i = 0; i < HostWindow::kRequests; ++i) NoteRequest(w);
 }
 
 bool WasRequested(const HostWindow* w, int x, int y, bool position) {
@@ -112,7 +122,7 @@ HostWindow* CreateHostWindow(HWND hwnd, int x, int y, int width, int height) {
   w->y = y;
   w->width = std::max(width, 1);
   w->height = std::max(height, 1);
-  for (int i = 0; i < HostWindow::kRequests; ++i) NoteRequest(w);  // no empty entries to match
+  ForgetRequests(w);  // no empty entries to match
   SDL_SetWindowData(window, kRecordKey, w);
   windows.push_back(w);
   return w;

@@ -163,6 +163,15 @@ bool ShowWithoutFocus(SDL_Window* window) {
   return true;
 }
 
+bool TakenByWindowManager(const SDL_SysWMmsg* message) {
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& e = message->msg.x11.event;
+  // Our own capture grabs the pointer on the window that has it: no crossing out of ours.
+  if (e.type == LeaveNotify) return e.xcrossing.mode == NotifyGrab;
+  if (e.type == FocusOut) return e.xfocus.mode == NotifyGrab;
+  return false;
+}
+
 bool RingBell() {
   Display* display = OwnDisplay();
   if (display == nullptr) return false;

@@ -7,6 +7,7 @@
 #include "user/room_hooks.h"
 #include "user/dialog/dialog_state.h"
 #include "user/resource_lookup.h"
+#include "user/user_internal.h"
 
 namespace w16::user {
 namespace {
@@ -56,12 +57,13 @@ WindowData<DialogState>& Dialogs() {
 }
 
 // A dialog that its template would put partly off the screen is moved onto it, as Windows does,
-// so that its buttons stay within reach.
+// so that its buttons stay within reach; and off the desktop's panels, which would cover them.
 void KeepOnScreen(HWND dialog) {
   RECT r;
   GetWindowRect(dialog, &r);
-  int x = std::max(0, std::min<int>(r.left, GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)));
-  int y = std::max(0, std::min<int>(r.top, GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)));
+  RECT area = WorkArea();
+  int x = std::max<int>(area.left, std::min<int>(r.left, area.right - (r.right - r.left)));
+  int y = std::max<int>(area.top, std::min<int>(r.top, area.bottom - (r.bottom - r.top)));
   if (x != r.left || y != r.top)
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -56,14 +56,18 @@ void PaintBorder(HDC dc, const FrameLayout& f, bool active) {
   Line(dc, r.right - e, r.bottom - c - 1, r.right, r.bottom - c, black);
 }
 
+// A length of the boxes' glyphs on a VGA screen (boxes 18 pixels high), on this screen's boxes.
+int InBox(int vga) { return std::max(1, (vga * GetSystemMetrics(SM_CYSIZE) + 9) / 18); }
+
 void PaintSysBox(HDC dc, const RECT& box) {
   FillSolid(dc, box, Sys(COLOR_BTNFACE));
   // A white bar with a dark shadow, as on the space bar: Alt+Space opens this menu.
   int w = box.right - box.left, h = box.bottom - box.top;
-  int left = box.left + (w - 13) / 2, top = box.top + (h - 3) / 2;
-  Line(dc, left + 1, top + 1, left + 14, top + 4, Sys(COLOR_BTNSHADOW));
-  FillSolid(dc, RECT{left, top, left + 13, top + 3}, Sys(COLOR_BTNHIGHLIGHT));
-  Outline(dc, RECT{left - 1, top - 1, left + 14, top + 4}, 0, Sys(COLOR_WINDOWFRAME));
+  int barWidth = InBox(13), barHeight = InBox(3);
+  int left = box.left + (w - barWidth) / 2, top = box.top + (h - barHeight) / 2;
+  Line(dc, left + 1, top + 1, left + barWidth + 1, top + barHeight + 1, Sys(COLOR_BTNSHADOW));
+  FillSolid(dc, RECT{left, top, left + barWidth, top + barHeight}, Sys(COLOR_BTNHIGHLIGHT));
+  Outline(dc, RECT{left - 1, top - 1, left + barWidth + 1, top + barHeight + 1}, 0, Sys(COLOR_WINDOWFRAME));
   Line(dc, box.right, box.top, box.right + 1, box.bottom, Sys(COLOR_WINDOWFRAME));
 }
 
@@ -91,13 +95,14 @@ void PaintBox(HDC dc, const RECT& box, int hit, bool maximized, bool pressed) {
   int shift = pressed ? 1 : 0;
   int cx = box.left + (box.right - box.left) / 2 - 1 + shift;
   int cy = box.top + (box.bottom - box.top) / 2 + shift;
+  int rows = InBox(4);
   if (hit == HTMINBUTTON) {
-    Arrow(dc, cx, cy - 2, false, 4);
+    Arrow(dc, cx, cy - InBox(2), false, rows);
   } else if (maximized) {
-    Arrow(dc, cx, cy - 6, true, 4);
-    Arrow(dc, cx, cy + 1, false, 4);
+    Arrow(dc, cx, cy - InBox(6), true, rows);
+    Arrow(dc, cx, cy + InBox(1), false, rows);
   } else {
-    Arrow(dc, cx, cy - 3, true, 4);
+    Arrow(dc, cx, cy - InBox(3), true, rows);
   }
 }
 

@@ -39,7 +39,7 @@ void ActivateWindow(HWND hwnd, int how) {
   if (Find(old)) {
     SendMessage(old, WM_NCACTIVATE, FALSE, 0);
     SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
-    if (Window* o = Find(old)) InvalidateWindow(o, nullptr, false, true);
+    if (Window* o = Find(old)) InvalidateWindow(o, nullptr, true, true);
   }
   if (f.active != hwnd || !(w = Find(hwnd))) return;  // the old window activated another
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -49,7 +49,7 @@ void ActivateWindow(HWND hwnd, int how) {
     for (HWND t : tops) SendMessage(t, WM_ACTIVATEAPP, TRUE, 0);
   }
   SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
-  if (Window* a = Find(hwnd)) InvalidateWindow(a, nullptr, false, true);
+  if (Window* a = Find(hwnd)) InvalidateWindow(a, nullptr, true, true);
   SendMessage(hwnd, WM_ACTIVATE, static_cast<WPARAM>(how), reinterpret_cast<LPARAM>(old));
 }
 
@@ -95,7 +95,7 @@ void DeactivateApp(HWND leaving) {
   f.active = nullptr;
   SendMessage(old, WM_NCACTIVATE, FALSE, 0);
   SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);  // a dialog keeps its focus control for later
-  if (Window* o = Find(old)) InvalidateWindow(o, nullptr, false, true);
+  if (Window* o = Find(old)) InvalidateWindow(o, nullptr, true, true);
   if (f.appActive) {
     f.appActive = false;
     std::vector<HWND> tops = TopLevels();

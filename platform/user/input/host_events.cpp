@@ -21,6 +21,7 @@ void TakeHostEvent(const host::HostEvent& e) {
     case EventKind::MouseMove:
     case EventKind::ButtonUp: DeliverMouse(e); break;
     case EventKind::Wheel: DeliverWheel(e); break;
+    case EventKind::InputTaken: ForgetMenuKey(); break;  // that Alt was the window manager's
     case EventKind::KeyDown:
     case EventKind::KeyUp: DeliverKey(e); break;
     case EventKind::Char: DeliverChar(e); break;
@@ -38,15 +39,26 @@ void TakeHostEvent(const host::HostEvent& e) {
       if (Find(e.hwnd)) PostMessage(e.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
       break;
     case EventKind::Restored:
-      if (Find(e.hwnd)) PostMessage(e.hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+      // Out of the maximized state at once: the host's sizes that follow are a normal window's.
+      if (Window* w = Find(e.hwnd); w && w->maximized) SendMessage(e.hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+      else if (w) PostMessage(e.hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+      break;
+    case EventKind::Maximized:
+      if (Window* w = Find(e.hwnd)) {
+        w->hostMaximized = e.w > 0 && e.h > 0 ? RECT{e.x, e.y, e.x + e.w, e.y + e.h} : RECT{};
+        if (w->maximized && e.w > 0 && e.h > 0) TakeHostGeometry(w, w->hostMaximized);
+        else if (!w->maximized) SendMessage(e.hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      }
       break;
     case EventKind::Moved:
-      if (Window* w = Find(e.hwnd); w && !w->minimized)
-        SetWindowPos(e.hwnd, nullptr, e.x, e.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (Window* w = Find(e.hwnd)) {
+        RECT shown = w->hostRect;
+        OffsetRect(&shown, e.x - shown.left, e.y - shown.top);
+        TakeHostGeometry(w, shown);
+      }
       break;
     case EventKind::Resized:
-      if (Window* w = Find(e.hwnd); w && !w->minimized)
-        SetWindowPos(e.hwnd, nullptr, e.x, e.y, e.w, e.h, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (Window* w = Find(e.hwnd)) TakeHostGeometry(w, {e.x, e.y, e.x + e.w, e.y + e.h});
       break;
     case EventKind::Expose:
       if (Window* w = Find(e.hwnd)) {

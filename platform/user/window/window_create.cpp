@@ -34,6 +34,16 @@ void DefaultGeometry(DWORD style, int* x, int* y, int* cx, int* cy) {
   }
 }
 
+// A window placed by the system opens inside the work area, off the desktop's panels, whatever
+// the size its program asked for at that resolution.
+void KeepInWorkArea(int* x, int* y, int* cx, int* cy) {
+  RECT area = WorkArea();
+  *cx = std::min<int>(*cx, area.right - area.left);
+  *cy = std::min<int>(*cy, area.bottom - area.top);
+  *x = std::max<int>(area.left, std::min<int>(*x, area.right - *cx));
+  *y = std::max<int>(area.top, std::min<int>(*y, area.bottom - *cy));
+}
+
 HMENU ClassMenu(WindowClass* c, HINSTANCE instance) {
   if (c->menuNumber) return LoadMenu(instance, MAKEINTRESOURCE(c->menuNumber));
   if (!c->menuName.empty()) return LoadMenu(instance, c->menuName.c_str());
@@ -109,8 +119,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
   if (parent && !parentRecord) return nullptr;
   if ((style & WS_CHILD) && !parentRecord) return nullptr;
   bool child = (style & WS_CHILD) != 0;
+  bool placedBySystem = !(style & (WS_CHILD | WS_POPUP)) && x == CW_USEDEFAULT;
   if (!(style & (WS_CHILD | WS_POPUP))) style |= WS_CAPTION | WS_CLIPSIBLINGS;  // overlapped
   DefaultGeometry(style, &x, &y, &width, &height);
+  if (placedBySystem) KeepInWorkArea(&x, &y, &width, &height);
 
   auto record = std::make_unique<Window>();
   record->hwnd = NewHandle();

@@ -113,7 +113,7 @@ void SetGeometry(Window* w, const RECT& rect) {
   if (!(w = Find(w->hwnd)) || !IsTopLevel(w)) return;
   // A maximized window's frame lies beyond the work area, where the host shows nothing of it.
   if (w->minimized && !w->hostIconic) w->hostRect = IconSlotRect(w->iconSlot);
-  else if (w->maximized) w->hostRect = Intersect(w->rect, WorkArea());
+  else if (w->maximized) w->hostRect = Intersect(w->rect, IsRectEmpty(&w->hostMaximized) ? WorkArea() : w->hostMaximized);
   else w->hostRect = w->rect;
   int hw = std::max(1, static_cast<int>(w->hostRect.right - w->hostRect.left));
   int hh = std::max(1, static_cast<int>(w->hostRect.bottom - w->hostRect.top));
@@ -122,9 +122,22 @@ void SetGeometry(Window* w, const RECT& rect) {
   if (w->host) host::Backend().setGeometry(w->host, w->hostRect.left, w->hostRect.top, hw, hh);
 }
 
+namespace {
+// The frame's width and height on each side of a maximized window, beyond the area it fills.
+POINT MaximizedFrame(const Window* w) {
+  if (!(w->style & WS_THICKFRAME)) return {GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CXDLGFRAME)};
+  return {GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME)};
+}
+}  // namespace
+
+RECT MaximizedRect(const Window* w, const RECT& shown) {
+  POINT f = MaximizedFrame(w);
+  return {shown.left - f.x, shown.top - f.y, shown.right + f.x, shown.bottom + f.y};
+}
+
 void FillMinMaxInfo(Window* w, MINMAXINFO* info) {
-  int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
-  if (!(w->style & WS_THICKFRAME)) fx = fy = GetSystemMetrics(SM_CXDLGFRAME);
+  POINT frame = MaximizedFrame(w);
+  int fx = frame.x, fy = frame.y;
   RECT area = WorkArea();
   info->ptMaxSize = {area.right - area.left + 2 * fx, area.bottom - area.top + 2 * fy};
   info->ptMaxPosition = {area.left - fx, area.top - fy};
@@ -144,7 +157,8 @@ void UpdateSizeLimits(Window* w) {
   // Only a window manager sizes windows; without one the program sees no extra WM_GETMINMAXINFO.
   if (!w->host || !IsTopLevel(w) || !host::Backend().managed()) return;
   int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
-  if (!(w->style & WS_THICKFRAME) || w->minimized || w->maximized) {
+  // A maximized window keeps its limits: the window manager restores it within them.
+  if (!(w->style & WS_THICKFRAME) || w->minimized) {
     host::Backend().setSizeLimits(w->host, width, height, width, height);
     return;
   }

@@ -52,8 +52,11 @@ void Maximize(Window* w) {
   if (!(w = Find(hwnd))) return;
   w->maximized = true;
   w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-  SetGeometry(w, {info.ptMaxPosition.x, info.ptMaxPosition.y,
-                  info.ptMaxPosition.x + info.ptMaxSize.x, info.ptMaxPosition.y + info.ptMaxSize.y});
+  // Where the host maximized the window itself, it stays: the window manager's word is final.
+  SetGeometry(w, !IsRectEmpty(&w->hostMaximized)
+                     ? MaximizedRect(w, w->hostMaximized)
+                     : RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+                            info.ptMaxPosition.y + info.ptMaxSize.y});
   if (!(w = Find(hwnd))) return;
   if (w->host) {
     host::Backend().setMaximized(w->host, true);
@@ -77,6 +80,7 @@ void Restore(Window* w) {
     w->style &= ~WS_MINIMIZE;
   } else if (w->maximized) {
     w->maximized = false;
+    w->hostMaximized = {};
     w->style &= ~WS_MAXIMIZE;
     if (w->host) host::Backend().setMaximized(w->host, false);
   } else {
@@ -92,6 +96,20 @@ void Restore(Window* w) {
 }
 
 }  // namespace
+
+void TakeHostGeometry(Window* w, const RECT& shown) {
+  if (w->minimized) return;  // iconified by the host: it keeps its place
+  RECT r = shown;
+  if (w->maximized) {
+    // A compositor that moves a maximized window below its panel but keeps its size (weston)
+    // leaves it running off the screen: it fills the screen from there.
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&w->hostMaximized, &shown, &screen);
+    if (IsRectEmpty(&w->hostMaximized)) w->hostMaximized = shown;
+    r = MaximizedRect(w, w->hostMaximized);
+  }
+  SetWindowPos(w->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 }  // namespace w16::user
 

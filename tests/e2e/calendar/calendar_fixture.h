@@ -75,6 +75,18 @@ inline Rect XGeometry(const std::string& id) {
   return r;
 }
 
+inline bool Same(const Rect& a, const Rect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The window manager's work area (_NET_WORKAREA): the screen less the panel.
+inline Rect WorkArea() {
+  std::vector<long> a = e2e::Numbers(e2e::Property("root", "_NET_WORKAREA"));
+  if (a.size() < 4) return Rect{};
+  return Rect{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[0] + a[2]),
+              static_cast<int>(a[1] + a[3])};
+}
+
 struct Point {
   int x, y;
 };
@@ -162,6 +174,10 @@ class CalendarDesktop : public ::testing::Test {
     *y = Client().top + (row + 1) * CellHeight() + CellHeight() / 2;
   }
   void MoveTo(int x, int y) { ASSERT_TRUE(Xdotool({"mousemove", std::to_string(x), std::to_string(y)})); }
+  void Click(int x, int y) {
+    MoveTo(x, y);
+    ASSERT_TRUE(Xdotool({"click", "1"}));
+  }
   // The client point of the ">" navigation button, or of "<" to its left.
   int NavigationX(bool next) const { return Client().width() - (next ? 30 : 50); }
   static constexpr int kNavigationY = 10;

@@ -19,19 +19,6 @@ class CalendarWindowManager : public CalendarDesktop {
     if (IsSkipped() || HasFatalFailure()) return;
     StartWindowManager(kPanelHeight);
   }
-  Rect WorkArea() {
-    std::vector<long> a = Numbers(Property("root", "_NET_WORKAREA"));
-    if (a.size() < 4) return Rect{};
-    return Rect{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[0] + a[2]),
-                static_cast<int>(a[1] + a[3])};
-  }
-  static bool Same(const Rect& a, const Rect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-  }
-  void Click(int x, int y) {
-    MoveTo(x, y);
-    ASSERT_TRUE(Xdotool({"click", "1"}));
-  }
   // The calendar's X window, mapped or not (an iconified one is not).
   std::string AnyNamed(const std::string& name) {
     std::istringstream ids(RunTool({FindProgram("xdotool"), "search", "--name", "^" + name + "$"}).output);

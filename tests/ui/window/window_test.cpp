@@ -470,6 +470,44 @@ TEST_F(WindowTest, DrawLogAndScreenshotAgreeOnWhereTextStands) {
   EXPECT_EQ(white, demo::kTitleY * (demo::kTitleX + 60));
 }
 
+// The glyphs of the caption's boxes grow with the screen as the boxes do: the maximize box's
+// arrow is 4 rows (1, 3, 5, 7 pixels) on a VGA screen, twice as many at 192 dpi; the system
+// menu box's bar 13 by 3 pixels, twice as long and high.
+class FrameAtResolution : public ::testing::TestWithParam<int> {};
+
+TEST_P(FrameAtResolution, BoxGlyphsGrowWithTheScreen) {
+  w16test::Driver driver;
+  w16test::DriverOptions options;
+  options.dpi = GetParam();
+  options.screen = "2048x1536";
+  ASSERT_TRUE(driver.Start(WinMain, &demo::kProgram, options));
+  HWND main = driver.FindByCaption("Window Demo");
+  ASSERT_TRUE(main);
+  int frame = 0, box = 0;
+  driver.Call([&] {
+    frame = GetSystemMetrics(SM_CXFRAME);
+    box = GetSystemMetrics(SM_CYSIZE);
+  });
+  std::string png = std::filesystem::temp_directory_path() / ("frame_" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(driver.Screenshot(main, png));
+  PngPixels shot;
+  ASSERT_TRUE(ReadPng(png, &shot));
+  std::filesystem::remove(png);
+  auto count = [&](int left, int top, int right, int bottom, uint32_t colour) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += shot.At(x, y) == colour;
+    return n;
+  };
+  int k = GetParam() / 96;
+  // Inside the boxes, less their bevels and outlines.
+  int right = shot.width - frame;
+  EXPECT_EQ(count(right - box + 3, frame + 3, right - 3, frame + box - 3, 0x000000u), 16 * k * k);
+  EXPECT_EQ(count(frame, frame, frame + box, frame + box, 0xFFFFFFu), 13 * 3 * k * k);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, FrameAtResolution, ::testing::Values(96, 192));
+
 // The demonstration run from outside with W16_SNAPSHOT: a PNG of the screen with the window in
 // its Windows 3.1 frame (dark blue active caption, black frame lines, grey border and boxes).
 TEST(WindowSnapshot, ShowsTheWindows31Frame) {

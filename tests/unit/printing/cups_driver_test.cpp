@@ -139,6 +139,47 @@ TEST_F(CupsDriverTest, AFailedSendSaysWhyAndLeavesNoSpool) {
   }
 }
 
+// While lp runs, the abort procedure is asked again and again (the program's Printing dialog
+// keeps answering); its no ends lp and cancels the job lp had already queued.
+namespace {
+int abortCalls = 0, abortAfter = 0;  // the abort procedure says no from call abortAfter on
+BOOL CALLBACK CountingAbort(HDC, int) { return ++abortCalls < abortAfter; }
+}  // namespace
+
+TEST_F(CupsDriverTest, WhileLpRunsTheAbortProcedureIsAskedAndItsNoCancelsTheJob) {
+  Command("cancel", "echo \"$@\" >> " + Out() + "/cancelled");
+  struct Case {
+    const char* lp;  // after reading the document
+    bool cancel;
+    int endDoc;
+    const char* cancelled;  // what cancel was asked for
+  } cases[] = {
+      {"sleep 0.4; echo 'request id is office-6 (1 file(s))'", false, 1, ""},
+      {"echo 'request id is office-7 (1 file(s))'; exec sleep 30", true, SP_APPABORT, "office-7\n"},
+      {"exec sleep 30", true, SP_APPABORT, ""},
+  };
+  for (const Case& c : cases) {
+    Command("lp", std::string("cat > /dev/null\n") + c.lp);
+    std::filesystem::remove(Out() + "/cancelled");
+    HDC dc = CreateDC("CUPS", "Office", "office", nullptr);
+    ASSERT_NE(dc, nullptr);
+    abortCalls = 0;
+    abortAfter = 1 << 30;
+    EXPECT_EQ(Escape(dc, SETABORTPROC, 0, reinterpret_cast<const void*>(&CountingAbort), nullptr), 1);
+    EXPECT_EQ(Escape(dc, STARTDOC, 4, "Slow", nullptr), 1);
+    TextOut(dc, 10, 10, "page", 4);
+    EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 1);
+    // ENDDOC asks once before it sends; every further call comes while lp runs.
+    int beforeSend = abortCalls + 1;
+    if (c.cancel) abortAfter = beforeSend + 3;
+    EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), c.endDoc) << c.lp;
+    EXPECT_GT(abortCalls, beforeSend + 1) << "not asked while lp ran: " << c.lp;
+    DeleteDC(dc);
+    EXPECT_EQ(ReadFile(Out() + "/cancelled"), c.cancelled) << c.lp;
+    EXPECT_TRUE(FilesIn(Spool()).empty()) << c.lp;
+  }
+}
+
 TEST_F(CupsDriverTest, TheReasonFitsTheBufferItIsAskedInto) {
   HDC dc = CreateDC("CUPS", "Office", "", nullptr);
   ASSERT_NE(dc, nullptr);
