@@ -42,7 +42,7 @@ struct Dc {
   COLORREF grayInk = 0;
 };
 
-using DcTable = HandleTable<Dc, HDC, 0x6000>;
+using DcTable = HandleTable<Dc, HDC, 3>;
 extern constinit DcTable dcTable;
 
 inline Dc* LookupDc(HDC dc) { return dcTable.Find(dc); }  // nullptr for anything but a live DC

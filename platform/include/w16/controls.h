@@ -5,6 +5,8 @@
 #include "types.h"
 #include "user.h"
 
+W16_BEGIN_C_API
+
 // ---- Dialogs -----------------------------------------------------------------------------
 #define IDOK 1
 #define IDCANCEL 2
@@ -46,6 +48,7 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC p
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                        LPARAM param);
 // From a template in memory (a driver's setup dialog, a box built at run time).
+typedef struct W16DialogTemplate W16DialogTemplate;
 struct W16DialogTemplate;
 int DialogBoxIndirectParam(HINSTANCE instance, const W16DialogTemplate* tmpl, HWND owner,
                            DLGPROC proc, LPARAM param);
@@ -308,3 +311,5 @@ BOOL IsClipboardFormatAvailable(UINT format);
 #define HELP_SETINDEX 0x0005
 #define HELP_KEY 0x0101
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
+
+W16_END_C_API

@@ -2,6 +2,8 @@
 #pragma once
 #include "types.h"
 
+W16_BEGIN_C_API
+
 #define WM_DDE_FIRST 0x03E0
 #define WM_DDE_INITIATE (WM_DDE_FIRST)
 #define WM_DDE_TERMINATE (WM_DDE_FIRST + 1)
@@ -17,3 +19,5 @@
 // The status word of WM_DDE_ACK, in its low word of lParam.
 #define DDE_FACK 0x8000
 #define DDE_FBUSY 0x4000
+
+W16_END_C_API

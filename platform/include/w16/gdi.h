@@ -3,6 +3,8 @@
 #pragma once
 #include "types.h"
 
+W16_BEGIN_C_API
+
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 #define GetRValue(c) ((BYTE)(c))
 #define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
@@ -74,6 +76,7 @@ HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 
 #define LF_FACESIZE 32
+typedef struct LOGFONT LOGFONT;
 struct LOGFONT {
   int lfHeight;
   int lfWidth;
@@ -121,6 +124,7 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face);
 HFONT CreateFontIndirect(const LOGFONT* logFont);
 
+typedef struct TEXTMETRIC TEXTMETRIC;
 struct TEXTMETRIC {
   int tmHeight;
   int tmAscent;
@@ -252,7 +256,11 @@ BOOL EqualRect(const RECT* a, const RECT* b);
 typedef BOOL(CALLBACK* LPABORTPROC)(HDC, int);
 int Escape(HDC dc, int escape, int count, const void* inData, void* outData);
 
+W16_END_C_API
+
 // ---- Test hooks --------------------------------------------------------------------------
+#ifdef __cplusplus
 namespace w16test {
 int LiveGdiObjects();  // pens, brushes, fonts and DCs created and not yet deleted
 }
+#endif

@@ -1,9 +1,11 @@
 // KERNEL services of the layer: global memory, atoms, profiles, files, DOS services, drives,
 // strings and formatting, modules and the program entry. Win16 semantics and error results.
 #pragma once
-#include <cstdarg>
+#include <stdarg.h>
 
 #include "types.h"
+
+W16_BEGIN_C_API
 
 // ---- Global and local memory -------------------------------------------------------------
 #define GMEM_FIXED 0x0000
@@ -61,6 +63,7 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 // ---- Files -------------------------------------------------------------------------------
 #define HFILE_ERROR ((HFILE) - 1)
 #define OFS_MAXPATHNAME 128
+typedef struct OFSTRUCT OFSTRUCT;
 struct OFSTRUCT {
   BYTE cBytes;
   BYTE fFixedDisk;
@@ -134,6 +137,7 @@ HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR
 #define DOSERR_FILE_EXISTS 80
 
 // The find buffer of find first/next, in the shape of the DOS disk transfer area.
+typedef struct FIND_T FIND_T;
 struct FIND_T {
   BYTE reserved[21];
   BYTE attrib;
@@ -193,6 +197,7 @@ LPSTR GetDOSEnvironment();
 DWORD GetVersion();  // 3.10: low byte 3, high byte 10
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
+typedef struct W16DATE W16DATE;
 struct W16DATE {
   int year;
   int month;
@@ -248,11 +253,14 @@ int W16Utf8ToAnsi(LPCSTR utf8, LPSTR out, int size);
 
 // ---- Modules and resources ---------------------------------------------------------------
 // A program's resources are linked in as tables; LoadString and the USER loaders find them here.
+typedef struct W16StringEntry W16StringEntry;
 struct W16StringEntry {
   UINT id;
   const char* text;
 };
 struct W16ResourceTable;  // declared fully in resources (menus, dialogs, icons)
+typedef struct W16ResourceTable W16ResourceTable;
+typedef struct W16Program W16Program;
 struct W16Program {
   const char* moduleName;  // "VELTAMO", "INSTALL"
   const W16StringEntry* strings;
@@ -267,10 +275,12 @@ int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 HINSTANCE GetModuleHandle(LPCSTR name);
 
 // Built-in modules (printer drivers and the like), found by their file name.
+typedef struct W16ModuleExport W16ModuleExport;
 struct W16ModuleExport {
   const char* name;
   FARPROC proc;
 };
+typedef struct W16BuiltinModule W16BuiltinModule;
 struct W16BuiltinModule {
   const char* fileName;  // "PDF.DRV"
   const W16ModuleExport* exports;
@@ -281,11 +291,18 @@ HINSTANCE LoadLibrary(LPCSTR fileName);  // < 32 (as a value) on failure: 2 = fi
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
 void FreeLibrary(HINSTANCE module);
 
-// The program's own entry, which every program defines.
+// The program's own entry, which every program defines. C programs define it with HINSTANCE or
+// with HANDLE parameters, both of one symbol; C++ programs with HANDLE ones have their own, which
+// the entry calls as well (entry/program_main.cpp).
+#ifdef __cplusplus
 int PASCAL WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int show);
+#endif
+
+W16_END_C_API
 
 // ---- Test hooks --------------------------------------------------------------------------
 // Failure injection for the out-of-memory and I/O-error paths. n counts from 1; 0 turns it off.
+#ifdef __cplusplus
 namespace w16test {
 void FailAllocation(int n);  // the n-th GlobalAlloc/GlobalReAlloc/LocalAlloc from now fails
 void FailAllocationsFrom(int n);  // ... and every one after it
@@ -310,3 +327,4 @@ int LockedSegments();  // LockSegment calls not yet undone
 // program. The program set by W16SetProgram and the registered built-in modules stay.
 void ResetKernel();
 }  // namespace w16test
+#endif

@@ -5,6 +5,8 @@
 #include "kernel.h"
 #include "types.h"
 
+W16_BEGIN_C_API
+
 // ---- Window classes ----------------------------------------------------------------------
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
@@ -18,6 +20,7 @@
 #define CS_BYTEALIGNWINDOW 0x2000
 #define CS_GLOBALCLASS 0x4000
 
+typedef struct WNDCLASS WNDCLASS;
 struct WNDCLASS {
   UINT style;
   WNDPROC lpfnWndProc;
@@ -75,6 +78,7 @@ LONG SetClassLong(HWND hwnd, int index, LONG value);
 #define WS_EX_TOPMOST 0x00000008L
 #define CW_USEDEFAULT ((int)0x80000000)
 
+typedef struct CREATESTRUCT CREATESTRUCT;
 struct CREATESTRUCT {
   LPVOID lpCreateParams;
   HINSTANCE hInstance;
@@ -344,6 +348,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
 
+typedef struct MINMAXINFO MINMAXINFO;
 struct MINMAXINFO {
   POINT ptReserved;
   POINT ptMaxSize;
@@ -353,6 +358,7 @@ struct MINMAXINFO {
 };
 typedef MINMAXINFO* LPMINMAXINFO;
 
+typedef struct WINDOWPOS WINDOWPOS;
 struct WINDOWPOS {
   HWND hwnd;
   HWND hwndInsertAfter;
@@ -363,6 +369,7 @@ struct WINDOWPOS {
   UINT flags;
 };
 
+typedef struct MSG MSG;
 struct MSG {
   HWND hwnd;
   UINT message;
@@ -396,6 +403,7 @@ BOOL KillTimer(HWND hwnd, UINT id);
 void Yield();
 
 // ---- Painting ----------------------------------------------------------------------------
+typedef struct PAINTSTRUCT PAINTSTRUCT;
 struct PAINTSTRUCT {
   HDC hdc;
   BOOL fErase;
@@ -574,6 +582,9 @@ BOOL GrayString(HDC dc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM data, int co
 // ---- Sound -------------------------------------------------------------------------------
 void MessageBeep(UINT type);
 
+W16_END_C_API
+
+#ifdef __cplusplus
 // ---- The program entry ------------------------------------------------------------------
 // The layer's main() sets the layer up, works out the previous instance and calls WinMain.
 // An executable names its program (module name, strings, resources) at file scope of its
@@ -585,5 +596,6 @@ void MessageBeep(UINT type);
 namespace w16test {
 int BeepCount();
 }
+#endif
 
 #include "controls.h"

@@ -1,0 +1,80 @@
+/* The header a Windows 3.1 program of the period includes: the layer's API (<w16/...>) with the
+   spellings those programs use, so that one builds unchanged as C (cc) or as C++. Written for
+   this layer from what such programs use; C++-only parts of the layer stay in <w16/w16.h>. */
+#ifndef W16_WINDOWS_H
+#define W16_WINDOWS_H
+
+#include <w16/types.h>
+#include <w16/kernel.h>
+#include <w16/gdi.h>
+#include <w16/user.h>
+#include <w16/dde.h>
+#include <w16/print.h>
+
+/* The segmented memory model's keywords and the calling conventions mean nothing here. */
+#define _export
+#define __export
+#define _loadds
+#define __loadds
+#define _far
+#define __far
+#define far
+#define _near
+#define __near
+#define near
+#define huge
+#define _huge
+#define __huge
+#define _pascal
+#define __pascal
+#define pascal
+#define _cdecl
+#define __cdecl
+#define cdecl
+#define _based(segment)
+#define VOID void
+
+/* The pointer spellings of the small and large models are all one pointer. */
+typedef char* PSTR;
+typedef char* NPSTR;
+typedef BYTE* PBYTE;
+typedef int* PINT;
+typedef WORD* PWORD;
+typedef DWORD* PDWORD;
+typedef LONG* PLONG;
+typedef BOOL* PBOOL;
+typedef BOOL* LPBOOL;
+typedef void* PVOID;
+typedef POINT* PPOINT;
+typedef POINT* NPPOINT;
+typedef RECT* PRECT;
+typedef RECT* NPRECT;
+typedef MSG* PMSG;
+typedef MSG* NPMSG;
+typedef PAINTSTRUCT* PPAINTSTRUCT;
+typedef PAINTSTRUCT* NPPAINTSTRUCT;
+typedef WNDCLASS* PWNDCLASS;
+typedef WNDCLASS* NPWNDCLASS;
+typedef TEXTMETRIC* PTEXTMETRIC;
+typedef TEXTMETRIC* NPTEXTMETRIC;
+typedef LOGFONT* PLOGFONT;
+typedef LOGFONT* NPLOGFONT;
+typedef HANDLE GLOBALHANDLE;
+typedef HANDLE LOCALHANDLE;
+typedef HANDLE HTASK;
+
+#ifndef NOMINMAX
+#ifndef max
+#define max(a, b) (((a) > (b)) ? (a) : (b))
+#endif
+#ifndef min
+#define min(a, b) (((a) < (b)) ? (a) : (b))
+#endif
+#endif
+
+#ifndef __cplusplus
+/* A procedure instance is its procedure, whatever parameters the program declared it with. */
+#define MakeProcInstance(proc, instance) (MakeProcInstance)((FARPROC)(proc), (instance))
+#endif
+
+#endif
