@@ -67,3 +67,21 @@ function(w16_library name)
     set(${name}_KIND INTERFACE PARENT_SCOPE)
   endif()
 endfunction()
+
+# w16_add_period_program(NAME SOURCES...): a program of the period in C or C++ against
+# <windows.h>, built unchanged: the executable NAME in the commands' folder, and a library
+# NAME_lib of the same sources for its tests. Such programs hand a HANDLE where an HINSTANCE is
+# asked, a procedure declared with WORD parameters where a WNDPROC is, and keep handles in WORDs,
+# which their compilers took without a word; those warnings are left out for them.
+function(w16_add_period_program name)
+  add_library(${name}_lib STATIC ${ARGN})
+  target_link_libraries(${name}_lib PUBLIC w16)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE w16_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W16_COMMANDS_DIR}/samples)
+  foreach(target ${name}_lib ${name})
+    target_compile_options(${target} PRIVATE
+      $<$<COMPILE_LANGUAGE:C>:-Wno-int-conversion -Wno-incompatible-pointer-types -Wno-pointer-to-int-cast>
+      $<$<AND:$<COMPILE_LANGUAGE:C>,$<C_COMPILER_ID:Clang>>:-Wno-incompatible-function-pointer-types -Wno-void-pointer-to-int-cast>)
+  endforeach()
+endfunction()

@@ -22,6 +22,7 @@ W16_BEGIN_C_API
 #define DS_SETFONT 0x40L
 #define DS_MODALFRAME 0x80L
 #define DS_NOIDLEMSG 0x100L
+#define DLGWINDOWEXTRA 30  // the window words a dialog class's windows need for the dialog manager
 
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)

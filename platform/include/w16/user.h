@@ -68,9 +68,12 @@ LONG SetClassLong(HWND hwnd, int index, LONG value);
 #define WS_TABSTOP 0x00010000L
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
+#define WS_CHILDWINDOW WS_CHILD
+#define WS_TILED WS_OVERLAPPED
 #define WS_OVERLAPPEDWINDOW \
   (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
+#define WS_TILEDWINDOW WS_OVERLAPPEDWINDOW
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
 #define WS_EX_DLGMODALFRAME 0x00000001L
@@ -246,6 +249,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
+#define WM_SYSDEADCHAR 0x0107
 #define WM_KEYLAST 0x0108
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
@@ -423,6 +427,25 @@ HDC GetDC(HWND hwnd);  // client area; GetDC(0) is the screen
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+#define DT_TOP 0x0000
+#define DT_LEFT 0x0000
+#define DT_CENTER 0x0001
+#define DT_RIGHT 0x0002
+#define DT_VCENTER 0x0004
+#define DT_BOTTOM 0x0008
+#define DT_WORDBREAK 0x0010
+#define DT_SINGLELINE 0x0020
+#define DT_EXPANDTABS 0x0040
+#define DT_TABSTOP 0x0080  // the tab width in characters in the format's high byte
+#define DT_NOCLIP 0x0100
+#define DT_EXTERNALLEADING 0x0200
+#define DT_CALCRECT 0x0400
+#define DT_NOPREFIX 0x0800
+#define DT_INTERNAL 0x1000
+int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);  // the text's height
+// Moves the client area's contents (rect, or all of it with the children), clipped to clip;
+// what is uncovered is invalidated.
+void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip);
 void DrawFocusRect(HDC dc, const RECT* rect);
 
 // ---- Keyboard ----------------------------------------------------------------------------
@@ -544,6 +567,16 @@ BOOL W16WriteIconPng(HICON icon, const char* hostPath, int scale, int size);
 #define SM_CYMINTRACK 35
 #define SM_CXDOUBLECLK 36
 #define SM_CYDOUBLECLK 37
+#define SM_CYKANJIWINDOW 18
+#define SM_MOUSEPRESENT 19
+#define SM_DEBUG 22
+#define SM_SWAPBUTTON 23
+#define SM_CXICONSPACING 38
+#define SM_CYICONSPACING 39
+#define SM_MENUDROPALIGNMENT 40
+#define SM_PENWINDOWS 41
+#define SM_DBCSENABLED 42
+#define SM_CMETRICS 43
 int GetSystemMetrics(int index);
 UINT GetDoubleClickTime();
 

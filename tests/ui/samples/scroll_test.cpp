@@ -1,0 +1,49 @@
+// SCROLL, a program of Windows 3.1's C: the arrow keys scroll its lines with ScrollWindow, and
+// the class brush it put through a WORD is the one that erases.
+#include <gtest/gtest.h>
+
+#include "testing/driver.h"
+#include "text_calls.h"
+
+namespace {
+
+const W16Program kScroll = {"SCROLL", nullptr, 0, nullptr};
+const char kCaption[] = "Scrolling Lines";
+
+TEST(ScrollSample, ArrowKeysScrollTheLinesAndTheKeptBrushErases) {
+  w16test::Driver driver;
+  ASSERT_TRUE(driver.Start(WinMain, &kScroll));
+  HWND hwnd = driver.FindByCaption(kCaption);
+  ASSERT_NE(hwnd, nullptr);
+  std::optional<TextCall> first = LastText(TextCalls(driver.DrawLog()), kCaption, "Line 1");
+  ASSERT_TRUE(first);
+  int lineHeight = first->y;
+  ASSERT_GT(lineHeight, 0);
+
+  driver.ClearDrawLog();
+  ASSERT_TRUE(driver.Keys("DOWN DOWN DOWN"));
+  std::string log = driver.DrawLog();
+  std::vector<TextCall> calls = TextCalls(log);
+  std::optional<TextCall> top = LastText(calls, kCaption, "Line 3");
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->y, 0);
+  std::optional<TextCall> gone = LastText(calls, kCaption, "Line 0");
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->y, -3 * lineHeight);
+  EXPECT_NE(log.find("\"brush\":\"#c0c0c0\""), std::string::npos) << "erased with the light grey brush";
+
+  WORD kept = 0, stock = 0;
+  driver.Call([&] {
+    kept = GetClassWord(hwnd, GCW_HBRBACKGROUND);
+    stock = static_cast<WORD>(HandleValue(GetStockObject(LTGRAY_BRUSH)));
+  });
+  EXPECT_EQ(kept, stock);
+
+  driver.ClearDrawLog();
+  ASSERT_TRUE(driver.Keys("UP"));
+  top = LastText(TextCalls(driver.DrawLog()), kCaption, "Line 2");
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->y, 0);
+}
+
+}  // namespace
