@@ -4,12 +4,33 @@
 #ifndef W16_WINDOWS_H
 #define W16_WINDOWS_H
 
+/* Without STRICT, as the programs of the time were mostly written, every handle is one integer
+   type; with STRICT each kind is its own, as in the layer's own code. */
+#if !defined(STRICT) && !defined(W16_LOOSE_HANDLES)
+#define W16_LOOSE_HANDLES
+#endif
+
+#if defined(__cplusplus) && defined(__clang__)
+/* Functions of C linkage return procedures as the one-pointer class of <w16/types.h>. */
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 #include <w16/types.h>
 #include <w16/kernel.h>
 #include <w16/gdi.h>
 #include <w16/user.h>
 #include <w16/dde.h>
 #include <w16/print.h>
+#if defined(__cplusplus) && defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+
+/* NULL as Windows' headers had it, a zero as wide as a pointer: it goes for a handle too, and
+   stays whole through a variable argument list. */
+#ifdef W16_LOOSE_HANDLES
+#undef NULL
+#define NULL 0L
+#endif
 
 /* The segmented memory model's keywords and the calling conventions mean nothing here. */
 #define _export

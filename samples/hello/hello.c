@@ -6,6 +6,7 @@
 long FAR PASCAL _export WndProc(HWND, WORD, WORD, LONG);
 
 static char szGreeting[] = "Hello, Windows!";
+static char szClicked[] = "Clicked";
 static char szAppName[] = "Hello";
 
 int PASCAL WinMain(HANDLE hInstance, HANDLE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow)
@@ -63,7 +64,7 @@ long FAR PASCAL _export WndProc(HWND hwnd, WORD message, WORD wParam, LONG lPara
         return 0;
 
     case WM_LBUTTONDOWN:
-        lpszText = "Clicked";
+        lpszText = szClicked;
         InvalidateRect(hwnd, NULL, TRUE);
         return 0;
 

@@ -167,7 +167,13 @@ HWND SetFocus(HWND hwnd);  // the window that had the focus
 HWND GetCapture();
 HWND SetCapture(HWND hwnd);
 void ReleaseCapture();
+#ifndef __cplusplus
+typedef BOOL(CALLBACK* WNDENUMPROC)();  // any procedure, as with WNDPROC in C
+#elif defined(W16_LOOSE_HANDLES)
+typedef W16AnyProc<BOOL(CALLBACK*)(HWND, LPARAM)> WNDENUMPROC;
+#else
 typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
+#endif
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM param);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param);
 HINSTANCE GetWindowInstance(HWND hwnd);
@@ -608,7 +614,13 @@ COLORREF GetSysColor(int index);
 // Draws a text (output == nullptr: the count bytes at data, count 0 up to its zero, at x, y) or
 // whatever output draws, grayed: only every other pixel of its ink, in the brush's colour
 // (nullptr: the window text's), and no background. width and height, when not 0, clip it.
+#ifndef __cplusplus
+typedef BOOL(CALLBACK* GRAYSTRINGPROC)();  // any procedure, as with WNDPROC in C
+#elif defined(W16_LOOSE_HANDLES)
+typedef W16AnyProc<BOOL(CALLBACK*)(HDC, LPARAM, int)> GRAYSTRINGPROC;
+#else
 typedef BOOL(CALLBACK* GRAYSTRINGPROC)(HDC, LPARAM, int);
+#endif
 BOOL GrayString(HDC dc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM data, int count, int x, int y,
                 int width, int height);
 
