@@ -98,7 +98,11 @@ BOOL RestoreDC(HDC h, int saved) {
   if (saved < 0) saved = depth + 1 + saved;
   if (saved < 1 || saved > depth) return FALSE;
   SelectState(dc->state, -1);
+  POINT before = LogicalShift(dc->state);
   dc->state = dc->saved[saved - 1];  // its selection counts pass to the current state
+  POINT after = LogicalShift(dc->state);
+  dc->origin.x += after.x - before.x;
+  dc->origin.y += after.y - before.y;
   for (int i = saved; i < depth; ++i) SelectState(dc->saved[i], -1);
   dc->saved.resize(saved - 1);
   return TRUE;
@@ -167,7 +171,8 @@ int SetROP2(HDC h, int mode) {
 int IntersectClipRect(HDC h, int left, int top, int right, int bottom) {
   Dc* dc = LookupDc(h);
   if (!dc) return 0;
-  RECT r{left, top, right, bottom};
+  POINT shift = LogicalShift(dc->state);
+  RECT r{left + shift.x, top + shift.y, right + shift.x, bottom + shift.y};
   if (dc->state.hasUserClip) {
     r = ClipIntersect(dc->state.userClip, r);
   } else {

@@ -216,6 +216,18 @@ BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);
 #define COMPLEXREGION 3
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);  // 0 on error
 
+// The MM_TEXT mapping: logical (x, y) is drawn at device (x - window origin + viewport origin).
+// Each returns the previous origin, packed as MoveTo's; SaveDC and RestoreDC keep them.
+DWORD SetViewportOrg(HDC dc, int x, int y);
+DWORD GetViewportOrg(HDC dc);
+DWORD OffsetViewportOrg(HDC dc, int dx, int dy);
+DWORD SetWindowOrg(HDC dc, int x, int y);
+DWORD GetWindowOrg(HDC dc);
+DWORD OffsetWindowOrg(HDC dc, int dx, int dy);
+DWORD SetBrushOrg(HDC dc, int x, int y);
+DWORD GetBrushOrg(HDC dc);
+BOOL UnrealizeObject(HGDIOBJ object);
+
 // Rectangles (here beside the drawing, USER exports them too in Windows).
 void SetRect(RECT* r, int left, int top, int right, int bottom);
 void SetRectEmpty(RECT* r);
