@@ -5,8 +5,9 @@
 
 #include <w16/control_kit.h>
 
-#include "controls/standard_classes.h"
+#include "controls/control_colors.h"
 #include "controls/scrollbar_control.h"
+#include "controls/standard_classes.h"
 
 namespace w16::controls {
 
@@ -73,7 +74,7 @@ void Paint(HWND hwnd, ScrollState& s) {
   Geometry g = Measure(hwnd, s, shownPos);
   bool v = Vertical(hwnd);
   RECT whole = PartRect(hwnd, 0, g.length);
-  W16FillSolid(dc, whole, GetSysColor(COLOR_SCROLLBAR));
+  FillRect(dc, &whole, ControlColors(hwnd, dc, CTLCOLOR_SCROLLBAR));
   HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
   FrameRect(dc, &whole, frame);
   DeleteObject(frame);

@@ -103,6 +103,44 @@ LONG GetDialogBaseUnits();
 #define BST_UNCHECKED 0
 #define BST_CHECKED 1
 
+// ---- Owner-drawn controls ----------------------------------------------------------------
+// WM_DRAWITEM (wParam the control's id, lParam the structure): the parent draws the control.
+#define ODT_MENU 1
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
+#define ODT_BUTTON 4
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+#define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_DISABLED 0x0004
+#define ODS_CHECKED 0x0008
+#define ODS_FOCUS 0x0010
+typedef struct DRAWITEMSTRUCT DRAWITEMSTRUCT;
+struct DRAWITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemAction;
+  UINT itemState;
+  HWND hwndItem;
+  HDC hDC;
+  RECT rcItem;
+  uintptr_t itemData;  // as wide as a pointer: programs keep pointers there
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+typedef struct MEASUREITEMSTRUCT MEASUREITEMSTRUCT;
+struct MEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;
+  uintptr_t itemData;
+};
+typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
+
 // ---- Static ------------------------------------------------------------------------------
 #define SS_LEFT 0x00L
 #define SS_CENTER 0x01L
