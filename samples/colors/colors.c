@@ -1,6 +1,6 @@
-/* COLORS: a scroll bar chooses the red of a label's background, which the window gives the
-   label through WM_CTLCOLOR, and an owner-drawn button, drawn by the window on WM_DRAWITEM,
-   sets the red back to nothing when pressed. */
+/* COLORS: a scroll bar, with the mouse or with the keyboard while it has the focus, chooses the
+   red of a label's background, which the window gives the label through WM_CTLCOLOR; an
+   owner-drawn button, drawn by the window on WM_DRAWITEM, sets the red back to nothing. */
 #include <windows.h>
 
 #define ID_SCROLL 1
@@ -64,7 +64,7 @@ long FAR PASCAL WndProc(HWND hwnd, UINT message, UINT wParam, LONG lParam)
     {
     case WM_CREATE:
         hInstance = GetWindowWord(hwnd, GWW_HINSTANCE);
-        hwndScroll = CreateWindow("scrollbar", NULL, WS_CHILDWINDOW | WS_VISIBLE | SBS_HORZ,
+        hwndScroll = CreateWindow("scrollbar", NULL, WS_CHILDWINDOW | WS_VISIBLE | WS_TABSTOP | SBS_HORZ,
                                   10, 10, 260, 16, hwnd, ID_SCROLL, hInstance, NULL);
         SetScrollRange(hwndScroll, SB_CTL, 0, 255, FALSE);
         SetScrollPos(hwndScroll, SB_CTL, nRed, FALSE);
@@ -83,7 +83,13 @@ long FAR PASCAL WndProc(HWND hwnd, UINT message, UINT wParam, LONG lParam)
         case SB_PAGEDOWN: NewRed(nRed + 16); break;
         case SB_PAGEUP: NewRed(nRed - 16); break;
         case SB_THUMBPOSITION: NewRed(LOWORD(lParam)); break;
+        case SB_TOP: NewRed(0); break;
+        case SB_BOTTOM: NewRed(255); break;
         }
+        return 0;
+
+    case WM_SETFOCUS:
+        SetFocus(hwndScroll);
         return 0;
 
     case WM_CTLCOLOR:

@@ -45,4 +45,18 @@ TEST(ColorsSample, TheParentColoursTheLabelAndDrawsTheOwnerDrawnButton) {
   EXPECT_TRUE(Has(log, LabelFill("#000000"))) << "the label without red";
 }
 
+TEST(ColorsSample, TheScrollBarWithTheFocusAnswersTheKeys) {
+  w16test::Driver driver;
+  ASSERT_TRUE(driver.Start(WinMain, &kColors));
+  struct Case {
+    const char* keys;
+    const char* fill;
+  } cases[] = {{"RIGHT", "#810000"}, {"PGDN", "#910000"}, {"LEFT", "#900000"}, {"END", "#ff0000"}, {"HOME", "#000000"}};
+  for (const Case& c : cases) {
+    driver.ClearDrawLog();
+    ASSERT_TRUE(driver.Keys(c.keys));
+    EXPECT_TRUE(Has(driver.DrawLog(), LabelFill(c.fill))) << c.keys;
+  }
+}
+
 }  // namespace
