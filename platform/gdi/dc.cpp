@@ -162,6 +162,11 @@ UINT SetTextAlign(HDC h, UINT align) {
   return std::exchange(dc->state.textAlign, align);
 }
 
+UINT GetTextAlign(HDC h) {
+  Dc* dc = LookupDc(h);
+  return dc ? dc->state.textAlign : 0;
+}
+
 int SetROP2(HDC h, int mode) {
   Dc* dc = LookupDc(h);
   if (!dc || mode < 1 || mode > 16) return 0;
@@ -184,4 +189,16 @@ int IntersectClipRect(HDC h, int left, int top, int right, int bottom) {
   if (!dc->device) return 0;
   RECT e = EffectiveClip(dc);
   return e.left >= e.right || e.top >= e.bottom ? NULLREGION : SIMPLEREGION;
+}
+
+int GetClipBox(HDC h, RECT* rect) {
+  Dc* dc = LookupDc(h);
+  if (!dc || !rect || !dc->device) return 0;  // ERROR
+  RECT e = EffectiveClip(dc);  // surface coordinates; the origin is surface minus logical
+  if (e.left >= e.right || e.top >= e.bottom) {
+    *rect = RECT{0, 0, 0, 0};
+    return NULLREGION;
+  }
+  *rect = RECT{e.left - dc->origin.x, e.top - dc->origin.y, e.right - dc->origin.x, e.bottom - dc->origin.y};
+  return SIMPLEREGION;
 }

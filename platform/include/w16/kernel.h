@@ -226,6 +226,8 @@ void FatalExit(int code);
 // 32-bit LONG. No floating point. At most 1024 bytes are written, the terminator included.
 int wsprintf(LPSTR out, LPCSTR format, ...);
 int wvsprintf(LPSTR out, LPCSTR format, va_list args);
+// a * b / c rounded to the nearest; -32768 when c is 0 or the result leaves the 16-bit int.
+int MulDiv(int a, int b, int c);
 int lstrlen(LPCSTR s);
 LPSTR lstrcpy(LPSTR to, LPCSTR from);
 LPSTR lstrcpyn(LPSTR to, LPCSTR from, int size);
