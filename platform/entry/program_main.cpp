@@ -27,25 +27,6 @@ const W16Program* FallbackProgram(const char* argv0) {
 
 }  // namespace
 
-// A C++ program of the period may declare WinMain with HANDLE parameters: that one has C++
-// linkage beside the C one of <w16/kernel.h>. Whichever the program defines is called.
-extern "C" __attribute__((weak)) int PASCAL WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
-__attribute__((weak)) int PASCAL WinMain(HANDLE, HANDLE, LPSTR, int);
-
-namespace {
-
-int CallWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
-  using HandleEntry = int (*)(HANDLE, HANDLE, LPSTR, int);
-  using InstanceEntry = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
-  if (InstanceEntry entry = &WinMain) return entry(instance, previous, commandLine, show);
-  if (HandleEntry entry = &WinMain)
-    return entry(static_cast<HANDLE>(HandleValue(instance)), static_cast<HANDLE>(HandleValue(previous)),
-                 commandLine, show);
-  return 1;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (W16GetProgram() == nullptr) W16SetProgram(FallbackProgram(argc > 0 ? argv[0] : nullptr));
   if (int answered = w16::entry::AnswerOptions(argc, argv); answered >= 0) return answered;
@@ -57,7 +38,7 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
-  int code = CallWinMain(W16GetInstance(), previous, commandLine.data(), SW_SHOWNORMAL);
+  int code = WinMain(W16GetInstance(), previous, commandLine.data(), SW_SHOWNORMAL);
   w16::host::Backend().shutdown();
   return code;
 }

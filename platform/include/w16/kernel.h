@@ -293,9 +293,8 @@ HINSTANCE LoadLibrary(LPCSTR fileName);  // < 32 (as a value) on failure: 2 = fi
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
 void FreeLibrary(HINSTANCE module);
 
-// The program's own entry, which every program defines. C programs define it with HINSTANCE or
-// with HANDLE parameters, both of one symbol; C++ programs with HANDLE ones have their own, which
-// the entry calls as well (entry/program_main.cpp).
+// The program's own entry, which every program defines. In C it may take HINSTANCE or HANDLE
+// parameters (one symbol either way, so C declares nothing here); in C++ it takes HINSTANCE ones.
 #ifdef __cplusplus
 int PASCAL WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int show);
 #endif
