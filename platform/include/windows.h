@@ -84,6 +84,25 @@ typedef HANDLE GLOBALHANDLE;
 typedef HANDLE LOCALHANDLE;
 typedef HANDLE HTASK;
 
+/* The far versions of the C library's string and memory functions, which the large model's
+   programs call: one pointer size here, so they are the plain ones. */
+#include <string.h>
+#define _fmemcpy memcpy
+#define _fmemmove memmove
+#define _fmemset memset
+#define _fmemcmp memcmp
+#define _fmemchr memchr
+#define _fstrcpy strcpy
+#define _fstrncpy strncpy
+#define _fstrcat strcat
+#define _fstrncat strncat
+#define _fstrlen strlen
+#define _fstrcmp strcmp
+#define _fstrncmp strncmp
+#define _fstrchr strchr
+#define _fstrrchr strrchr
+#define _fstrstr strstr
+
 #ifndef NOMINMAX
 #ifndef max
 #define max(a, b) (((a) > (b)) ? (a) : (b))
