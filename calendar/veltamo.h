@@ -246,7 +246,7 @@ BOOL AppendDayItem(HWND window, SHORT day, LPCSTR text, LONG offset);
 #pragma pack(push, 1)
 struct DayItem {
   char text[ITEM_TEXT_SIZE];
-  LONG recordOffset;  // little-endian: the layer runs on little-endian hosts only
+  int32_t recordOffset;  // little-endian: the layer runs on little-endian hosts only
 };
 #pragma pack(pop)
 static_assert(sizeof(DayItem) == 85);

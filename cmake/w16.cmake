@@ -67,3 +67,27 @@ function(w16_library name)
     set(${name}_KIND INTERFACE PARENT_SCOPE)
   endif()
 endfunction()
+
+# w16_add_period_program(NAME SOURCES...): a program of the period in C or C++ against
+# <windows.h>, built unchanged: the executable NAME in the commands' folder, and a library
+# NAME_lib of the same sources for its tests.
+function(w16_add_period_program name)
+  add_library(${name}_lib STATIC ${ARGN})
+  target_link_libraries(${name}_lib PUBLIC w16)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE w16_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W16_COMMANDS_DIR}/samples)
+  w16_period_warnings(${name}_lib)
+  w16_period_warnings(${name})
+endfunction()
+
+# What a program of the period did and its compilers took silently: a HANDLE for an HINSTANCE,
+# a procedure declared with WORD parameters for a WNDPROC, a handle kept in a WORD, NULL (as the C
+# library spells it) for a handle, a string constant for an LPSTR.
+function(w16_period_warnings target)
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-conversion-null -Wno-write-strings>
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:Clang>>:-Wno-null-conversion -Wno-writable-strings>
+    $<$<COMPILE_LANGUAGE:C>:-Wno-int-conversion -Wno-incompatible-pointer-types -Wno-pointer-to-int-cast>
+    $<$<AND:$<COMPILE_LANGUAGE:C>,$<C_COMPILER_ID:Clang>>:-Wno-incompatible-function-pointer-types -Wno-void-pointer-to-int-cast>)
+endfunction()

@@ -4,6 +4,7 @@
 
 #include <w16/control_kit.h>
 
+#include "controls/control_colors.h"
 #include "controls/standard_classes.h"
 
 namespace w16::controls {
@@ -69,7 +70,8 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
   // few units into the one above it leaves that one whole.
   RECT band{client.left, std::max(client.top, std::min(boxY, y)), client.right,
             std::min(client.bottom, std::max(boxY + box, y + height))};
-  W16FillSolid(dc, band, GetSysColor(COLOR_WINDOW));
+  FillRect(dc, &band, ControlColors(hwnd, dc, CTLCOLOR_BTN));  // and the text's colour
+  COLORREF textColour = GetTextColor(dc);
   RECT boxRect{boxX, boxY, boxX + box, boxY + box};
   COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   if (IsRadioKind(kind)) {
@@ -105,7 +107,7 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
   std::string text = Text(hwnd);
   int width = W16PrefixTextWidth(dc, text.c_str());
   int x = leftText ? client.left : client.left + box + box / 3;
-  W16DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
+  W16DrawEnabledOrGray(dc, enabled, textColour, [&](COLORREF colour) {
     SetTextColor(dc, colour);
     W16DrawPrefixText(dc, x, y, text.c_str());
   });
@@ -134,6 +136,20 @@ void PaintGroup(HWND hwnd, HDC dc, const RECT& client, bool eraseLabel) {
   });
 }
 
+// An owner-drawn button is drawn whole by its parent, told its state.
+void PaintOwnerDrawn(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s) {
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = (s.pushed ? ODS_SELECTED : 0) | (s.focus ? ODS_FOCUS : 0) |
+                   (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+  item.hwndItem = hwnd;
+  item.hDC = dc;
+  item.rcItem = client;
+  SendMessage(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
 void Paint(HWND hwnd, ButtonState& s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -145,7 +161,9 @@ void Paint(HWND hwnd, ButtonState& s) {
     PaintPush(hwnd, dc, client, s);
   else if (kind == BS_GROUPBOX)
     PaintGroup(hwnd, dc, client, s.labelChanged);
-  else if (kind != BS_OWNERDRAW)
+  else if (kind == BS_OWNERDRAW)
+    PaintOwnerDrawn(hwnd, dc, client, s);
+  else
     PaintCheck(hwnd, dc, client, s, kind);
   s.labelChanged = false;
   SelectObject(dc, oldFont);

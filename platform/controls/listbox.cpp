@@ -134,6 +134,21 @@ bool KeyDown(HWND hwnd, ListBoxState& s, WPARAM vk) {
   return false;
 }
 
+// Unless LBS_NOINTEGRALHEIGHT, the list is cut to whole lines: the window loses the part of a
+// line at its bottom, as Windows 3.1 sized list boxes (the next WM_SIZE finds it whole).
+void FitWholeLines(HWND hwnd, ListBoxState& s) {
+  if (Style(hwnd) & LBS_NOINTEGRALHEIGHT) return;
+  RECT area = ListBoxItemArea(hwnd, s);
+  int line = ListBoxItemHeight(hwnd, s);
+  int height = area.bottom - area.top;
+  int cut = height > line ? height % line : 0;
+  if (cut == 0) return;
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top - cut,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Create(HWND hwnd, ListBoxState& s, const CREATESTRUCT* cs) {
   // The scroll bars are child controls of ours; the style bits go so the frame reserves nothing.
   s.bars = Style(hwnd) & (WS_VSCROLL | WS_HSCROLL);
@@ -146,6 +161,7 @@ void Create(HWND hwnd, ListBoxState& s, const CREATESTRUCT* cs) {
     s.hbar = CreateWindow("ScrollBar", "", WS_CHILD | SBS_HORZ, 0, 0, 0, 0, hwnd, nullptr,
                           cs->hInstance, nullptr);
   ListBoxLayout(hwnd, s);
+  FitWholeLines(hwnd, s);
 }
 
 }  // namespace
@@ -167,6 +183,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_SIZE:
       ListBoxLayout(hwnd, *s);
+      FitWholeLines(hwnd, *s);
       return 0;
     case WM_PAINT:
       ListBoxPaint(hwnd, *s);
@@ -200,6 +217,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       s->font = reinterpret_cast<HFONT>(wParam);
       if (lParam) Redraw(hwnd, *s);
       else ListBoxLayout(hwnd, *s);
+      FitWholeLines(hwnd, *s);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(s->font);

@@ -5,8 +5,9 @@
 
 #include <w16/control_kit.h>
 
-#include "controls/standard_classes.h"
+#include "controls/control_colors.h"
 #include "controls/scrollbar_control.h"
+#include "controls/standard_classes.h"
 
 namespace w16::controls {
 
@@ -73,7 +74,7 @@ void Paint(HWND hwnd, ScrollState& s) {
   Geometry g = Measure(hwnd, s, shownPos);
   bool v = Vertical(hwnd);
   RECT whole = PartRect(hwnd, 0, g.length);
-  W16FillSolid(dc, whole, GetSysColor(COLOR_SCROLLBAR));
+  FillRect(dc, &whole, ControlColors(hwnd, dc, CTLCOLOR_SCROLLBAR));
   HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
   FrameRect(dc, &whole, frame);
   DeleteObject(frame);
@@ -117,6 +118,21 @@ int CodeOf(Part p) {
     case kArrowForward: return SB_LINEDOWN;
     case kPageBack: return SB_PAGEUP;
     case kPageForward: return SB_PAGEDOWN;
+    default: return -1;
+  }
+}
+
+// The keys of a scroll bar with the focus, as the arrows and page keys of a window's bar.
+int CodeOfKey(WPARAM vk) {
+  switch (vk) {
+    case VK_UP:
+    case VK_LEFT: return SB_LINEUP;
+    case VK_DOWN:
+    case VK_RIGHT: return SB_LINEDOWN;
+    case VK_PRIOR: return SB_PAGEUP;
+    case VK_NEXT: return SB_PAGEDOWN;
+    case VK_HOME: return SB_TOP;
+    case VK_END: return SB_BOTTOM;
     default: return -1;
   }
 }
@@ -178,8 +194,17 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_ENABLE:
       Redraw(hwnd);
       return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+      if (int code = CodeOfKey(wParam); code >= 0 && IsWindowEnabled(hwnd)) Notify(hwnd, code, 0);
+      return 0;
+    case WM_KEYUP:
+      if (CodeOfKey(wParam) >= 0 && IsWindowEnabled(hwnd)) Notify(hwnd, SB_ENDSCROLL, 0);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+      if (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) SetFocus(hwnd);
       if (!IsWindowEnabled(hwnd) || s->max <= s->min) return 0;
       POINT p = MAKEPOINT(lParam);
       s->pressed = HitTest(hwnd, *s, p);

@@ -2,6 +2,7 @@
 // grey and white rectangles and frames. It takes no input; WM_SETTEXT repaints at once.
 #include <w16/control_kit.h>
 
+#include "controls/control_colors.h"
 #include "controls/standard_classes.h"
 
 namespace w16::controls {
@@ -31,7 +32,7 @@ void PaintText(HWND hwnd, HDC dc, const RECT& client, int kind) {
   SetBkMode(dc, TRANSPARENT);
   int height = W16LineHeight(dc);
   bool single = lines.size() == 1 && prefix;
-  W16DrawEnabledOrGray(dc, IsWindowEnabled(hwnd), GetSysColor(COLOR_WINDOWTEXT), [&](COLORREF colour) {
+  W16DrawEnabledOrGray(dc, IsWindowEnabled(hwnd), GetTextColor(dc), [&](COLORREF colour) {
     SetTextColor(dc, colour);
     int y = client.top;
     for (const std::string& line : lines) {
@@ -75,7 +76,7 @@ void Paint(HWND hwnd, StaticState& s) {
       break;
     }
     default: {
-      W16FillSolid(dc, client, GetSysColor(COLOR_WINDOW));
+      FillRect(dc, &client, ControlColors(hwnd, dc, CTLCOLOR_STATIC));  // the text's colour too
       HGDIOBJ old = SelectObject(dc, W16ControlFont(s.font));
       PaintText(hwnd, dc, client, kind);
       SelectObject(dc, old);

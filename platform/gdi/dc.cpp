@@ -98,7 +98,11 @@ BOOL RestoreDC(HDC h, int saved) {
   if (saved < 0) saved = depth + 1 + saved;
   if (saved < 1 || saved > depth) return FALSE;
   SelectState(dc->state, -1);
+  POINT before = LogicalShift(dc->state);
   dc->state = dc->saved[saved - 1];  // its selection counts pass to the current state
+  POINT after = LogicalShift(dc->state);
+  dc->origin.x += after.x - before.x;
+  dc->origin.y += after.y - before.y;
   for (int i = saved; i < depth; ++i) SelectState(dc->saved[i], -1);
   dc->saved.resize(saved - 1);
   return TRUE;
@@ -158,6 +162,11 @@ UINT SetTextAlign(HDC h, UINT align) {
   return std::exchange(dc->state.textAlign, align);
 }
 
+UINT GetTextAlign(HDC h) {
+  Dc* dc = LookupDc(h);
+  return dc ? dc->state.textAlign : 0;
+}
+
 int SetROP2(HDC h, int mode) {
   Dc* dc = LookupDc(h);
   if (!dc || mode < 1 || mode > 16) return 0;
@@ -167,7 +176,8 @@ int SetROP2(HDC h, int mode) {
 int IntersectClipRect(HDC h, int left, int top, int right, int bottom) {
   Dc* dc = LookupDc(h);
   if (!dc) return 0;
-  RECT r{left, top, right, bottom};
+  POINT shift = LogicalShift(dc->state);
+  RECT r{left + shift.x, top + shift.y, right + shift.x, bottom + shift.y};
   if (dc->state.hasUserClip) {
     r = ClipIntersect(dc->state.userClip, r);
   } else {
@@ -179,4 +189,16 @@ int IntersectClipRect(HDC h, int left, int top, int right, int bottom) {
   if (!dc->device) return 0;
   RECT e = EffectiveClip(dc);
   return e.left >= e.right || e.top >= e.bottom ? NULLREGION : SIMPLEREGION;
+}
+
+int GetClipBox(HDC h, RECT* rect) {
+  Dc* dc = LookupDc(h);
+  if (!dc || !rect || !dc->device) return 0;  // ERROR
+  RECT e = EffectiveClip(dc);  // surface coordinates; the origin is surface minus logical
+  if (e.left >= e.right || e.top >= e.bottom) {
+    *rect = RECT{0, 0, 0, 0};
+    return NULLREGION;
+  }
+  *rect = RECT{e.left - dc->origin.x, e.top - dc->origin.y, e.right - dc->origin.x, e.bottom - dc->origin.y};
+  return SIMPLEREGION;
 }

@@ -26,7 +26,17 @@ struct DcState {
   POINT position{0, 0};
   bool hasUserClip = false;
   RECT userClip{0, 0, 0, 0};  // IntersectClipRect, device coordinates
+  // MM_TEXT's mapping: logical (x, y) is device (x - windowOrg.x + viewportOrg.x, ...). The
+  // difference is kept in the DC's origin too, so drawing needs nothing more.
+  POINT viewportOrg{0, 0};
+  POINT windowOrg{0, 0};
+  POINT brushOrg{0, 0};
 };
+
+// Device minus logical coordinates.
+inline POINT LogicalShift(const DcState& s) {
+  return {s.viewportOrg.x - s.windowOrg.x, s.viewportOrg.y - s.windowOrg.y};
+}
 
 struct Dc {
   Device* device = nullptr;  // nullptr once the device has gone
@@ -42,7 +52,7 @@ struct Dc {
   COLORREF grayInk = 0;
 };
 
-using DcTable = HandleTable<Dc, HDC, 0x6000>;
+using DcTable = HandleTable<Dc, HDC, 3>;
 extern constinit DcTable dcTable;
 
 inline Dc* LookupDc(HDC dc) { return dcTable.Find(dc); }  // nullptr for anything but a live DC
@@ -63,11 +73,14 @@ inline RECT ClipIntersect(RECT a, const RECT& b) {
 inline RECT EffectiveClip(const Dc* dc) {
   RECT r = ClipIntersect(dc->clip, dc->device->Bounds());
   if (dc->state.hasUserClip) {
+    // The origin holds the logical shift too; the user clip is in device coordinates.
+    POINT shift = LogicalShift(dc->state);
+    int dx = dc->origin.x - shift.x, dy = dc->origin.y - shift.y;
     RECT u = dc->state.userClip;
-    u.left += dc->origin.x;
-    u.right += dc->origin.x;
-    u.top += dc->origin.y;
-    u.bottom += dc->origin.y;
+    u.left += dx;
+    u.right += dx;
+    u.top += dy;
+    u.bottom += dy;
     r = ClipIntersect(r, u);
   }
   return r;

@@ -88,7 +88,7 @@ std::string JsonString(std::string_view ansi) {
   return out + "\"";
 }
 
-LogEntry::LogEntry(const Dc* dc, const char* op) : line_("{") {
+LogEntry::LogEntry(const Dc* dc, const char* op) : line_("{"), shift_(LogicalShift(dc->state)) {
   if (dc->device) line_ += dc->device->LogFields(dc->hwnd);
   Int("hwnd", static_cast<long>(HandleValue(dc->hwnd)));
   Key("op");
@@ -142,15 +142,15 @@ LogEntry& LogEntry::Bool(const char* name, bool value) {
 
 LogEntry& LogEntry::Rect(const char* name, const RECT& r) {
   Key(name);
-  line_ += '[' + std::to_string(r.left) + ',' + std::to_string(r.top) + ',' +
-           std::to_string(r.right) + ',' + std::to_string(r.bottom) + ']';
+  line_ += '[' + std::to_string(r.left + shift_.x) + ',' + std::to_string(r.top + shift_.y) + ',' +
+           std::to_string(r.right + shift_.x) + ',' + std::to_string(r.bottom + shift_.y) + ']';
   return *this;
 }
 
-LogEntry& LogEntry::Point(int x, int y) { return Int("x", x).Int("y", y); }
+LogEntry& LogEntry::Point(int x, int y) { return Int("x", x + shift_.x).Int("y", y + shift_.y); }
 
 LogEntry& LogEntry::Points(int x, int y, int x2, int y2) {
-  return Int("x", x).Int("y", y).Int("x2", x2).Int("y2", y2);
+  return Point(x, y).Int("x2", x2 + shift_.x).Int("y2", y2 + shift_.y);
 }
 
 LogEntry& LogEntry::Pen(HGDIOBJ pen) {

@@ -38,6 +38,7 @@ class LogEntry {
  private:
   void Key(const char* name);
   std::string line_;
+  POINT shift_;  // device minus logical: points are logged in device coordinates
 };
 
 }  // namespace w16::gdi

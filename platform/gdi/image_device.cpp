@@ -47,8 +47,8 @@ std::string ImageDevice::LogFields(HWND hwnd) const {
 }
 
 void ImageDevice::Changed(const RECT& box) {
-  RECT r = {std::max<LONG>(box.left, 0), std::max<LONG>(box.top, 0), std::min<LONG>(box.right, width_),
-            std::min<LONG>(box.bottom, height_)};
+  RECT r = {std::max<int>(box.left, 0), std::max<int>(box.top, 0), std::min<int>(box.right, width_),
+            std::min<int>(box.bottom, height_)};
   if (r.right <= r.left || r.bottom <= r.top) return;
   // Every call that draws comes here, so the boxes (none of them empty) are compared inline.
   for (RECT& known : changed_) {

@@ -12,6 +12,11 @@ DWORD MoveTo(HDC h, int x, int y) {
   return MAKELONG(old.x, old.y);
 }
 
+DWORD GetCurrentPosition(HDC h) {
+  Dc* dc = LookupDc(h);
+  return dc ? MAKELONG(dc->state.position.x, dc->state.position.y) : 0;
+}
+
 BOOL LineTo(HDC h, int x, int y) {
   Dc* dc = LookupDc(h);
   if (!dc) return FALSE;

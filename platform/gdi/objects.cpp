@@ -125,6 +125,20 @@ HBRUSH CreateSolidBrush(COLORREF color) {
   return static_cast<HBRUSH>(NewObject(o));
 }
 
+HPEN CreatePenIndirect(const LOGPEN* pen) {
+  return pen ? CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor) : nullptr;
+}
+
+// Solid and hollow brushes; the layer draws no hatches or patterns, and says so with NULL.
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
+  if (!brush) return nullptr;
+  if (brush->lbStyle == BS_SOLID) return CreateSolidBrush(brush->lbColor);
+  if (brush->lbStyle != BS_HOLLOW) return nullptr;
+  GdiObject o{ObjKind::Brush};
+  o.brush = {true, 0};
+  return static_cast<HBRUSH>(NewObject(o));
+}
+
 BOOL DeleteObject(HGDIOBJ handle) {
   GdiObject* o = objectTable.Find(handle);
   if (!o || o->stock || o->selections > 0) return FALSE;
@@ -136,16 +150,6 @@ BOOL DeleteObject(HGDIOBJ handle) {
 int GetObject(HGDIOBJ handle, int size, void* buffer) {
   GdiObject* o = objectTable.Find(handle);
   if (!o) return 0;
-  struct LogPen {
-    UINT style;
-    POINT width;
-    COLORREF color;
-  };
-  struct LogBrush {
-    UINT style;
-    COLORREF color;
-    int hatch;
-  };
   auto copy = [&](const void* data, int length) {
     if (!buffer) return length;
     int n = size < length ? size : length;
@@ -155,11 +159,11 @@ int GetObject(HGDIOBJ handle, int size, void* buffer) {
   };
   switch (o->kind) {
     case ObjKind::Pen: {
-      LogPen p{static_cast<UINT>(o->pen.style), {o->pen.width, 0}, o->pen.color};
+      LOGPEN p{static_cast<UINT>(o->pen.style), {o->pen.width, 0}, o->pen.color};
       return copy(&p, sizeof p);
     }
     case ObjKind::Brush: {
-      LogBrush b{o->brush.hollow ? 1u : 0u, o->brush.color, 0};
+      LOGBRUSH b{o->brush.hollow ? static_cast<UINT>(BS_HOLLOW) : static_cast<UINT>(BS_SOLID), o->brush.color, 0};
       return copy(&b, sizeof b);
     }
     case ObjKind::Font:

@@ -42,7 +42,7 @@ struct GdiObject {
   FontData font;
 };
 
-using ObjectTable = HandleTable<GdiObject, HGDIOBJ, 0x5000>;
+using ObjectTable = HandleTable<GdiObject, HGDIOBJ, 1>;
 extern constinit ObjectTable objectTable;
 
 HGDIOBJ NewObject(const GdiObject& object);  // counted as live

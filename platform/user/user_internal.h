@@ -89,6 +89,7 @@ Window* Find(HWND hwnd);  // nullptr for 0, the desktop or a destroyed window
 Window* Desktop();
 HWND DesktopHandle();
 HWND NewHandle();  // unique within the run, 16-bit so it fits a LOWORD
+POINT NextDefaultPosition();  // where the next CW_USEDEFAULT window goes: a cascade
 Window* AddWindow(std::unique_ptr<Window> w);
 void RemoveWindow(HWND hwnd);  // the record is gone after this
 std::vector<HWND>& TopLevels();  // z-order, topmost first

@@ -143,5 +143,10 @@ void SetUpScript();
 bool PlayScript(int timeoutMs);
 // With W16_SNAPSHOT set: writes the screen and ends the program with exit code 0.
 void TakeExitSnapshot();
+// W16_SNAPSHOT_AFTER=MS: the snapshot is taken MS after the script (or the start), through the
+// program's waits and its PeekMessage loop alike, for a program that never comes to rest. False
+// when it is not set; else it takes the snapshot when due (and ends the run) or shortens the
+// wait to the time left.
+bool DelayedSnapshot(int* timeoutMs);
 
 }  // namespace w16::host::headless

@@ -47,6 +47,10 @@ void Wait(int timeoutMs) {
     return;
   }
   if (PlayScript(timeoutMs)) return;
+  if (DelayedSnapshot(&timeoutMs)) {
+    IdleWait(timeoutMs);
+    return;
+  }
   // A program that only looks for messages (PeekMessage, as a print job's abort procedure does)
   // has not come to rest: the exit snapshot waits for a wait that blocks.
   if (timeoutMs != 0) TakeExitSnapshot();

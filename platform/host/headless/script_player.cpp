@@ -27,6 +27,8 @@ Events pendingEvents;  // of the action being played, delivered one per wait
 size_t nextEvent = 0;
 bool playing = false;
 std::string snapshotPath;
+int snapshotAfterMs = -1;  // W16_SNAPSHOT_AFTER, -1 when not set
+int64_t snapshotAt = -1;  // the real ms of the delayed snapshot, once the script is done
 std::string startDirectory;  // relative paths in the script and W16_SNAPSHOT start here
 int64_t waitingSince = -1;  // real ms at which a "wait" action began
 
@@ -139,6 +141,8 @@ void SetUpScript() {
   startDirectory = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
   const char* snapshot = std::getenv("W16_SNAPSHOT");
   snapshotPath = snapshot != nullptr && *snapshot != 0 ? HostPath(snapshot) : "";
+  const char* after = std::getenv("W16_SNAPSHOT_AFTER");
+  if (after != nullptr && *after >= '0' && *after <= '9') snapshotAfterMs = std::atoi(after);
   const char* script = std::getenv("W16_SCRIPT");
   if (script == nullptr || *script == 0) return;
   std::ifstream in(script, std::ios::binary);
@@ -210,6 +214,16 @@ void TakeExitSnapshot() {
     std::exit(3);
   }
   std::exit(0);
+}
+
+bool DelayedSnapshot(int* timeoutMs) {
+  if (snapshotAfterMs < 0 || snapshotPath.empty()) return false;
+  int64_t now = RealMs();
+  if (snapshotAt < 0) snapshotAt = now + snapshotAfterMs;
+  if (now >= snapshotAt) TakeExitSnapshot();
+  int left = static_cast<int>(snapshotAt - now);
+  if (*timeoutMs < 0 || *timeoutMs > left) *timeoutMs = left;
+  return true;
 }
 
 }  // namespace w16::host::headless

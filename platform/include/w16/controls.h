@@ -5,6 +5,8 @@
 #include "types.h"
 #include "user.h"
 
+W16_BEGIN_C_API
+
 // ---- Dialogs -----------------------------------------------------------------------------
 #define IDOK 1
 #define IDCANCEL 2
@@ -20,6 +22,7 @@
 #define DS_SETFONT 0x40L
 #define DS_MODALFRAME 0x80L
 #define DS_NOIDLEMSG 0x100L
+#define DLGWINDOWEXTRA 30  // the window words a dialog class's windows need for the dialog manager
 
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
@@ -46,6 +49,7 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC p
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                        LPARAM param);
 // From a template in memory (a driver's setup dialog, a box built at run time).
+typedef struct W16DialogTemplate W16DialogTemplate;
 struct W16DialogTemplate;
 int DialogBoxIndirectParam(HINSTANCE instance, const W16DialogTemplate* tmpl, HWND owner,
                            DLGPROC proc, LPARAM param);
@@ -98,6 +102,44 @@ LONG GetDialogBaseUnits();
 #define BN_DOUBLECLICKED 5
 #define BST_UNCHECKED 0
 #define BST_CHECKED 1
+
+// ---- Owner-drawn controls ----------------------------------------------------------------
+// WM_DRAWITEM (wParam the control's id, lParam the structure): the parent draws the control.
+#define ODT_MENU 1
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
+#define ODT_BUTTON 4
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+#define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_DISABLED 0x0004
+#define ODS_CHECKED 0x0008
+#define ODS_FOCUS 0x0010
+typedef struct DRAWITEMSTRUCT DRAWITEMSTRUCT;
+struct DRAWITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemAction;
+  UINT itemState;
+  HWND hwndItem;
+  HDC hDC;
+  RECT rcItem;
+  uintptr_t itemData;  // as wide as a pointer: programs keep pointers there
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+typedef struct MEASUREITEMSTRUCT MEASUREITEMSTRUCT;
+struct MEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;
+  uintptr_t itemData;
+};
+typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
 
 // ---- Static ------------------------------------------------------------------------------
 #define SS_LEFT 0x00L
@@ -308,3 +350,5 @@ BOOL IsClipboardFormatAvailable(UINT format);
 #define HELP_SETINDEX 0x0005
 #define HELP_KEY 0x0101
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
+
+W16_END_C_API

@@ -2,6 +2,8 @@
 #pragma once
 #include "types.h"
 
+W16_BEGIN_C_API
+
 #define WM_DDE_FIRST 0x03E0
 #define WM_DDE_INITIATE (WM_DDE_FIRST)
 #define WM_DDE_TERMINATE (WM_DDE_FIRST + 1)
@@ -21,3 +23,5 @@
 // Our Program Manager's return code on a positive acknowledgement: the command was carried out,
 // but the item's entry in the host desktop's menu could not be written.
 #define PM_NO_MENU_ENTRY 0x0001
+
+W16_END_C_API

@@ -3,6 +3,8 @@
 #pragma once
 #include "types.h"
 
+W16_BEGIN_C_API
+
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 #define GetRValue(c) ((BYTE)(c))
 #define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
@@ -72,8 +74,30 @@ int GetObject(HGDIOBJ object, int size, void* buffer);
 #define PS_NULL 5
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
+typedef struct LOGPEN LOGPEN;
+struct LOGPEN {
+  UINT lopnStyle;
+  POINT lopnWidth;  // x only
+  COLORREF lopnColor;
+};
+typedef LOGPEN* LPLOGPEN;
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+#define BS_HATCHED 2
+#define BS_PATTERN 3
+typedef struct LOGBRUSH LOGBRUSH;
+struct LOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  int lbHatch;
+};
+typedef LOGBRUSH* LPLOGBRUSH;
+HPEN CreatePenIndirect(const LOGPEN* pen);
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);  // BS_SOLID and BS_HOLLOW
 
 #define LF_FACESIZE 32
+typedef struct LOGFONT LOGFONT;
 struct LOGFONT {
   int lfHeight;
   int lfWidth;
@@ -121,6 +145,7 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face);
 HFONT CreateFontIndirect(const LOGFONT* logFont);
 
+typedef struct TEXTMETRIC TEXTMETRIC;
 struct TEXTMETRIC {
   int tmHeight;
   int tmAscent;
@@ -168,6 +193,7 @@ COLORREF GetBkColor(HDC dc);
 int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
 UINT SetTextAlign(HDC dc, UINT align);
+UINT GetTextAlign(HDC dc);
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                 const int* dx);
@@ -175,11 +201,17 @@ DWORD GetTextExtent(HDC dc, LPCSTR text, int count);  // width in the low word, 
 
 // ---- Drawing -----------------------------------------------------------------------------
 DWORD MoveTo(HDC dc, int x, int y);  // the previous position, packed
+DWORD GetCurrentPosition(HDC dc);  // packed as MoveTo's
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Polyline(HDC dc, const POINT* points, int count);
+// Arcs run counter-clockwise from the radial through (x1, y1) to the one through (x2, y2).
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+BOOL Pie(HDC dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+BOOL Chord(HDC dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 void InvertRect(HDC dc, const RECT* rect);
@@ -211,6 +243,19 @@ BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);
 #define SIMPLEREGION 2
 #define COMPLEXREGION 3
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);  // 0 on error
+int GetClipBox(HDC dc, RECT* rect);  // the clip's bounds in logical coordinates; its region type
+
+// The MM_TEXT mapping: logical (x, y) is drawn at device (x - window origin + viewport origin).
+// Each returns the previous origin, packed as MoveTo's; SaveDC and RestoreDC keep them.
+DWORD SetViewportOrg(HDC dc, int x, int y);
+DWORD GetViewportOrg(HDC dc);
+DWORD OffsetViewportOrg(HDC dc, int dx, int dy);
+DWORD SetWindowOrg(HDC dc, int x, int y);
+DWORD GetWindowOrg(HDC dc);
+DWORD OffsetWindowOrg(HDC dc, int dx, int dy);
+DWORD SetBrushOrg(HDC dc, int x, int y);
+DWORD GetBrushOrg(HDC dc);
+BOOL UnrealizeObject(HGDIOBJ object);
 
 // Rectangles (here beside the drawing, USER exports them too in Windows).
 void SetRect(RECT* r, int left, int top, int right, int bottom);
@@ -252,7 +297,11 @@ BOOL EqualRect(const RECT* a, const RECT* b);
 typedef BOOL(CALLBACK* LPABORTPROC)(HDC, int);
 int Escape(HDC dc, int escape, int count, const void* inData, void* outData);
 
+W16_END_C_API
+
 // ---- Test hooks --------------------------------------------------------------------------
+#ifdef __cplusplus
 namespace w16test {
 int LiveGdiObjects();  // pens, brushes, fonts and DCs created and not yet deleted
 }
+#endif

@@ -1,9 +1,11 @@
 // KERNEL services of the layer: global memory, atoms, profiles, files, DOS services, drives,
 // strings and formatting, modules and the program entry. Win16 semantics and error results.
 #pragma once
-#include <cstdarg>
+#include <stdarg.h>
 
 #include "types.h"
+
+W16_BEGIN_C_API
 
 // ---- Global and local memory -------------------------------------------------------------
 #define GMEM_FIXED 0x0000
@@ -61,6 +63,7 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 // ---- Files -------------------------------------------------------------------------------
 #define HFILE_ERROR ((HFILE) - 1)
 #define OFS_MAXPATHNAME 128
+typedef struct OFSTRUCT OFSTRUCT;
 struct OFSTRUCT {
   BYTE cBytes;
   BYTE fFixedDisk;
@@ -135,6 +138,7 @@ HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR
 #define DOSERR_CANNOT_MAKE 82
 
 // The find buffer of find first/next, in the shape of the DOS disk transfer area.
+typedef struct FIND_T FIND_T;
 struct FIND_T {
   BYTE reserved[21];
   BYTE attrib;
@@ -216,6 +220,7 @@ LPSTR GetDOSEnvironment();
 DWORD GetVersion();  // 3.10: low byte 3, high byte 10
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
+typedef struct W16DATE W16DATE;
 struct W16DATE {
   int year;
   int month;
@@ -244,6 +249,8 @@ void FatalExit(int code);
 // 32-bit LONG. No floating point. At most 1024 bytes are written, the terminator included.
 int wsprintf(LPSTR out, LPCSTR format, ...);
 int wvsprintf(LPSTR out, LPCSTR format, va_list args);
+// a * b / c rounded to the nearest; -32768 when c is 0 or the result leaves the 16-bit int.
+int MulDiv(int a, int b, int c);
 int lstrlen(LPCSTR s);
 LPSTR lstrcpy(LPSTR to, LPCSTR from);
 LPSTR lstrcpyn(LPSTR to, LPCSTR from, int size);
@@ -271,11 +278,14 @@ int W16Utf8ToAnsi(LPCSTR utf8, LPSTR out, int size);
 
 // ---- Modules and resources ---------------------------------------------------------------
 // A program's resources are linked in as tables; LoadString and the USER loaders find them here.
+typedef struct W16StringEntry W16StringEntry;
 struct W16StringEntry {
   UINT id;
   const char* text;
 };
 struct W16ResourceTable;  // declared fully in resources (menus, dialogs, icons)
+typedef struct W16ResourceTable W16ResourceTable;
+typedef struct W16Program W16Program;
 struct W16Program {
   const char* moduleName;  // "VELTAMO", "INSTALL"
   const W16StringEntry* strings;
@@ -290,10 +300,12 @@ int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 HINSTANCE GetModuleHandle(LPCSTR name);
 
 // Built-in modules (printer drivers and the like), found by their file name.
+typedef struct W16ModuleExport W16ModuleExport;
 struct W16ModuleExport {
   const char* name;
   FARPROC proc;
 };
+typedef struct W16BuiltinModule W16BuiltinModule;
 struct W16BuiltinModule {
   const char* fileName;  // "PDF.DRV"
   const W16ModuleExport* exports;
@@ -304,11 +316,17 @@ HINSTANCE LoadLibrary(LPCSTR fileName);  // < 32 (as a value) on failure: 2 = fi
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
 void FreeLibrary(HINSTANCE module);
 
-// The program's own entry, which every program defines.
+// The program's own entry, which every program defines. In C it may take HINSTANCE or HANDLE
+// parameters (one symbol either way, so C declares nothing here); in C++ it takes HINSTANCE ones.
+#ifdef __cplusplus
 int PASCAL WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int show);
+#endif
+
+W16_END_C_API
 
 // ---- Test hooks --------------------------------------------------------------------------
 // Failure injection for the out-of-memory and I/O-error paths. n counts from 1; 0 turns it off.
+#ifdef __cplusplus
 namespace w16test {
 void FailAllocation(int n);  // the n-th GlobalAlloc/GlobalReAlloc/LocalAlloc from now fails
 void FailAllocationsFrom(int n);  // ... and every one after it
@@ -333,3 +351,4 @@ int LockedSegments();  // LockSegment calls not yet undone
 // program. The program set by W16SetProgram and the registered built-in modules stay.
 void ResetKernel();
 }  // namespace w16test
+#endif

@@ -2,6 +2,8 @@
 #pragma once
 #include "types.h"
 
+W16_BEGIN_C_API
+
 #define DM_UPDATE 1
 #define DM_COPY 2
 #define DM_PROMPT 4
@@ -13,3 +15,5 @@
 
 // DEVICEMODE(parent window, driver module, device name, port): shows the driver's setup dialog.
 typedef void(CALLBACK* LPFNDEVMODE)(HWND, HINSTANCE, LPSTR, LPSTR);
+
+W16_END_C_API

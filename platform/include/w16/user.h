@@ -5,6 +5,8 @@
 #include "kernel.h"
 #include "types.h"
 
+W16_BEGIN_C_API
+
 // ---- Window classes ----------------------------------------------------------------------
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
@@ -18,6 +20,7 @@
 #define CS_BYTEALIGNWINDOW 0x2000
 #define CS_GLOBALCLASS 0x4000
 
+typedef struct WNDCLASS WNDCLASS;
 struct WNDCLASS {
   UINT style;
   WNDPROC lpfnWndProc;
@@ -65,9 +68,12 @@ LONG SetClassLong(HWND hwnd, int index, LONG value);
 #define WS_TABSTOP 0x00010000L
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
+#define WS_CHILDWINDOW WS_CHILD
+#define WS_TILED WS_OVERLAPPED
 #define WS_OVERLAPPEDWINDOW \
   (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
+#define WS_TILEDWINDOW WS_OVERLAPPEDWINDOW
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
 #define WS_EX_DLGMODALFRAME 0x00000001L
@@ -75,6 +81,7 @@ LONG SetClassLong(HWND hwnd, int index, LONG value);
 #define WS_EX_TOPMOST 0x00000008L
 #define CW_USEDEFAULT ((int)0x80000000)
 
+typedef struct CREATESTRUCT CREATESTRUCT;
 struct CREATESTRUCT {
   LPVOID lpCreateParams;
   HINSTANCE hInstance;
@@ -160,7 +167,13 @@ HWND SetFocus(HWND hwnd);  // the window that had the focus
 HWND GetCapture();
 HWND SetCapture(HWND hwnd);
 void ReleaseCapture();
+#ifndef __cplusplus
+typedef BOOL(CALLBACK* WNDENUMPROC)();  // any procedure, as with WNDPROC in C
+#elif defined(W16_LOOSE_HANDLES)
+typedef W16AnyProc<BOOL(CALLBACK*)(HWND, LPARAM)> WNDENUMPROC;
+#else
 typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
+#endif
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM param);
 // Arranging windows, as the Task List does with the desktop as parent (the session's top-level
 // windows) and a frame with its child windows: shown ones with a caption, not minimized.
@@ -250,6 +263,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
+#define WM_SYSDEADCHAR 0x0107
 #define WM_KEYLAST 0x0108
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
@@ -354,6 +368,7 @@ int W16WheelLines(WPARAM wParam);
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
 
+typedef struct MINMAXINFO MINMAXINFO;
 struct MINMAXINFO {
   POINT ptReserved;
   POINT ptMaxSize;
@@ -363,6 +378,7 @@ struct MINMAXINFO {
 };
 typedef MINMAXINFO* LPMINMAXINFO;
 
+typedef struct WINDOWPOS WINDOWPOS;
 struct WINDOWPOS {
   HWND hwnd;
   HWND hwndInsertAfter;
@@ -373,6 +389,7 @@ struct WINDOWPOS {
   UINT flags;
 };
 
+typedef struct MSG MSG;
 struct MSG {
   HWND hwnd;
   UINT message;
@@ -406,6 +423,7 @@ BOOL KillTimer(HWND hwnd, UINT id);
 void Yield();
 
 // ---- Painting ----------------------------------------------------------------------------
+typedef struct PAINTSTRUCT PAINTSTRUCT;
 struct PAINTSTRUCT {
   HDC hdc;
   BOOL fErase;
@@ -425,6 +443,25 @@ HDC GetDC(HWND hwnd);  // client area; GetDC(0) is the screen
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+#define DT_TOP 0x0000
+#define DT_LEFT 0x0000
+#define DT_CENTER 0x0001
+#define DT_RIGHT 0x0002
+#define DT_VCENTER 0x0004
+#define DT_BOTTOM 0x0008
+#define DT_WORDBREAK 0x0010
+#define DT_SINGLELINE 0x0020
+#define DT_EXPANDTABS 0x0040
+#define DT_TABSTOP 0x0080  // the tab width in characters in the format's high byte
+#define DT_NOCLIP 0x0100
+#define DT_EXTERNALLEADING 0x0200
+#define DT_CALCRECT 0x0400
+#define DT_NOPREFIX 0x0800
+#define DT_INTERNAL 0x1000
+int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);  // the text's height
+// Moves the client area's contents (rect, or all of it with the children), clipped to clip;
+// what is uncovered is invalidated.
+void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip);
 void DrawFocusRect(HDC dc, const RECT* rect);
 
 // ---- Keyboard ----------------------------------------------------------------------------
@@ -547,6 +584,16 @@ BOOL W16WriteIconPng(HICON icon, const char* hostPath, int scale, int size);
 #define SM_CYMINTRACK 35
 #define SM_CXDOUBLECLK 36
 #define SM_CYDOUBLECLK 37
+#define SM_CYKANJIWINDOW 18
+#define SM_MOUSEPRESENT 19
+#define SM_DEBUG 22
+#define SM_SWAPBUTTON 23
+#define SM_CXICONSPACING 38
+#define SM_CYICONSPACING 39
+#define SM_MENUDROPALIGNMENT 40
+#define SM_PENWINDOWS 41
+#define SM_DBCSENABLED 42
+#define SM_CMETRICS 43
 int GetSystemMetrics(int index);
 UINT GetDoubleClickTime();
 
@@ -578,13 +625,22 @@ COLORREF GetSysColor(int index);
 // Draws a text (output == nullptr: the count bytes at data, count 0 up to its zero, at x, y) or
 // whatever output draws, grayed: only every other pixel of its ink, in the brush's colour
 // (nullptr: the window text's), and no background. width and height, when not 0, clip it.
+#ifndef __cplusplus
+typedef BOOL(CALLBACK* GRAYSTRINGPROC)();  // any procedure, as with WNDPROC in C
+#elif defined(W16_LOOSE_HANDLES)
+typedef W16AnyProc<BOOL(CALLBACK*)(HDC, LPARAM, int)> GRAYSTRINGPROC;
+#else
 typedef BOOL(CALLBACK* GRAYSTRINGPROC)(HDC, LPARAM, int);
+#endif
 BOOL GrayString(HDC dc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM data, int count, int x, int y,
                 int width, int height);
 
 // ---- Sound -------------------------------------------------------------------------------
 void MessageBeep(UINT type);
 
+W16_END_C_API
+
+#ifdef __cplusplus
 // ---- The program entry ------------------------------------------------------------------
 // The layer's main() sets the layer up, works out the previous instance and calls WinMain.
 // An executable names its program (module name, strings, resources) at file scope of its
@@ -596,5 +652,6 @@ void MessageBeep(UINT type);
 namespace w16test {
 int BeepCount();
 }
+#endif
 
 #include "controls.h"

@@ -108,8 +108,12 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DialogTemplate* t, HW
   MeasureBaseUnits(probe);
   int width = DialogUnitsX(probe, t->cx), height = DialogUnitsY(probe, t->cy);
   POINT origin{DialogUnitsX(probe, t->x), DialogUnitsY(probe, t->y)};
-  // Positions are relative to the owner's client area unless DS_ABSALIGN says the screen.
-  if (owner && !(t->style & DS_ABSALIGN)) ClientToScreen(owner, &origin);
+  // An x of 0x8000, CW_USEDEFAULT in a template's 16 bits, is the default place of a window.
+  bool defaultPlace = t->x == 0x8000 || t->x == -0x8000;
+  if (defaultPlace)
+    origin = NextDefaultPosition();
+  else if (owner && !(t->style & DS_ABSALIGN))  // relative to the owner's client area, or the screen
+    ClientToScreen(owner, &origin);
   DWORD style = (t->style & ~(WS_VISIBLE | 0xFFFFL)) | WS_CLIPSIBLINGS;
   if (!(style & WS_CHILD)) style |= WS_POPUP;
   DWORD exStyle = (t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;

@@ -3,6 +3,7 @@
 // that follows the focus among push buttons.
 #include "user/dialog/dialog_controls.h"
 #include "user/dialog/dialog_state.h"
+#include "user/program_procs.h"
 
 namespace w16::user {
 namespace {
@@ -63,7 +64,7 @@ void EndDialog(HWND dialog, int result) {
   ShowWindow(dialog, SW_HIDE);
 }
 
-LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+W16_CALLS_PROGRAM_PROCS LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   DialogState* d = FindDialog(dialog);
   if (!d) return DefWindowProc(dialog, msg, wParam, lParam);
   if (msg == WM_NCDESTROY) {

@@ -55,7 +55,10 @@ int GetSystemMetrics(int index) {
     case SM_CYFRAME: return Scaled(4);
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK: return 4;
-    default: return 0;
+    case SM_MOUSEPRESENT: return 1;
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING: return Scaled(75);
+    default: return 0;  // SM_DEBUG, SM_SWAPBUTTON, SM_PENWINDOWS, SM_DBCSENABLED, ... are off
   }
 }
 

@@ -2,6 +2,7 @@
 // Alt, or to the active window when nothing has the focus), the key state, and
 // TranslateMessage, which turns a key press into WM_CHAR with the character the host typed.
 #include "host/host.h"
+#include "user/input/scan_codes.h"
 #include "user/user_internal.h"
 
 namespace w16::user {
@@ -16,6 +17,7 @@ struct KeyState {
   // A character TranslateMessage made up for a key the host had typed nothing for yet; the
   // host's own character for that key, when it comes, is the same one and is dropped.
   int madeUpChar = 0;
+  int lastDownVk = 0;  // the key last pressed: a character typed apart from it has its scan code
 };
 
 KeyState& K() {
@@ -30,8 +32,12 @@ HWND KeyTarget(bool* sys) {
   return GetActiveWindow();
 }
 
-LPARAM KeyData(bool down, bool wasDown, bool alt) {
+// Repeat count 1, the key's scan code and extended flag, Alt, the previous state, the transition.
+LPARAM KeyData(int vk, bool down, bool wasDown, bool alt) {
   DWORD d = 1;
+  bool extended = false;
+  d |= static_cast<DWORD>(ScanCode(vk, &extended)) << 16;
+  if (extended) d |= 1u << 24;
   if (alt) d |= 1u << 29;
   if (wasDown || !down) d |= 1u << 30;
   if (!down) d |= 1u << 31;
@@ -79,6 +85,7 @@ void DeliverKey(const host::HostEvent& e) {
   SetKeyDown(vk, down);
   bool alt = e.alt || k.down[VK_MENU];
   if (down) k.madeUpChar = 0;
+  if (down) k.lastDownVk = vk;
   if (down) {
     k.menuKeyAlone = (vk == VK_MENU || vk == VK_F10) && (!wasDown || k.menuKeyAlone);
   } else if (vk == VK_MENU || vk == VK_F10) {
@@ -97,7 +104,7 @@ void DeliverKey(const host::HostEvent& e) {
   uint32_t time = e.timeMs ? e.timeMs : host::Backend().now();
   POINT pt{};
   GetCursorPos(&pt);
-  PostInput(MSG{target, msg, static_cast<WPARAM>(vk), KeyData(down, wasDown, alt), time, pt});
+  PostInput(MSG{target, msg, static_cast<WPARAM>(vk), KeyData(vk, down, wasDown, alt), time, pt});
 }
 
 void DeliverChar(const host::HostEvent& e) {
@@ -112,11 +119,12 @@ void DeliverChar(const host::HostEvent& e) {
   HWND target = KeyTarget(&sys);
   if (!Find(target)) return;
   bool alt = e.alt || K().down[VK_MENU];
+  int vk = K().down[K().lastDownVk] ? K().lastDownVk : 0;
   uint32_t time = e.timeMs ? e.timeMs : host::Backend().now();
   POINT pt{};
   GetCursorPos(&pt);
   PostInput(MSG{target, static_cast<UINT>((sys || alt) ? WM_SYSCHAR : WM_CHAR), static_cast<WPARAM>(ch),
-                KeyData(true, false, alt), time, pt});
+                KeyData(vk, true, false, alt), time, pt});
 }
 
 void ForgetMenuKey() { K().menuKeyAlone = false; }

@@ -1,20 +1,14 @@
 // The menu functions of the API: creating, filling, changing and querying menus.
-#include <set>
-
+#include "gdi/handle_table.h"
 #include "user/menu/menu_model.h"
 
 namespace w16::user {
 namespace {
 
-// The menus still alive when the program ends go with it.
-struct Menus : std::set<Menu*> {
-  ~Menus() {
-    for (Menu* m : *this) delete m;
-  }
-};
-
-std::set<Menu*>& LiveMenus() {
-  static Menus menus;
+// Menu handles fit 16 bits and are checked as GDI's are; the menus still alive when the program
+// ends go with the table.
+gdi::HandleTable<Menu, HMENU, 2>& LiveMenus() {
+  static gdi::HandleTable<Menu, HMENU, 2> menus;
   return menus;
 }
 
@@ -31,16 +25,12 @@ MenuItem MakeItem(UINT flags, uintptr_t idOrPopup, LPCSTR text) {
 
 }  // namespace
 
-Menu* AsMenu(HMENU menu) {
-  auto* m = reinterpret_cast<Menu*>(menu);
-  return m && LiveMenus().count(m) ? m : nullptr;
-}
+Menu* AsMenu(HMENU menu) { return LiveMenus().Find(menu); }
 
 HMENU NewMenu(bool popup) {
-  auto* m = new Menu;
-  m->isPopup = popup;
-  LiveMenus().insert(m);
-  return reinterpret_cast<HMENU>(m);
+  Menu m;
+  m.isPopup = popup;
+  return LiveMenus().Add(std::move(m));
 }
 
 Menu* FindMenuItem(HMENU handle, UINT item, UINT flags, int* index) {
@@ -76,10 +66,11 @@ HMENU CreatePopupMenu() { return NewMenu(true); }
 BOOL DestroyMenu(HMENU handle) {
   Menu* m = AsMenu(handle);
   if (!m) return FALSE;
+  std::vector<HMENU> popups;
   for (MenuItem& item : m->items)
-    if (item.popup) DestroyMenu(item.popup);
-  LiveMenus().erase(m);
-  delete m;
+    if (item.popup) popups.push_back(item.popup);
+  LiveMenus().Remove(handle);
+  for (HMENU popup : popups) DestroyMenu(popup);
   return TRUE;
 }
 

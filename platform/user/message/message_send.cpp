@@ -1,11 +1,12 @@
 // Sent messages: a direct, re-entrant call of the window procedure, as within one Windows task;
 // a window of another program and a broadcast go through the session.
+#include "user/program_procs.h"
 #include "user/session_link.h"
 #include "user/user_internal.h"
 
 using namespace w16::user;
 
-LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+W16_CALLS_PROGRAM_PROCS LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
     std::vector<HWND> tops = TopLevels();  // a window may come or go meanwhile
     for (HWND h : tops) SendMessage(h, msg, wParam, lParam);
@@ -22,7 +23,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return w->proc(hwnd, msg, wParam, lParam);
 }
 
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+W16_CALLS_PROGRAM_PROCS LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
 

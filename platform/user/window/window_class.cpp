@@ -146,7 +146,7 @@ LONG GetClassLong(HWND hwnd, int index) {
   uintptr_t v = 0;
   if (index < 0) return ClassField(w->cls, index, &v) ? static_cast<LONG>(v) : 0;
   bool ok = false;
-  return ReadExtra<LONG>(w->cls->extra, index, &ok);
+  return ReadExtra<int32_t>(w->cls->extra, index, &ok);  // 4 bytes, as in Win16
 }
 
 WORD SetClassWord(HWND hwnd, int index, WORD value) {
@@ -168,6 +168,6 @@ LONG SetClassLong(HWND hwnd, int index, LONG value) {
     return static_cast<LONG>(old);
   }
   bool ok = false;
-  LONG old = ReadExtra<LONG>(w->cls->extra, index, &ok);
-  return WriteExtra<LONG>(w->cls->extra, index, value) ? old : 0;
+  LONG old = ReadExtra<int32_t>(w->cls->extra, index, &ok);
+  return WriteExtra<int32_t>(w->cls->extra, index, static_cast<int32_t>(value)) ? old : 0;
 }

@@ -18,8 +18,9 @@ void DefaultGeometry(DWORD style, int* x, int* y, int* cx, int* cy) {
   int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   if (*x == CW_USEDEFAULT) {
     if (overlapped) {
-      int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-      *x = *y = step * (defaultCount++ % 8 + 1);
+      POINT at = NextDefaultPosition();
+      *x = at.x;
+      *y = at.y;
     } else {
       *x = *y = 0;
     }
@@ -96,6 +97,12 @@ void NotifyParents(Window* w, UINT event) {
 }
 
 }  // namespace
+
+POINT NextDefaultPosition() {
+  int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+  int at = step * (defaultCount++ % 8 + 1);
+  return {at, at};
+}
 
 }  // namespace w16::user
 

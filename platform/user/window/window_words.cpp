@@ -34,7 +34,8 @@ LONG GetWindowLong(HWND hwnd, int index) {
     case GWW_HWNDPARENT: return static_cast<LONG>(HandleValue(GetParent(hwnd)));
     case GWW_HINSTANCE: return static_cast<LONG>(HandleValue(w->instance));
   }
-  LONG value = 0;
+  // The extra bytes hold a long in 4 bytes, as in Win16: the programs' offsets count so.
+  int32_t value = 0;
   return ReadExtra(w, index, &value) ? value : 0;
 }
 
@@ -49,11 +50,12 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     case GWW_ID:
       if (w->parent) w->menu = HandleFromValue<HMENU>(static_cast<uint16_t>(value));
       return old;
-    case GWL_WNDPROC:
+    case GWL_WNDPROC:  // subclassing: LONG holds the whole procedure
+      return value ? reinterpret_cast<LONG>(SetWindowProc(hwnd, reinterpret_cast<WNDPROC>(value))) : 0;
     case GWW_HWNDPARENT:
-    case GWW_HINSTANCE: return 0;  // pointer-sized: SetWindowProc, SetParent
+    case GWW_HINSTANCE: return 0;  // SetParent; the instance stays
   }
-  return WriteExtra(w, index, value) ? old : 0;
+  return WriteExtra(w, index, static_cast<int32_t>(value)) ? old : 0;
 }
 
 WORD GetWindowWord(HWND hwnd, int index) {

@@ -181,5 +181,25 @@ TEST(DialogCreation, AMissingTemplateGivesMinusOne) {
   EXPECT_EQ(result, -1);
 }
 
+// A template's x of 0x8000 (CW_USEDEFAULT in 16 bits, what a resource script's default gives)
+// puts the dialog where the next default window goes, not 32768 units away.
+TEST_F(DialogTest, AnXOfHex8000IsTheDefaultPlace) {
+  static const W16DialogTemplate kPlaced = {
+      "Placed", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0x8000, 0, 100, 40, "Placed", "Helv", 8, {}};
+  RECT placed{}, next{};
+  driver.Call([&] {
+    HWND dialog = CreateDialogIndirectParam(nullptr, &kPlaced, main, nullptr, 0);
+    ASSERT_TRUE(dialog);
+    GetWindowRect(dialog, &placed);
+    HWND window = CreateWindow("Static", "", WS_OVERLAPPED, CW_USEDEFAULT, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    GetWindowRect(window, &next);
+    DestroyWindow(window);
+    DestroyWindow(dialog);
+  });
+  int step = next.left - placed.left;  // one step of the cascade further
+  EXPECT_EQ(step, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME));
+  EXPECT_EQ(placed.left, placed.top);
+}
+
 }  // namespace
 }  // namespace demo

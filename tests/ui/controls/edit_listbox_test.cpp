@@ -171,5 +171,30 @@ TEST_F(ListBoxTest, StringMessages) {
   });
 }
 
+// A list box is cut to whole lines, unless LBS_NOINTEGRALHEIGHT keeps the height it was given.
+TEST_F(ListBoxTest, IsCutToWholeLinesUnlessNoIntegralHeight) {
+  int line = 0, cut = 0, kept = 0;
+  driver.Call([&] {
+    for (DWORD extra : {0L, LBS_NOINTEGRALHEIGHT}) {
+      HWND list = CreateWindow("ListBox", "", WS_CHILD | WS_VISIBLE | extra, 0, 0, 80, 0, main,
+                               nullptr, nullptr, nullptr);
+      HDC dc = GetDC(list);
+      TEXTMETRIC tm;
+      SelectObject(dc, GetStockObject(SYSTEM_FONT));
+      GetTextMetrics(dc, &tm);
+      ReleaseDC(list, dc);
+      line = tm.tmHeight;
+      MoveWindow(list, 0, 0, 80, line * 3 + line / 2, TRUE);
+      RECT r;
+      GetClientRect(list, &r);
+      (extra ? kept : cut) = r.bottom;
+      DestroyWindow(list);
+    }
+  });
+  ASSERT_GT(line, 1);
+  EXPECT_EQ(cut, line * 3);
+  EXPECT_EQ(kept, line * 3 + line / 2);
+}
+
 }  // namespace
 }  // namespace demo
