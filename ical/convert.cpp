@@ -40,6 +40,9 @@ bool AppendImported(const std::vector<ItemRecord>& records, size_t* written) {
 void TellImportSummary(const ImportCounts& counts) {
   Say("imported " + std::to_string(counts.imported) + ", expanded " + std::to_string(counts.expanded) + ", skipped " +
       std::to_string(counts.skipped) + "; " + std::to_string(counts.written) + " items added to " + CalendarFileName());
+  if (counts.outside > 0)
+    Say(std::to_string(counts.outside) + (counts.outside > 1 ? " single items lie" : " single item lies") + " outside " +
+        ShownYears() + ", the years the calendar shows");
 }
 
 void ImportCounts::Count(Outcome outcome) {
@@ -71,7 +74,8 @@ int ExportFile(const std::string& calendarFile, const std::string& output) {
 }
 
 int ImportFile(const std::string& input, const std::string& calendarFile) {
-  icalcomponent* root = ReadCalendarFile(input);
+  size_t unreadable = 0;
+  icalcomponent* root = ReadCalendarFile(input, &unreadable);
   if (!root) return 1;
   std::vector<ItemRecord> records;
   if (!LoadCalendar(calendarFile, true, &records)) {
@@ -83,9 +87,12 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
   std::set<std::string> held(uids.begin(), uids.end());
   std::vector<ItemRecord> added;
   ImportCounts counts;
+  counts.skipped = unreadable;
+  size_t already = 0;
   for (const EventGroup& group : EventGroups(root)) {
     EventItems items;
     if (held.count(group.uid)) {
+      ++already;
       items.title = group.master ? (icalcomponent_get_summary(group.master) ? icalcomponent_get_summary(group.master) : "") : "";
       items.notes.push_back("already in the calendar: skipped");
     } else {
@@ -96,9 +103,13 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
     added.insert(added.end(), items.records.begin(), items.records.end());
   }
   icalcomponent_free(root);
+  for (const ItemRecord& record : added)
+    if (record.repeating == 0 && (record.year < kFirstShownYear || record.year > kLastShownYear)) ++counts.outside;
   bool ok = AppendImported(added, &counts.written);
   TellImportSummary(counts);
-  return ok ? 0 : 1;
+  // A file of events of which none came in (nor was in already) is a failed import.
+  bool none = counts.imported + counts.expanded + already == 0 && counts.skipped > 0;
+  return ok && !none ? 0 : 1;
 }
 
 }  // namespace ical
