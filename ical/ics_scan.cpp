@@ -64,8 +64,10 @@ class Scanner {
       return;
     }
     std::string name = LineName(line);
-    if (name == "BEGIN" && line.size() > 6 && line[5] == ':') return Begin(Upper(line.substr(6)), line);
-    if (name == "END" && line.size() > 4 && line[3] == ':') return End(Upper(line.substr(4)), line);
+    // libical takes any BEGIN or END line as one, parameters or not: those it cannot name are
+    // left out, so that it nests nothing the scan did not count.
+    if (name == "BEGIN") return line.size() > 6 && line[5] == ':' ? Begin(Upper(line.substr(6)), line) : void();
+    if (name == "END") return line.size() > 4 && line[3] == ':' ? End(Upper(line.substr(4)), line) : void();
     if (line.empty() || open_.empty()) return;  // no line of any component
     if (deeper_ > 0) return;
     if (open_.size() == 2 && name == "SUMMARY") summary_ = PlainText(LineValue(line));
