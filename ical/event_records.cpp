@@ -5,6 +5,7 @@
 // common ones; a file's own VTIMEZONE serves only for the names it does not know.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -18,6 +19,7 @@ namespace {
 constexpr int kMaxDaysPerEvent = 31;  // an event over more days keeps its first month's worth
 constexpr long long kFarDays = 400;  // a length beyond this is reckoned in whole days
 constexpr size_t kMaxZoneDates = 1000;  // the observances and RDATEs of a file's VTIMEZONE
+constexpr size_t kRuleSetUpSteps = 10;  // what a rule's iterator costs before its first step
 
 size_t fileItems = 0, fileSteps = 0;  // what the current file has taken of its limits
 
@@ -346,6 +348,40 @@ std::vector<ItemRecord> MappedRecords(icalcomponent* master, icaltimetype start,
   return records;
 }
 
+// A BY list without repeated values: libical searches for seconds (a year's worth of days for
+// each of hundreds of years) when one repeats.
+void Distinct(short* list, int size) {
+  int kept = 0;
+  for (int i = 0; i < size && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+    if (std::find(list, list + kept, list[i]) == list + kept) list[kept++] = list[i];
+  std::fill(list + kept, list + size, static_cast<short>(ICAL_RECURRENCE_ARRAY_MAX));
+}
+
+void Distinct(icalrecurrencetype* rule) {
+  Distinct(rule->by_second, ICAL_BY_SECOND_SIZE);
+  Distinct(rule->by_minute, ICAL_BY_MINUTE_SIZE);
+  Distinct(rule->by_hour, ICAL_BY_HOUR_SIZE);
+  Distinct(rule->by_day, ICAL_BY_DAY_SIZE);
+  Distinct(rule->by_month_day, ICAL_BY_MONTHDAY_SIZE);
+  Distinct(rule->by_year_day, ICAL_BY_YEARDAY_SIZE);
+  Distinct(rule->by_week_no, ICAL_BY_WEEKNO_SIZE);
+  Distinct(rule->by_month, ICAL_BY_MONTH_SIZE);
+  Distinct(rule->by_set_pos, ICAL_BY_SETPOS_SIZE);
+}
+
+// A rule whose days of the month none of its months has (the 30th of February): libical searches
+// centuries for its first occurrence.
+bool NoDayOfItsMonths(const icalrecurrencetype& rule) {
+  if (rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX || rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX) return false;
+  for (int m = 0; m < ICAL_BY_MONTH_SIZE && rule.by_month[m] != ICAL_RECURRENCE_ARRAY_MAX; ++m) {
+    int month = icalrecurrencetype_month_month(rule.by_month[m]);
+    int longest = month == 2 ? 29 : MonthLength(static_cast<SHORT>(month), 1993);
+    for (int d = 0; d < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[d] != ICAL_RECURRENCE_ARRAY_MAX; ++d)
+      if (std::abs(rule.by_month_day[d]) <= longest) return false;
+  }
+  return true;
+}
+
 // Why the expansion of an event stops: it names the limit.
 enum class Walked { Done, TooManySteps, TooManyItems };
 
@@ -364,8 +400,27 @@ Walked MaskedOccurrences(icalcomponent* master, icaltimetype start, icaltimetype
   };
   if (!take(start, end)) return Walked::TooManyItems;
   size_t steps = 0;
+  auto step = [&](size_t n) {
+    steps += n;
+    fileSteps += n;
+    return steps <= kMaxEventSteps && fileSteps <= kMaxFileSteps;
+  };
   for (icalproperty* p : Properties(master, ICAL_RRULE_PROPERTY)) {
-    icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), start);
+    // Setting up a rule costs libical as much as a few of its occurrences.
+    if (!step(kRuleSetUpSteps)) return Walked::TooManySteps;
+    icalrecurrencetype rule = icalproperty_get_rrule(p);
+    // libical may search long for an occurrence that never comes: it searches no further than
+    // the masked years.
+    if (rule.count == 0 && (icaltime_is_null_time(rule.until) || rule.until.year > kLastMaskedYear + 1)) {
+      rule.until = icaltime_null_time();
+      rule.until.year = kLastMaskedYear + 1;
+      rule.until.month = 1;
+      rule.until.day = 2;
+      rule.until.is_date = start.is_date;
+    }
+    Distinct(&rule);
+    if (NoDayOfItsMonths(rule)) continue;
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
     if (!it) continue;
     Walked walked = Walked::Done;
     for (;;) {
@@ -373,7 +428,7 @@ Walked MaskedOccurrences(icalcomponent* master, icaltimetype start, icaltimetype
       if (icaltime_is_null_time(t)) break;
       t.zone = start.zone;
       if (LocalMoment(t).date.year > kLastMaskedYear) break;
-      if (++steps > kMaxEventSteps || ++fileSteps > kMaxFileSteps) {
+      if (!step(1)) {
         walked = Walked::TooManySteps;
         break;
       }

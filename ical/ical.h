@@ -36,8 +36,8 @@ constexpr int kMaxNesting = 10;  // components inside each other; real calendars
 constexpr size_t kMaxLineBytes = 1 << 20;  // an unfolded content line
 constexpr size_t kMaxEventItems = 1000;  // records of one event: more make no calendar
 constexpr size_t kMaxFileItems = 50000;  // records of one file
-constexpr size_t kMaxEventSteps = 200000;  // occurrences of an event's rules walked, up to the masked years' end
-constexpr size_t kMaxFileSteps = 1000000;  // the same for a file
+constexpr size_t kMaxEventSteps = 100000;  // occurrences of an event's rules walked, up to the masked years' end
+constexpr size_t kMaxFileSteps = 300000;  // the same for a file
 
 // ---- report.cpp: what the tool tells its user, on standard error ----------------------------
 // "veltamo-ical: message" on one line: line breaks and controls as blanks, what is no UTF-8 as "?".

@@ -31,7 +31,8 @@ std::vector<icalcomponent*> Calendars(icalcomponent* root) {
 // those lines are kept from the user, who is told what was left out in the tool's words.
 icalcomponent* ParseQuietly(const std::string& text, bool* complained) {
   std::fflush(stderr);
-  FILE* sink = std::tmpfile();
+  FILE* sink = std::tmpfile();  // without one (a full disk), the complaints are not counted
+  if (!sink) sink = std::fopen("/dev/null", "w");
   int kept = dup(STDERR_FILENO);
   bool quiet = sink && kept >= 0 && dup2(fileno(sink), STDERR_FILENO) >= 0;
   icalcomponent* root = icalparser_parse_string(text.c_str());

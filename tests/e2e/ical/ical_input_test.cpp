@@ -29,6 +29,11 @@ std::string Calendar(const std::string& body) { return kHead + body + kTail; }
 
 Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+std::string ReadHostFileText(const std::string& name) {
+  Bytes bytes = ReadHostFile(name);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 // khal's VTIMEZONE: only the summer time of the months around the event.
 const char kSummerOnlyLondon[] =
     "BEGIN:VTIMEZONE\r\nTZID:Europe/London\r\nBEGIN:DAYLIGHT\r\nDTSTART:19990328T010000\r\n"
@@ -262,6 +267,21 @@ TEST_F(IcalInputTest, WhatCannotBeReadIsToldAndAnImportOfNothingFails) {
   }
 }
 
+TEST_F(IcalInputTest, AnItemWithBlanksAtItsEndsComesBackFromItsVdirUnchanged) {
+  Bytes calendar = FileOf({Single(15, 3, 1995, "  Dentist  "), Repeating(15, "Pay day ").allMonths()});
+  WriteHostFile(Path("veltamo.cal"), calendar);
+  ASSERT_EQ(Tool({"export", "--vdir", Path("vdir"), "veltamo.cal"}).status, 0);
+  std::string exported;
+  for (const auto& file : std::filesystem::directory_iterator(Path("vdir")))
+    if (file.path().extension() == ".ics") exported += ReadHostFileText(file.path().string());
+  EXPECT_NE(exported.find("SUMMARY:Dentist\r\n"), std::string::npos) << exported;
+  EXPECT_NE(exported.find("SUMMARY:Pay day\r\n"), std::string::npos) << exported;
+  e2e::ToolResult in = Tool({"import", "--vdir", Path("vdir"), "veltamo.cal"});
+  EXPECT_EQ(in.status, 0);
+  EXPECT_EQ(Told(in.errors), (std::vector<std::string>{"imported 0, expanded 0, skipped 0; 0 items added to veltamo.cal"}));
+  EXPECT_EQ(ReadHostFile(Path("veltamo.cal")), calendar);
+}
+
 // The tool run on a file as a child of its own: its exit code, messages, and what it cost.
 struct Cost {
   int status = -1;
@@ -317,6 +337,12 @@ TEST_F(IcalInputTest, HostileFilesStayWithinTimeAndMemory) {
   for (int i = 0; i < 20; ++i)
     secondly += Event({("UID:s" + std::to_string(i)).c_str(), "DTSTART:19800101T000000Z", "RRULE:FREQ=SECONDLY",
                        "SUMMARY:Every second"});
+  std::string searching;  // rules that libical searched centuries for, 1 s each
+  for (int i = 0; i < 100; ++i)
+    searching += Event({("UID:a" + std::to_string(i)).c_str(), "DTSTART;VALUE=DATE:19940131",
+                        "RRULE:FREQ=MONTHLY;BYMONTHDAY=29,29,30,31;BYSETPOS=-1", "SUMMARY:Repeated day"}) +
+                 Event({("UID:b" + std::to_string(i)).c_str(), "DTSTART;VALUE=DATE:19940131",
+                        "RRULE:FREQ=MONTHLY;BYMONTHDAY=31;BYMONTH=2", "SUMMARY:No such day"});
   struct Case {
     const char* name;
     std::string ics;
@@ -352,8 +378,8 @@ TEST_F(IcalInputTest, HostileFilesStayWithinTimeAndMemory) {
         "imported 0, expanded 50, skipped 2950; 50000 items added to out.cal"},
        50000},
       {"rules of every second", Calendar(good + secondly),
-       {"\"Every second\": its rule FREQ=SECONDLY has more than 200000 occurrences up to 2009, the limit: skipped",
-        "\"Every second\": its rule FREQ=SECONDLY goes past the file's limit of 1000000 occurrences up to 2009: skipped",
+       {"\"Every second\": its rule FREQ=SECONDLY has more than 100000 occurrences up to 2009, the limit: skipped",
+        "\"Every second\": its rule FREQ=SECONDLY goes past the file's limit of 300000 occurrences up to 2009: skipped",
         "imported 1, expanded 0, skipped 20; 1 items added to out.cal"},
        1},
       {"a line of 10 MB",
@@ -369,6 +395,9 @@ TEST_F(IcalInputTest, HostileFilesStayWithinTimeAndMemory) {
        {"\"Forever\": lasts 69999993 days: its first 31 imported",
         "\"Until 9999\": lasts 2922245 days: its first 31 imported"},
        124},
+      {"rules with a repeated day and with a day their month lacks", Calendar(searching),
+       {"imported 0, expanded 200, skipped 0; 18100 items added to out.cal"},
+       18100},
       {"a zone of its own that changes every second",
        Calendar("BEGIN:VTIMEZONE\r\nTZID:Nowhere/Fast\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
                 "RRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
