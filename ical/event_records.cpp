@@ -409,8 +409,8 @@ Walked MaskedOccurrences(icalcomponent* master, icaltimetype start, icaltimetype
     // Setting up a rule costs libical as much as a few of its occurrences.
     if (!step(kRuleSetUpSteps)) return Walked::TooManySteps;
     icalrecurrencetype rule = icalproperty_get_rrule(p);
-    // libical may search long for an occurrence that never comes: it searches no further than
-    // the masked years.
+    // The walk ends with the masked years: libical's search for a next occurrence ends there too,
+    // not at its own limit centuries later.
     if (rule.count == 0 && (icaltime_is_null_time(rule.until) || rule.until.year > kLastMaskedYear + 1)) {
       rule.until = icaltime_null_time();
       rule.until.year = kLastMaskedYear + 1;
