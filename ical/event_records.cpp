@@ -369,16 +369,26 @@ void Distinct(icalrecurrencetype* rule) {
   Distinct(rule->by_set_pos, ICAL_BY_SETPOS_SIZE);
 }
 
-// A rule whose days of the month none of its months has (the 30th of February): libical searches
-// centuries for its first occurrence.
-bool NoDayOfItsMonths(const icalrecurrencetype& rule) {
-  if (rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX || rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX) return false;
-  for (int m = 0; m < ICAL_BY_MONTH_SIZE && rule.by_month[m] != ICAL_RECURRENCE_ARRAY_MAX; ++m) {
-    int month = icalrecurrencetype_month_month(rule.by_month[m]);
-    int longest = month == 2 ? 29 : MonthLength(static_cast<SHORT>(month), 1993);
-    for (int d = 0; d < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[d] != ICAL_RECURRENCE_ARRAY_MAX; ++d)
-      if (std::abs(rule.by_month_day[d]) <= longest) return false;
+// A rule that names no day that exists: days of the month none of its months has (the 30th of
+// February), or only weekdays in a position no month (no year) has (the 51st Friday). libical
+// searches centuries for the first occurrence of such a rule.
+bool NamesNoDay(const icalrecurrencetype& rule) {
+  auto none = [](const short* list) { return list[0] == ICAL_RECURRENCE_ARRAY_MAX; };
+  if (!none(rule.by_month) && !none(rule.by_month_day)) {
+    bool any = false;
+    for (int m = 0; m < ICAL_BY_MONTH_SIZE && rule.by_month[m] != ICAL_RECURRENCE_ARRAY_MAX; ++m) {
+      int month = icalrecurrencetype_month_month(rule.by_month[m]);
+      int longest = month == 2 ? 29 : MonthLength(static_cast<SHORT>(month), 1993);
+      for (int d = 0; d < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[d] != ICAL_RECURRENCE_ARRAY_MAX; ++d)
+        any = any || std::abs(rule.by_month_day[d]) <= longest;
+    }
+    if (!any) return true;
   }
+  if (none(rule.by_day)) return false;
+  bool inMonth = rule.freq == ICAL_MONTHLY_RECURRENCE || (rule.freq == ICAL_YEARLY_RECURRENCE && !none(rule.by_month));
+  int farthest = inMonth ? 5 : 53;
+  for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+    if (std::abs(icalrecurrencetype_day_position(rule.by_day[i])) <= farthest) return false;
   return true;
 }
 
@@ -419,7 +429,7 @@ Walked MaskedOccurrences(icalcomponent* master, icaltimetype start, icaltimetype
       rule.until.is_date = start.is_date;
     }
     Distinct(&rule);
-    if (NoDayOfItsMonths(rule)) continue;
+    if (NamesNoDay(rule)) continue;
     icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
     if (!it) continue;
     Walked walked = Walked::Done;

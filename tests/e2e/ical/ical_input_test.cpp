@@ -342,7 +342,9 @@ TEST_F(IcalInputTest, HostileFilesStayWithinTimeAndMemory) {
     searching += Event({("UID:a" + std::to_string(i)).c_str(), "DTSTART;VALUE=DATE:19940131",
                         "RRULE:FREQ=MONTHLY;BYMONTHDAY=29,29,30,31;BYSETPOS=-1", "SUMMARY:Repeated day"}) +
                  Event({("UID:b" + std::to_string(i)).c_str(), "DTSTART;VALUE=DATE:19940131",
-                        "RRULE:FREQ=MONTHLY;BYMONTHDAY=31;BYMONTH=2", "SUMMARY:No such day"});
+                        "RRULE:FREQ=MONTHLY;BYMONTHDAY=31;BYMONTH=2", "SUMMARY:No such day"}) +
+                 Event({("UID:c" + std::to_string(i)).c_str(), "DTSTART;VALUE=DATE:19990129",
+                        "RRULE:FREQ=MONTHLY;BYDAY=51FR", "SUMMARY:No such Friday"});
   struct Case {
     const char* name;
     std::string ics;
@@ -395,9 +397,9 @@ TEST_F(IcalInputTest, HostileFilesStayWithinTimeAndMemory) {
        {"\"Forever\": lasts 69999993 days: its first 31 imported",
         "\"Until 9999\": lasts 2922245 days: its first 31 imported"},
        124},
-      {"rules with a repeated day and with a day their month lacks", Calendar(searching),
-       {"imported 0, expanded 200, skipped 0; 18100 items added to out.cal"},
-       18100},
+      {"rules with a repeated day, a day their month lacks, a weekday no month has", Calendar(searching),
+       {"imported 0, expanded 300, skipped 0; 18200 items added to out.cal"},
+       18200},
       {"a zone of its own that changes every second",
        Calendar("BEGIN:VTIMEZONE\r\nTZID:Nowhere/Fast\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
                 "RRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
