@@ -37,6 +37,9 @@ void TellNotes(const EventItems& items) {
 void TellImportSummary(const ImportCounts& counts) {
   Say("imported " + std::to_string(counts.imported) + ", expanded " + std::to_string(counts.expanded) + ", skipped " +
       std::to_string(counts.skipped) + "; " + std::to_string(counts.written) + " items added to " + CalendarFileName());
+  if (counts.outside > 0)
+    Say(std::to_string(counts.outside) + (counts.outside > 1 ? " single items lie" : " single item lies") + " outside " +
+        YearsText() + ", the years the calendar shows");
 }
 
 void ImportCounts::Count(Outcome outcome) {
@@ -68,7 +71,8 @@ int ExportFile(const std::string& calendarFile, const std::string& output) {
 }
 
 int ImportFile(const std::string& input, const std::string& calendarFile) {
-  icalcomponent* root = ReadCalendarFile(input);
+  size_t unreadable = 0;
+  icalcomponent* root = ReadCalendarFile(input, &unreadable);
   if (!root) return 1;
   std::vector<EventGroup> groups = EventGroups(root);
   std::vector<EventItems> converted;
@@ -102,9 +106,12 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
   std::set<std::string> held(uids.begin(), uids.end());
   std::vector<ItemRecord> added;
   ImportCounts counts;
+  counts.skipped = unreadable;
+  size_t already = 0;
   for (size_t i = 0; i < groups.size(); ++i) {
     EventItems& items = converted[i];
     if (held.count(groups[i].uid)) {
+      ++already;
       const char* summary = groups[i].master ? icalcomponent_get_summary(groups[i].master) : nullptr;
       items = EventItems{};
       items.title = summary ? summary : "";
@@ -115,11 +122,15 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
     added.insert(added.end(), items.records.begin(), items.records.end());
   }
   icalcomponent_free(root);
+  for (const ItemRecord& record : added)
+    if (record.repeating == 0 && (record.year < kFirstYear || record.year > LastYear())) ++counts.outside;
   bool ok = RewriteRecords({}, added);
   if (ok) counts.written = added.size();
   DropUnfilledCalendarFile();
   TellImportSummary(counts);
-  return ok ? 0 : 1;
+  // A file of events of which none came in (nor was in already) is a failed import.
+  bool none = counts.imported + counts.expanded + already == 0 && counts.skipped > 0;
+  return ok && !none ? 0 : 1;
 }
 
 }  // namespace ical

@@ -79,6 +79,8 @@ std::vector<ItemRecord> MonthForms(const std::vector<int>& months, const std::ve
                                    std::vector<int> byMonthDay, const std::vector<int>& bySetPos, Date start) {
   if (!byDay.empty()) return byMonthDay.empty() && bySetPos.empty() ? WeekdayRule(months, byDay) : std::vector<ItemRecord>{};
   if (byMonthDay.empty()) return bySetPos.empty() ? DayRule(months, start.day, false) : std::vector<ItemRecord>{};
+  // The last day of the month is the 31st, clamped.
+  if (byMonthDay == std::vector<int>{-1}) return bySetPos.empty() ? DayRule(months, 31, true) : std::vector<ItemRecord>{};
   if (bySetPos.empty()) return byMonthDay.size() == 1 ? DayRule(months, byMonthDay[0], false) : std::vector<ItemRecord>{};
   if (bySetPos != std::vector<int>{-1}) return {};
   std::sort(byMonthDay.begin(), byMonthDay.end());

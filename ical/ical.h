@@ -18,6 +18,8 @@ struct Date {
 Date NextDay(Date date);  // the calendar's month lengths
 int Weekday(Date date);  // 0 = Sunday
 std::string DateText(Date date);  // 1993-03-15, for reports
+long long DayNumber(Date date);  // days since 0000-03-01, for any year
+Date DateOfDay(long long number);
 
 // The calendar's years (calendar_years.cpp), read as the calendar reads them: expansions, rule
 // checks and hidden occurrences (in the record up to 2009, beside the file after it) keep to them,
@@ -26,8 +28,18 @@ constexpr int kFirstYear = FIRST_CALENDAR_YEAR;
 int LastYear();
 std::string YearsText();  // "1990-2042"
 
+// What an import takes of one file at most, so that no input costs unbounded time or memory. Each
+// limit passed is told, naming the event.
+constexpr int kMaxNesting = 10;  // components inside each other; real calendars use 3 or 4
+constexpr size_t kMaxLineBytes = 1 << 20;  // an unfolded content line
+constexpr size_t kMaxEventItems = 1000;  // records of one event: more make no calendar
+constexpr size_t kMaxFileItems = 50000;  // records of one file beyond one an event
+constexpr size_t kMaxEventSteps = 100000;  // occurrences of an event's rules walked, up to the calendar's last year
+constexpr size_t kMaxFileSteps = 300000;  // the same for a file
+
 // ---- report.cpp: what the tool tells its user, on standard error ----------------------------
-void Say(const std::string& message);  // "veltamo-ical: message"
+// "veltamo-ical: message" on one line: line breaks and controls as blanks, what is no UTF-8 as "?".
+void Say(const std::string& message);
 // The store's failure messages, printed rather than shown in a box.
 void PrintStoreMessage(LPCSTR text, LPCSTR caption);
 
@@ -75,9 +87,13 @@ std::vector<std::string> RecordUids(const std::vector<ItemRecord>& records);
 
 // ---- text.cpp: item texts between Windows-1252 and UTF-8 ------------------------------------
 std::string AnsiToUtf8Text(const char* ansi);
-// A text as a record holds it: Windows-1252 ("?" for what the code page lacks), controls as
-// blanks, at most 79 characters as the Items dialog saves; *cut tells whether it was cut.
-std::string RecordText(const std::string& utf8, bool* cut);
+// Bytes as UTF-8: each sequence that is none becomes "?"; *replaced tells whether one was.
+std::string ValidUtf8(const std::string& bytes, bool* replaced);
+std::string Trimmed(const std::string& text);  // without blanks and tabs at either end
+// A text as a record holds it: Windows-1252 ("?" for what the code page lacks or what is no
+// UTF-8), controls as blanks, no blanks at the ends, at most 79 characters as the Items dialog
+// saves; *cut tells whether it was cut, *invalid whether bytes were no UTF-8.
+std::string RecordText(const std::string& utf8, bool* cut, bool* invalid);
 
 // ---- record_events.cpp: a record as an all-day VEVENT ---------------------------------------
 // The event of a record, stamped with stamp; null with *why when the calendar shows it on no day.
@@ -101,7 +117,8 @@ struct EventItems {
   std::vector<std::string> notes;  // what the user is told: cuts, expansions, the reason of a skip
   std::string title;  // the event's summary, for the notes
 };
-// master: a VEVENT without RECURRENCE-ID; overrides: the ones of its UID with one.
+// master: a VEVENT without RECURRENCE-ID; overrides: the ones of its UID with one. The limits of
+// an event and of its file apply (EventGroups starts a file's).
 EventItems EventRecords(icalcomponent* master, const std::vector<icalcomponent*>& overrides);
 
 // ---- event_rules.cpp: recurrence rules that have a Veltamo form ----------------------------
@@ -109,10 +126,27 @@ EventItems EventRecords(icalcomponent* master, const std::vector<icalcomponent*>
 // on start; empty when the rule has no such form.
 std::vector<ItemRecord> RuleRecords(const icalrecurrencetype& rule, Date start);
 
+void StartFileLimits();  // the limits of a file count from here
+
+// ---- ics_scan.cpp: iCalendar bytes made fit for the parser ---------------------------------
+struct ScannedCalendar {
+  std::string text;  // CRLF lines, folded, every END matching its BEGIN
+  bool whole = false;  // every component ended: else text is empty
+  size_t events = 0;  // VEVENTs of a VCALENDAR in text
+  size_t refusedEvents = 0;  // the ones left out for a limit
+  std::vector<std::string> refused;  // what was left out and why, one message each
+};
+ScannedCalendar ScanCalendarText(const std::string& bytes);
+
 // ---- ics_file.cpp: iCalendar files ----------------------------------------------------------
-// The VCALENDAR of a file ("-": standard input); null after a message when it is none.
-icalcomponent* ReadCalendarFile(const std::string& path);
-// Every event of a calendar, grouped by UID: the master first, then its overrides.
+// The VCALENDAR of iCalendar bytes, name standing for them in messages; null after a message
+// when they are none. What was left out is told; *unreadable (when given) counts the events.
+icalcomponent* ParseCalendarText(const std::string& bytes, const std::string& name, size_t* unreadable);
+// The same for a file ("-": standard input).
+icalcomponent* ReadCalendarFile(const std::string& path, size_t* unreadable = nullptr);
+// Every event of a calendar, grouped by UID: the master first, then its overrides. Of several
+// masters of one UID (versions of an event) the highest SEQUENCE, then the latest DTSTAMP, is
+// kept, the others told as replaced. Starts the file's limits.
 struct EventGroup {
   std::string uid;
   icalcomponent* master = nullptr;
@@ -135,6 +169,7 @@ icalcomponent* ExportedEvent(const ItemRecord& record, const std::string& uid, i
 void TellNotes(const EventItems& items);
 struct ImportCounts {
   size_t imported = 0, expanded = 0, skipped = 0, written = 0;
+  size_t outside = 0;  // single items added outside the years the calendar shows
   void Count(Outcome outcome);
 };
 void TellImportSummary(const ImportCounts& counts);

@@ -1,5 +1,5 @@
-// iCalendar files: read whole and parsed by libical, their events grouped by UID (a recurring
-// event with its changed occurrences), and files written whole or not at all.
+// iCalendar files: read whole, made fit for libical and parsed by it, their events grouped by UID
+// (a recurring event with its changed occurrences), and files written whole or not at all.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,9 +27,55 @@ std::vector<icalcomponent*> Calendars(icalcomponent* root) {
   return found;
 }
 
+// libical tells of what it cannot parse on standard error, in its own words ("file.c:786: ..."):
+// those lines are kept from the user, who is told what was left out in the tool's words.
+icalcomponent* ParseQuietly(const std::string& text, bool* complained) {
+  std::fflush(stderr);
+  FILE* sink = std::tmpfile();  // without one (a full disk), the complaints are not counted
+  if (!sink) sink = std::fopen("/dev/null", "w");
+  int kept = dup(STDERR_FILENO);
+  bool quiet = sink && kept >= 0 && dup2(fileno(sink), STDERR_FILENO) >= 0;
+  icalcomponent* root = icalparser_parse_string(text.c_str());
+  if (quiet) {
+    std::fflush(stderr);
+    dup2(kept, STDERR_FILENO);
+    *complained = std::ftell(sink) > 0;
+  }
+  if (kept >= 0) close(kept);
+  if (sink) std::fclose(sink);
+  return root;
+}
+
+size_t EventCount(icalcomponent* root) {
+  size_t count = 0;
+  for (icalcomponent* calendar : Calendars(root))
+    count += static_cast<size_t>(icalcomponent_count_components(calendar, ICAL_VEVENT_COMPONENT));
+  return count;
+}
+
 }  // namespace
 
-icalcomponent* ReadCalendarFile(const std::string& path) {
+icalcomponent* ParseCalendarText(const std::string& bytes, const std::string& name, size_t* unreadable) {
+  if (unreadable) *unreadable = 0;
+  ScannedCalendar scanned;
+  if (bytes.find('\0') == std::string::npos) scanned = ScanCalendarText(bytes);
+  bool complained = false;
+  icalcomponent* root = scanned.whole && !scanned.text.empty() ? ParseQuietly(scanned.text, &complained) : nullptr;
+  if (root == nullptr || Calendars(root).empty()) {
+    if (root) icalcomponent_free(root);
+    Say(name + ": not an iCalendar file");
+    return nullptr;
+  }
+  for (const std::string& message : scanned.refused) Say(message);
+  size_t read = EventCount(root);
+  size_t lost = scanned.events > read ? scanned.events - read : 0;
+  if (lost > 0) Say(name + ": " + std::to_string(lost) + (lost > 1 ? " events" : " event") + " could not be read: skipped");
+  else if (complained) Say(name + ": lines that are no iCalendar were left out");
+  if (unreadable) *unreadable = lost + scanned.refusedEvents;
+  return root;
+}
+
+icalcomponent* ReadCalendarFile(const std::string& path, size_t* unreadable) {
   std::stringstream bytes;
   if (path == "-") {
     bytes << std::cin.rdbuf();
@@ -41,20 +87,22 @@ icalcomponent* ReadCalendarFile(const std::string& path) {
     }
     bytes << in.rdbuf();
   }
-  std::string text = bytes.str();
-  icalcomponent* root = text.find('\0') == std::string::npos ? icalparser_parse_string(text.c_str()) : nullptr;
-  if (root == nullptr || Calendars(root).empty()) {
-    if (root) icalcomponent_free(root);
-    Say((path == "-" ? std::string("standard input") : path) + ": not an iCalendar file");
-    return nullptr;
-  }
-  return root;
+  return ParseCalendarText(bytes.str(), path == "-" ? std::string("standard input") : path, unreadable);
+}
+
+// Which of two versions of an event (masters of one UID) stands: the higher SEQUENCE, then the
+// later DTSTAMP, then the first.
+bool Newer(icalcomponent* a, icalcomponent* b) {
+  int sa = icalcomponent_get_sequence(a), sb = icalcomponent_get_sequence(b);
+  if (sa != sb) return sa > sb;
+  return icaltime_compare(icalcomponent_get_dtstamp(a), icalcomponent_get_dtstamp(b)) > 0;
 }
 
 std::vector<EventGroup> EventGroups(icalcomponent* root) {
+  StartFileLimits();
   std::vector<EventGroup> groups;
+  std::vector<size_t> replaced;
   std::map<std::string, size_t> groupOf;
-  std::vector<icalcomponent*> orphans;  // changed occurrences of no event in the file
   for (icalcomponent* calendar : Calendars(root)) {
     for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
@@ -62,20 +110,32 @@ std::vector<EventGroup> EventGroups(icalcomponent* root) {
       // An event without UID is an event of its own.
       std::string key = uid && *uid ? std::string(uid) : std::string("\n").append(std::to_string(groups.size()));
       auto [at, added] = groupOf.emplace(key, groups.size());
-      if (added) groups.push_back({uid ? uid : "", nullptr, {}});
+      if (added) {
+        groups.push_back({uid ? uid : "", nullptr, {}});
+        replaced.push_back(0);
+      }
       EventGroup& group = groups[at->second];
-      if (icaltime_is_null_time(icalcomponent_get_recurrenceid(e)) && group.master == nullptr)
-        group.master = e;
-      else
+      if (!icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY)) {
+        if (group.master) ++replaced[at->second];
+        if (group.master == nullptr || Newer(e, group.master)) group.master = e;
+      } else {
         group.overrides.push_back(e);
+      }
     }
   }
   std::vector<EventGroup> whole;
-  for (EventGroup& group : groups) {
+  for (size_t i = 0; i < groups.size(); ++i) {
+    EventGroup& group = groups[i];
     if (group.master) {
+      if (replaced[i] > 0) {
+        const char* summary = icalcomponent_get_summary(group.master);
+        Say("\"" + std::string(summary ? summary : "") + "\": " + std::to_string(replaced[i]) + " older version" +
+            (replaced[i] > 1 ? "s" : "") + " of the event (UID " + group.uid + ") replaced by its latest");
+      }
       whole.push_back(group);
       continue;
     }
+    // Changed occurrences of no event in the file: each an event of its own.
     for (icalcomponent* o : group.overrides) whole.push_back({group.uid, o, {}});
   }
   return whole;

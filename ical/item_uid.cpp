@@ -24,7 +24,8 @@ std::string IdentityKey(const ItemRecord& record) {
     key += '/';
     for (int k = 0; k < 5; ++k) key += record.weeks[k] == 1 ? '1' : '0';
   }
-  return key + ":" + record.text;
+  // Without blanks at the ends, which an export drops: the event read back is the same item.
+  return key + ":" + Trimmed(record.text);
 }
 
 std::string ContentKey(const ItemRecord& record) {

@@ -42,6 +42,26 @@ int LastYear() {
 
 std::string YearsText() { return std::to_string(kFirstYear) + "-" + std::to_string(LastYear()); }
 
+long long DayNumber(Date date) {
+  // Days of the proleptic Gregorian calendar, counted in years that start in March.
+  long long y = date.year - (date.month <= 2 ? 1 : 0);
+  long long era = (y >= 0 ? y : y - 399) / 400;
+  long long yearOfEra = y - era * 400;
+  long long dayOfYear = (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
+  return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+}
+
+Date DateOfDay(long long number) {
+  long long era = (number >= 0 ? number : number - 146096) / 146097;
+  long long dayOfEra = number - era * 146097;
+  long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  long long mp = (5 * dayOfYear + 2) / 153;
+  int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+  return {static_cast<int>(year), month, static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1)};
+}
+
 std::vector<int> DaysShown(const ItemRecord& record, int year, int month) {
   shownYear = static_cast<SHORT>(year);
   shownMonth = static_cast<SHORT>(month);

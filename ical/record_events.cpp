@@ -1,6 +1,7 @@
-// A record as an all-day VEVENT: a single item on its date; a repeating item as a monthly rule in
-// its months, the day of the month clamped to the month's end as the calendar does, the weekday
-// rule's fifth occurrence as the fifth (never the last); hidden occurrences as EXDATEs.
+// A record as an all-day VEVENT: a single item on its date; a repeating item as a rule in its
+// months, the day of the month clamped to the month's end as the calendar does, the weekday
+// rule's fifth occurrence as the fifth (never the last); hidden occurrences as EXDATEs. Blanks at
+// the ends of a text go: readers drop them, and the text read back must be the one written.
 #include <cstdlib>
 #include <ctime>
 
@@ -37,7 +38,10 @@ std::string MonthPart(const ItemRecord& record, bool* none) {
   return count == 12 ? "" : ";BYMONTH=" + list;
 }
 
-// The rule of a repeating item, or "" with *why when it can show on no day.
+// The rule of a repeating item, or "" with *why when it can show on no day. Of the rules that
+// mean the same days it writes the ones most clients read: every day as FREQ=DAILY, weekdays of
+// every week as FREQ=WEEKLY, the 31st (the month's last day when it lacks one) as BYMONTHDAY=-1;
+// only the 29th and 30th, clamped, need BYSETPOS.
 std::string RuleText(const ItemRecord& record, std::string* why) {
   bool noMonth;
   std::string months = MonthPart(record, &noMonth);
@@ -45,30 +49,34 @@ std::string RuleText(const ItemRecord& record, std::string* why) {
     *why = "a repeating item with no month checked";
     return "";
   }
-  std::string rule = "FREQ=MONTHLY" + months;
   if (record.dayOfMonth > 0) {
     int day = record.dayOfMonth;
+    std::string rule = "FREQ=MONTHLY" + months;
     if (day <= 28) return rule + ";BYMONTHDAY=" + std::to_string(day);
+    if (day >= 31) return rule + ";BYMONTHDAY=-1";
     // The month's last day when it lacks the day: the last of the 28th up to the day.
     rule += ";BYMONTHDAY=28";
-    for (int d = 29; d <= day && d <= 31; ++d) rule += "," + std::to_string(d);
+    for (int d = 29; d <= day; ++d) rule += "," + std::to_string(d);
     return rule + ";BYSETPOS=-1";
   }
+  std::vector<int> weekdays, weeks;
+  for (int w = 0; w < 7; ++w)
+    if (record.weekdays[w] != 0) weekdays.push_back(w);
+  for (int k = 1; k <= 5; ++k)
+    if (record.weeks[k - 1] == 1) weeks.push_back(k);
+  if (weekdays.empty()) *why = "a repeating item with no weekday checked";
+  else if (weeks.empty()) *why = "a repeating item with no week checked";
+  if (!why->empty()) return "";
+  if (weeks.size() == 5 && weekdays.size() == 7) return "FREQ=DAILY" + months;
   std::string days;
-  bool anyWeekday = false, anyWeek = false;
-  for (int w = 0; w < 7; ++w) {
-    if (record.weekdays[w] == 0) continue;
-    anyWeekday = true;
-    for (int k = 1; k <= 5; ++k) {
-      if (record.weeks[k - 1] != 1) continue;
-      anyWeek = true;
-      if (!days.empty()) days += ',';
-      days.append(std::to_string(k)).append(kDayCodes[w]);
+  for (int w : weekdays) {
+    if (weeks.size() == 5) {
+      days.append(days.empty() ? "" : ",").append(kDayCodes[w]);
+      continue;
     }
+    for (int k : weeks) days.append(days.empty() ? "" : ",").append(std::to_string(k)).append(kDayCodes[w]);
   }
-  if (!anyWeekday) *why = "a repeating item with no weekday checked";
-  else if (!anyWeek) *why = "a repeating item with no week checked";
-  return days.empty() ? "" : rule + ";BYDAY=" + days;
+  return (weeks.size() == 5 ? "FREQ=WEEKLY" : "FREQ=MONTHLY") + months + ";BYDAY=" + days;
 }
 
 // The first day on which the calendar shows a repeating item, from kRuleFirstYear on.
@@ -126,7 +134,7 @@ icalcomponent* RecordEvent(const ItemRecord& record, const std::string& uid, ica
   icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
   icalcomponent_add_property(event, icalproperty_new_dtstart(DateValue(dates.front())));
   icalcomponent_add_property(event, icalproperty_new_dtend(DateValue(NextDay(dates.front()))));
-  icalcomponent_add_property(event, icalproperty_new_summary(AnsiToUtf8Text(record.text).c_str()));
+  icalcomponent_add_property(event, icalproperty_new_summary(Trimmed(AnsiToUtf8Text(record.text)).c_str()));
   icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
   if (!rule.empty()) {
     icalcomponent_add_property(event, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.c_str())));

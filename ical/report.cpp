@@ -6,7 +6,13 @@
 
 namespace ical {
 
-void Say(const std::string& message) { std::fprintf(stderr, "veltamo-ical: %s\n", message.c_str()); }
+void Say(const std::string& message) {
+  bool replaced = false;
+  std::string line = ValidUtf8(message, &replaced);
+  for (char& c : line)  // texts of events may hold line breaks: one message, one line
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  std::fprintf(stderr, "veltamo-ical: %s\n", line.c_str());
+}
 
 void PrintStoreMessage(LPCSTR text, LPCSTR caption) {
   std::string line = CalendarFileName() + ": ";

@@ -21,7 +21,7 @@ def local(value):
 
 
 def item_text(text):
-    text = ''.join(' ' if ord(c) < 0x20 else c for c in text)
+    text = ''.join(' ' if ord(c) < 0x20 else c for c in text).strip(' \t')
     return text.encode('cp1252', errors='replace')[:79].decode('cp1252')
 
 

@@ -134,7 +134,9 @@ TEST_F(IcalExportTest, RoundTripKeepsEveryItemAndHiddenOccurrence) {
   ASSERT_EQ(Tool({"export", "veltamo.cal", "-o", "first.ics"}, epoch).status, 0);
   e2e::ToolResult in = Tool({"import", "first.ics", "copy.cal"});
   ASSERT_EQ(in.status, 0) << in.errors;
-  EXPECT_EQ(Lines(in.errors).back(), "veltamo-ical: imported 13, expanded 0, skipped 0; 13 items added to copy.cal");
+  EXPECT_EQ(Lines(in.errors), (std::vector<std::string>{
+                                 "veltamo-ical: imported 13, expanded 0, skipped 0; 13 items added to copy.cal",
+                                 "veltamo-ical: 2 single items lie outside 1990-2009, the years the calendar shows"}));
   ASSERT_EQ(Tool({"export", "copy.cal", "-o", "second.ics"}, epoch).status, 0);
   EXPECT_EQ(ReadHostFile(Path("second.ics")), ReadHostFile(Path("first.ics")));
   EXPECT_EQ(CalendarDays("copy.cal", 1984, 2014), CalendarDays("veltamo.cal", 1984, 2014));
@@ -252,7 +254,7 @@ TEST_F(IcalImportTest, BrokenEventsAreSkippedAndTold) {
                 "veltamo-ical: \"bad start\": no start date: skipped",
                 "veltamo-ical: \"no start\": no start date: skipped",
                 "veltamo-ical: \"long\": lasts 152 days: its first 31 imported",
-                "veltamo-ical: \"too many\": its rule FREQ=DAILY;INTERVAL=2 has no Veltamo form and would need 2557 single items in 1990-2009: skipped",
+                "veltamo-ical: \"too many\": its rule FREQ=DAILY;INTERVAL=2 has no Veltamo form and would need more than 1000 single items in 1990-2009, the limit: skipped",
                 "veltamo-ical: \"later\": its rule FREQ=DAILY;COUNT=3 has no Veltamo form and no occurrence in 1990-2009: skipped",
                 "veltamo-ical: imported 1, expanded 0, skipped 4; 31 items added to veltamo.cal"}));
   EXPECT_EQ(ReadHostFile(Path("veltamo.cal")).size(), 49u + 31 * 349u);

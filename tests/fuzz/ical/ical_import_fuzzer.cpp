@@ -1,5 +1,6 @@
-// Any bytes as an iCalendar file: parsed by libical and every event turned into the records the
-// calendar would hold, with its recurrence expanded where it has no Veltamo form.
+// Any bytes as an iCalendar file, read as import reads one: made fit for libical and parsed by it,
+// and every event turned into the records the calendar would hold, with its recurrence expanded
+// where it has no Veltamo form.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (setenv("TZ", "UTC", 1), icalerror_set_errors_are_fatal(0), true);
   (void)quiet;
   std::string text(reinterpret_cast<const char*>(data), size);
-  if (text.find('\0') != std::string::npos) return 0;  // the tool refuses such files before parsing
-  icalcomponent* root = icalparser_parse_string(text.c_str());
+  icalcomponent* root = ical::ParseCalendarText(text, "input", nullptr);
   if (!root) return 0;
   for (const ical::EventGroup& group : ical::EventGroups(root)) ical::EventRecords(group.master, group.overrides);
   icalcomponent_free(root);
