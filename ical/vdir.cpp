@@ -218,8 +218,8 @@ std::string UpdatedEventText(const std::string& original, const std::string& uid
     if (inPlace) {
       if (DaysKey(changed) != DaysKey(before)) break;
       const char* summary = icalcomponent_get_summary(group.master);
-      bool cut;
-      std::string shown = RecordText(summary ? summary : "", &cut), all = before.text;
+      bool cut, invalid;
+      std::string shown = RecordText(summary ? summary : "", &cut, &invalid), all = before.text;
       bool prefixed = all.size() >= shown.size() && all.compare(all.size() - shown.size(), shown.size(), shown) == 0;
       std::string prefix = prefixed ? all.substr(0, all.size() - shown.size()) : "";
       if (newText && (!prefixed || std::string(changed.text).rfind(prefix, 0) != 0)) break;

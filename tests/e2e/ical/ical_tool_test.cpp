@@ -281,7 +281,7 @@ TEST_F(IcalImportTest, ExpansionsKeepToTheCalendarsYearsAndNameThem) {
 
   WritePrivateProfileString("Options", "LastYear", "2009", "veltamo.ini");
   r = Tool({"import", "later.ics", "pinned.cal"}, {"W16_DATE=2027-01-04"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1) << "a file of events of which none came in is a failed import";
   EXPECT_EQ(Lines(r.errors),
             (std::vector<std::string>{
                 "veltamo-ical: \"later\": its rule FREQ=DAILY;COUNT=3 has no Veltamo form and no occurrence in 1990-2009: skipped",
