@@ -42,6 +42,11 @@ void TellImportSummary(const ImportCounts& counts) {
         YearsText() + ", the years the calendar shows");
 }
 
+void ImportCounts::CountOutside(const std::vector<ItemRecord>& added) {
+  for (const ItemRecord& record : added)
+    if (record.repeating == 0 && (record.year < kFirstYear || record.year > LastYear())) ++outside;
+}
+
 void ImportCounts::Count(Outcome outcome) {
   if (outcome == Outcome::Imported) ++imported;
   else if (outcome == Outcome::Expanded) ++expanded;
@@ -122,8 +127,7 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
     added.insert(added.end(), items.records.begin(), items.records.end());
   }
   icalcomponent_free(root);
-  for (const ItemRecord& record : added)
-    if (record.repeating == 0 && (record.year < kFirstYear || record.year > LastYear())) ++counts.outside;
+  counts.CountOutside(added);
   bool ok = RewriteRecords({}, added);
   if (ok) counts.written = added.size();
   DropUnfilledCalendarFile();

@@ -171,6 +171,7 @@ struct ImportCounts {
   size_t imported = 0, expanded = 0, skipped = 0, written = 0;
   size_t outside = 0;  // single items added outside the years the calendar shows
   void Count(Outcome outcome);
+  void CountOutside(const std::vector<ItemRecord>& added);
 };
 void TellImportSummary(const ImportCounts& counts);
 

@@ -372,7 +372,9 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
     state.imported[uid] = {file, Sorted(ContentHashes(items.records))};
   };
   for (const std::string& file : IcsFiles(dir)) {
-    icalcomponent* root = ReadCalendarFile(dir + "/" + file);
+    size_t unreadable = 0;
+    icalcomponent* root = ReadCalendarFile(dir + "/" + file, &unreadable);
+    counts.skipped += unreadable;
     if (!root) {
       // Told; skipped, so that one bad file never stops the sync of the others, now or later.
       unread.insert(file);
@@ -440,6 +442,7 @@ int ImportVdir(const std::string& dir, const std::string& calendarFile) {
   std::vector<size_t> removed;
   for (size_t i = 0; i < records.size(); ++i)
     if (removing[i]) removed.push_back(i);
+  counts.CountOutside(added);
   bool ok = RewriteRecords(removed, added);
   if (ok) counts.written = added.size();
   DropUnfilledCalendarFile();
