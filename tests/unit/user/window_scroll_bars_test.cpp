@@ -56,8 +56,12 @@ TEST_F(WindowScrollBars, TakeTheirRoomFromTheClientAreaOnTheFramesLines) {
     GetClientRect(hwnd, &client);
     EXPECT_EQ(client.right, c.width);
     EXPECT_EQ(client.bottom, c.height);
-    if (c.style & WS_VSCROLL) EXPECT_EQ(Hit(hwnd, 199 - cx / 2, 50), HTVSCROLL);
-    if (c.style & WS_HSCROLL) EXPECT_EQ(Hit(hwnd, 50, 99 - cy / 2), HTHSCROLL);
+    if (c.style & WS_VSCROLL) {
+      EXPECT_EQ(Hit(hwnd, 199 - cx / 2, 50), HTVSCROLL);
+    }
+    if (c.style & WS_HSCROLL) {
+      EXPECT_EQ(Hit(hwnd, 50, 99 - cy / 2), HTHSCROLL);
+    }
     EXPECT_EQ(Hit(hwnd, 20, 20), HTCLIENT);
     DestroyWindow(hwnd);
   }
