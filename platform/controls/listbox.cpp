@@ -149,10 +149,14 @@ void FitWholeLines(HWND hwnd, ListBoxState& s) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Create(HWND hwnd, ListBoxState& s, const CREATESTRUCT* cs) {
-  // The scroll bars are child controls of ours; the style bits go so the frame reserves nothing.
+// The scroll bars are child controls of ours; the style bits go before the frame is computed,
+// so it reserves nothing for them.
+void TakeBarStyles(HWND hwnd, ListBoxState& s) {
   s.bars = Style(hwnd) & (WS_VSCROLL | WS_HSCROLL);
   SetWindowLong(hwnd, GWL_STYLE, Style(hwnd) & ~(WS_VSCROLL | WS_HSCROLL));
+}
+
+void Create(HWND hwnd, ListBoxState& s, const CREATESTRUCT* cs) {
   if (Style(hwnd) & LBS_NOREDRAW) s.redraw = false;
   if (s.bars & WS_VSCROLL)
     s.vbar = CreateWindow("ScrollBar", "", WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd, nullptr,
@@ -171,6 +175,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   if (!s) {
     if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
     s = &lists.Attach(hwnd);
+    TakeBarStyles(hwnd, *s);
   }
   int count = static_cast<int>(s->items.size());
   int index = static_cast<int>(static_cast<SHORT>(LOWORD(wParam)));

@@ -1,7 +1,6 @@
 // The "ScrollBar" control: arrows, page areas and a draggable thumb drawn in the Windows 3.1
-// look; a held arrow or page area repeats on a timer. Also the scroll bar functions of the API.
+// look; a held arrow or page area repeats on a timer.
 #include <algorithm>
-#include <map>
 
 #include <w16/control_kit.h>
 
@@ -13,11 +12,9 @@ namespace w16::controls {
 
 namespace {
 
-enum Part { kNone, kArrowBack, kPageBack, kThumb, kPageForward, kArrowForward };
-
 struct ScrollState {
   int min = 0, max = 100, pos = 0;
-  Part pressed = kNone;
+  W16ScrollPart pressed = W16_SB_NONE;
   bool inside = false;  // the pointer is still over the pressed part
   int dragOffset = 0;  // where in the thumb it was grabbed
   int trackPos = 0;
@@ -28,76 +25,24 @@ constexpr UINT kRepeatTimer = 1;
 
 bool Vertical(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT; }
 
-struct Geometry {
-  int length, thickness;  // along and across the bar
-  int arrow;  // size of each arrow button
-  int thumbStart, thumb;  // offset and size of the thumb along the bar, thumb 0 when none
-};
-
-Geometry Measure(HWND hwnd, const ScrollState& s, int pos) {
+W16ScrollBar Look(HWND hwnd, const ScrollState& s) {
   RECT c;
   GetClientRect(hwnd, &c);
-  Geometry g{};
-  bool v = Vertical(hwnd);
-  g.length = v ? c.bottom : c.right;
-  g.thickness = v ? c.right : c.bottom;
-  g.arrow = std::min(g.thickness, g.length / 2);
-  int track = g.length - 2 * g.arrow;
-  g.thumb = s.max > s.min && track >= g.arrow + 2 ? g.arrow : 0;
-  int range = std::max(1, s.max - s.min);
-  g.thumbStart = g.arrow + (track - g.thumb) * (std::clamp(pos, s.min, s.max) - s.min) / range;
-  return g;
+  int shownPos = s.pressed == W16_SB_THUMB ? s.trackPos : s.pos;
+  return W16ScrollBar{c, Vertical(hwnd), s.min, s.max, shownPos, IsWindowEnabled(hwnd) != FALSE,
+                      s.pressed, s.inside};
 }
 
-RECT PartRect(HWND hwnd, int from, int to) {
-  RECT c;
-  GetClientRect(hwnd, &c);
-  if (Vertical(hwnd)) return RECT{0, from, c.right, to};
-  return RECT{from, 0, to, c.bottom};
-}
-
-Part HitTest(HWND hwnd, const ScrollState& s, POINT p) {
-  Geometry g = Measure(hwnd, s, s.pos);
-  int at = Vertical(hwnd) ? p.y : p.x;
-  if (at < g.arrow) return kArrowBack;
-  if (at >= g.length - g.arrow) return kArrowForward;
-  if (!g.thumb) return kNone;
-  if (at < g.thumbStart) return kPageBack;
-  if (at >= g.thumbStart + g.thumb) return kPageForward;
-  return kThumb;
+W16ScrollPart HitTest(HWND hwnd, const ScrollState& s, POINT p) {
+  W16ScrollBar b = Look(hwnd, s);
+  b.pos = s.pos;
+  return W16ScrollBarHit(b, p);
 }
 
 void Paint(HWND hwnd, ScrollState& s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
-  int shownPos = s.pressed == kThumb ? s.trackPos : s.pos;
-  Geometry g = Measure(hwnd, s, shownPos);
-  bool v = Vertical(hwnd);
-  RECT whole = PartRect(hwnd, 0, g.length);
-  FillRect(dc, &whole, ControlColors(hwnd, dc, CTLCOLOR_SCROLLBAR));
-  HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
-  FrameRect(dc, &whole, frame);
-  DeleteObject(frame);
-  bool enabled = IsWindowEnabled(hwnd) && s.max > s.min;
-  RECT back = PartRect(hwnd, 0, g.arrow);
-  RECT face = W16DrawRaisedBox(dc, back, s.pressed == kArrowBack && s.inside);
-  auto arrow = [&](int direction) {
-    W16DrawEnabledOrGray(dc, enabled, GetSysColor(COLOR_BTNTEXT),
-                      [&](COLORREF glyph) { W16DrawArrowGlyph(dc, face, direction, glyph); });
-  };
-  arrow(v ? 0 : 2);
-  RECT forward = PartRect(hwnd, g.length - g.arrow, g.length);
-  face = W16DrawRaisedBox(dc, forward, s.pressed == kArrowForward && s.inside);
-  arrow(v ? 1 : 3);
-  if (g.thumb && enabled) {
-    if ((s.pressed == kPageBack || s.pressed == kPageForward) && s.inside) {
-      RECT page = s.pressed == kPageBack ? PartRect(hwnd, g.arrow, g.thumbStart)
-                                         : PartRect(hwnd, g.thumbStart + g.thumb, g.length - g.arrow);
-      InflateRect(&page, v ? -1 : 0, v ? 0 : -1);
-      InvertRect(dc, &page);
-    }
-    W16DrawRaisedBox(dc, PartRect(hwnd, g.thumbStart, g.thumbStart + g.thumb), false);
-  }
+  W16DrawScrollBar(dc, Look(hwnd, s), ControlColors(hwnd, dc, CTLCOLOR_SCROLLBAR));
   EndPaint(hwnd, &ps);
 }
 
@@ -110,16 +55,6 @@ void Notify(HWND hwnd, int code, int pos) {
   UINT msg = Vertical(hwnd) ? WM_VSCROLL : WM_HSCROLL;
   SendMessage(GetParent(hwnd), msg, code,
               MAKELPARAM(pos, static_cast<WORD>(HandleValue(hwnd))));
-}
-
-int CodeOf(Part p) {
-  switch (p) {
-    case kArrowBack: return SB_LINEUP;
-    case kArrowForward: return SB_LINEDOWN;
-    case kPageBack: return SB_PAGEUP;
-    case kPageForward: return SB_PAGEDOWN;
-    default: return -1;
-  }
 }
 
 // The keys of a scroll bar with the focus, as the arrows and page keys of a window's bar.
@@ -135,14 +70,6 @@ int CodeOfKey(WPARAM vk) {
     case VK_END: return SB_BOTTOM;
     default: return -1;
   }
-}
-
-int PosAtPoint(HWND hwnd, const ScrollState& s, POINT p) {
-  Geometry g = Measure(hwnd, s, s.pos);
-  int track = g.length - 2 * g.arrow - g.thumb;
-  if (track <= 0) return s.pos;
-  int at = (Vertical(hwnd) ? p.y : p.x) - s.dragOffset - g.arrow;
-  return s.min + std::clamp(at, 0, track) * (s.max - s.min) / track;
 }
 
 }  // namespace
@@ -208,25 +135,26 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       if (!IsWindowEnabled(hwnd) || s->max <= s->min) return 0;
       POINT p = MAKEPOINT(lParam);
       s->pressed = HitTest(hwnd, *s, p);
-      if (s->pressed == kNone) return 0;
+      if (s->pressed == W16_SB_NONE) return 0;
       s->inside = true;
       SetCapture(hwnd);
-      if (s->pressed == kThumb) {
-        Geometry g = Measure(hwnd, *s, s->pos);
-        s->dragOffset = (Vertical(hwnd) ? p.y : p.x) - g.thumbStart;
+      if (s->pressed == W16_SB_THUMB) {
         s->trackPos = s->pos;
+        s->dragOffset = (Vertical(hwnd) ? p.y : p.x) - W16ScrollBarThumbOffset(Look(hwnd, *s));
       } else {
-        Notify(hwnd, CodeOf(s->pressed), 0);
+        Notify(hwnd, W16ScrollBarCode(s->pressed), 0);
         SetTimer(hwnd, kRepeatTimer, 400, nullptr);
       }
       Redraw(hwnd);
       return 0;
     }
     case WM_MOUSEMOVE: {
-      if (s->pressed == kNone) return 0;
+      if (s->pressed == W16_SB_NONE) return 0;
       POINT p = MAKEPOINT(lParam);
-      if (s->pressed == kThumb) {
-        int pos = PosAtPoint(hwnd, *s, p);
+      if (s->pressed == W16_SB_THUMB) {
+        W16ScrollBar b = Look(hwnd, *s);
+        b.pos = s->pos;
+        int pos = W16ScrollBarPosAt(b, p, s->dragOffset);
         if (pos != s->trackPos) {
           s->trackPos = pos;
           Notify(hwnd, SB_THUMBTRACK, pos);
@@ -242,22 +170,22 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       return 0;
     }
     case WM_TIMER:
-      if (wParam == kRepeatTimer && s->pressed != kNone && s->pressed != kThumb) {
+      if (wParam == kRepeatTimer && s->pressed != W16_SB_NONE && s->pressed != W16_SB_THUMB) {
         SetTimer(hwnd, kRepeatTimer, 50, nullptr);
         POINT p;
         GetCursorPos(&p);
         ScreenToClient(hwnd, &p);
         s->inside = HitTest(hwnd, *s, p) == s->pressed;
-        if (s->inside) Notify(hwnd, CodeOf(s->pressed), 0);
+        if (s->inside) Notify(hwnd, W16ScrollBarCode(s->pressed), 0);
       }
       return 0;
     case WM_LBUTTONUP: {
-      if (s->pressed == kNone) return 0;
-      Part was = s->pressed;
-      s->pressed = kNone;
+      if (s->pressed == W16_SB_NONE) return 0;
+      W16ScrollPart was = s->pressed;
+      s->pressed = W16_SB_NONE;
       KillTimer(hwnd, kRepeatTimer);
       ReleaseCapture();
-      if (was == kThumb) Notify(hwnd, SB_THUMBPOSITION, s->trackPos);
+      if (was == W16_SB_THUMB) Notify(hwnd, SB_THUMBPOSITION, s->trackPos);
       Notify(hwnd, SB_ENDSCROLL, 0);
       Redraw(hwnd);
       return 0;
@@ -267,49 +195,3 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 }  // namespace w16::controls
-
-// ---- The API: SB_CTL reaches the control; a window's own bars keep their numbers here ----
-using namespace w16::controls;
-
-namespace {
-struct WindowBars {
-  int min[2] = {0, 0}, max[2] = {0, 0}, pos[2] = {0, 0};
-};
-std::map<HWND, WindowBars> windowBars;
-}  // namespace
-
-int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
-  if (bar == SB_CTL) return ScrollBarSetPos(hwnd, pos, redraw);
-  if (bar != SB_HORZ && bar != SB_VERT) return 0;
-  WindowBars& w = windowBars[hwnd];
-  int old = w.pos[bar];
-  w.pos[bar] = std::clamp(pos, w.min[bar], std::max(w.min[bar], w.max[bar]));
-  return old;
-}
-
-int GetScrollPos(HWND hwnd, int bar) {
-  if (bar == SB_CTL) return ScrollBarGetPos(hwnd);
-  auto it = windowBars.find(hwnd);
-  return it == windowBars.end() || bar > SB_VERT ? 0 : it->second.pos[bar];
-}
-
-void SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw) {
-  if (bar == SB_CTL) return ScrollBarSetRange(hwnd, min, max, redraw);
-  if (bar != SB_HORZ && bar != SB_VERT) return;
-  WindowBars& w = windowBars[hwnd];
-  w.min[bar] = min;
-  w.max[bar] = max;
-  w.pos[bar] = std::clamp(w.pos[bar], min, std::max(min, max));
-}
-
-void GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
-  if (bar == SB_CTL) return ScrollBarGetRange(hwnd, min, max);
-  auto it = windowBars.find(hwnd);
-  bool known = it != windowBars.end() && (bar == SB_HORZ || bar == SB_VERT);
-  if (min) *min = known ? it->second.min[bar] : 0;
-  if (max) *max = known ? it->second.max[bar] : 0;
-}
-
-void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
-  if (bar == SB_CTL) ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE);
-}

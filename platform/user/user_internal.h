@@ -65,6 +65,11 @@ struct Window {
   bool hostIconic = false;  // minimized by the host's window manager: keeps its place, no icon
   int iconSlot = -1;
 
+  // Its own scroll bars (WS_HSCROLL, WS_VSCROLL), SB_HORZ and SB_VERT: range and position.
+  struct BarNumbers {
+    int min = 0, max = 100, pos = 0;
+  } bars[2];
+
   // Painting.
   bool hasUpdate = false;
   RECT update{};  // client coordinates
@@ -166,6 +171,9 @@ void PaintFrame(Window* w);  // the non-client area, through a window DC
 void PaintFrameButton(Window* w, int hit, bool pressed);  // HTMINBUTTON or HTMAXBUTTON
 void TrackMoveSize(HWND hwnd, UINT command, POINT screen);  // SC_MOVE / SC_SIZE modal loop
 void TrackFrameButton(HWND hwnd, int hit);  // minimize/maximize box press
+// The window's own scroll bars and the box between them, in its window DC.
+void PaintScrollBars(Window* w, HDC dc);
+void TrackScrollBar(HWND hwnd, int bar, POINT screen);  // SB_VERT or SB_HORZ pressed at screen
 
 // ---- Keyboard ----------------------------------------------------------------------------
 void SetKeyDown(int vk, bool down);

@@ -1,6 +1,6 @@
-/* SCROLL: a list of lines that the arrow keys and the scroll messages move with ScrollWindow, in
-   the style of Windows 3.1 programs: HINSTANCE, UINT and LPARAM parameters, the class brush
-   kept and read back through the class words. */
+/* SCROLL: a list of lines that the window's scroll bar, the arrow keys and the page keys move
+   with ScrollWindow, in the style of Windows 3.1 programs: HINSTANCE, UINT and LPARAM
+   parameters, the class brush kept and read back through the class words. */
 #include <windows.h>
 
 #define NUMLINES 40
@@ -42,7 +42,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    static int cyChar, nVscrollPos;
+    static int cyChar, cyClient, nVscrollPos;
     char szBuffer[40];
     HDC hdc;
     int i, y, nInc;
@@ -61,12 +61,20 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetClassWord(hwnd, GCW_HBRBACKGROUND, (WORD) GetStockObject(LTGRAY_BRUSH));
         return 0;
 
+    case WM_SIZE:
+        cyClient = HIWORD(lParam);
+        return 0;
+
     case WM_VSCROLL:
         switch (wParam)
         {
+        case SB_TOP: nInc = -nVscrollPos; break;
+        case SB_BOTTOM: nInc = NUMLINES - 1 - nVscrollPos; break;
         case SB_LINEUP: nInc = -1; break;
         case SB_LINEDOWN: nInc = 1; break;
-        case SB_THUMBPOSITION: nInc = LOWORD(lParam) - nVscrollPos; break;
+        case SB_PAGEUP: nInc = min(-1, -cyClient / cyChar); break;
+        case SB_PAGEDOWN: nInc = max(1, cyClient / cyChar); break;
+        case SB_THUMBTRACK: nInc = LOWORD(lParam) - nVscrollPos; break;
         default: nInc = 0;
         }
         nInc = max(-nVscrollPos, min(nInc, NUMLINES - 1 - nVscrollPos));
@@ -80,10 +88,15 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case WM_KEYDOWN:
-        if (wParam == VK_DOWN)
-            SendMessage(hwnd, WM_VSCROLL, SB_LINEDOWN, 0L);
-        else if (wParam == VK_UP)
-            SendMessage(hwnd, WM_VSCROLL, SB_LINEUP, 0L);
+        switch (wParam)
+        {
+        case VK_HOME: SendMessage(hwnd, WM_VSCROLL, SB_TOP, 0L); break;
+        case VK_END: SendMessage(hwnd, WM_VSCROLL, SB_BOTTOM, 0L); break;
+        case VK_PRIOR: SendMessage(hwnd, WM_VSCROLL, SB_PAGEUP, 0L); break;
+        case VK_NEXT: SendMessage(hwnd, WM_VSCROLL, SB_PAGEDOWN, 0L); break;
+        case VK_UP: SendMessage(hwnd, WM_VSCROLL, SB_LINEUP, 0L); break;
+        case VK_DOWN: SendMessage(hwnd, WM_VSCROLL, SB_LINEDOWN, 0L); break;
+        }
         return 0;
 
     case WM_PAINT:

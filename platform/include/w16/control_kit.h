@@ -58,3 +58,24 @@ RECT W16DrawPushButtonFrame(HDC dc, const RECT& rect, bool pressed, bool isDefau
 RECT W16DrawRaisedBox(HDC dc, const RECT& rect, bool pressed);
 // A solid triangle pointing in a direction: 0 up, 1 down, 2 left, 3 right.
 void W16DrawArrowGlyph(HDC dc, const RECT& box, int direction, COLORREF colour);
+
+// A scroll bar in the Windows 3.1 look, for the scroll bar control and for a window's own bars:
+// its rectangle (black frame included), orientation, range and position, and the part held down.
+enum W16ScrollPart { W16_SB_NONE, W16_SB_ARROWBACK, W16_SB_PAGEBACK, W16_SB_THUMB, W16_SB_PAGEFORWARD,
+                     W16_SB_ARROWFORWARD };
+struct W16ScrollBar {
+  RECT rect;
+  bool vertical;
+  int min, max, pos;  // pos: where the thumb is drawn (the tracked position while dragged)
+  bool enabled;
+  W16ScrollPart pressed;
+  bool inside;  // the pointer is over the pressed part
+};
+W16ScrollPart W16ScrollBarHit(const W16ScrollBar& bar, POINT p);
+// Offset of the thumb from the bar's start; 0 when the bar has no room for one.
+int W16ScrollBarThumbOffset(const W16ScrollBar& bar);
+// The position for the thumb dragged to p, held grab pixels from its start.
+int W16ScrollBarPosAt(const W16ScrollBar& bar, POINT p, int grab);
+// The SB_ code a held part sends (SB_LINEUP...SB_PAGEDOWN), -1 for the thumb and none.
+int W16ScrollBarCode(W16ScrollPart part);
+void W16DrawScrollBar(HDC dc, const W16ScrollBar& bar, HBRUSH background);

@@ -2,6 +2,8 @@
 // dialog frame, a one-pixel border; the caption with its boxes; the menu bar under it.
 #include "user/frame/frame_layout.h"
 
+#include <algorithm>
+
 #include "user/menu/menu_bar.h"
 
 namespace w16::user {
@@ -10,6 +12,20 @@ namespace {
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 bool Inside(const RECT& r, POINT p) {
   return !Empty(r) && p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// The window's own bars take their room from the client area; within a frame their outer lines
+// lie on the frame's black lines, and where both are, a box fills the corner between them.
+void PlaceScrollBars(FrameLayout& f, DWORD style) {
+  bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
+  if (!v && !h) return;
+  RECT area = f.client;
+  int o = f.edge > 0 ? 1 : 0;
+  if (v) f.client.right = std::max(area.left, area.right - GetSystemMetrics(SM_CXVSCROLL) + o);
+  if (h) f.client.bottom = std::max(area.top, area.bottom - GetSystemMetrics(SM_CYHSCROLL) + o);
+  if (v) f.vScroll = {f.client.right, area.top - o, area.right + o, h ? f.client.bottom + 1 : area.bottom + o};
+  if (h) f.hScroll = {area.left - o, f.client.bottom, v ? f.client.right + 1 : area.right + o, area.bottom + o};
+  if (v && h) f.sizeBox = {f.client.right + 1, f.client.bottom + 1, area.right, area.bottom};
 }
 
 }  // namespace
@@ -78,6 +94,7 @@ FrameLayout ComputeFrame(HWND hwnd, DWORD style, DWORD exStyle, bool topLevel, b
   f.client = {inner.left, top, inner.right, inner.bottom};
   if (f.client.bottom < f.client.top) f.client.bottom = f.client.top;
   if (f.client.right < f.client.left) f.client.right = f.client.left;
+  PlaceScrollBars(f, style);
   return f;
 }
 
@@ -96,6 +113,8 @@ int HitTestLayout(const FrameLayout& f, DWORD style, POINT p) {
     if (p.x < f.edge) return top ? HTTOPLEFT : bottom ? HTBOTTOMLEFT : HTLEFT;
     return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
   }
+  if (Inside(f.vScroll, p)) return HTVSCROLL;
+  if (Inside(f.hScroll, p)) return HTHSCROLL;
   if (Inside(f.sysBox, p)) return HTSYSMENU;
   if (Inside(f.minBox, p)) return HTMINBUTTON;
   if (Inside(f.maxBox, p)) return HTMAXBUTTON;

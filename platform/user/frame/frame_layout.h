@@ -16,6 +16,8 @@ struct FrameLayout {
   RECT sysBox{}, minBox{}, maxBox{};  // empty when the window has none
   RECT title{};  // where the caption text is centred
   RECT menuBar{};  // empty when there is no menu
+  RECT vScroll{}, hScroll{};  // the window's own scroll bars, empty when it has none
+  RECT sizeBox{};  // the corner between both bars
   RECT client{};
 };
 
@@ -23,6 +25,8 @@ FrameKind FrameKindOf(DWORD style, DWORD exStyle, bool topLevel);
 // hwnd is needed only for the menu bar's height; width and height are the window's outer size.
 FrameLayout ComputeFrame(HWND hwnd, DWORD style, DWORD exStyle, bool topLevel, bool hasMenu,
                          int width, int height);
+struct Window;
+FrameLayout WindowFrame(const Window* w);  // the window's layout at its present size and style
 // The hit-test code of a point relative to the window's top-left.
 int HitTestLayout(const FrameLayout& layout, DWORD style, POINT p);
 

@@ -119,12 +119,12 @@ void PaintTitle(HDC dc, const RECT& title, const std::string& text, bool active)
   SelectObject(dc, old);
 }
 
-FrameLayout LayoutOf(Window* w) {
+}  // namespace
+
+FrameLayout WindowFrame(const Window* w) {
   return ComputeFrame(w->hwnd, w->style, w->exStyle, IsTopLevel(w), w->menu != nullptr,
                       w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
 }
-
-}  // namespace
 
 LRESULT FrameHitTest(Window* w, POINT screen) {
   POINT o = WindowScreenOrigin(w);
@@ -134,7 +134,7 @@ LRESULT FrameHitTest(Window* w, POINT screen) {
                   inHost.y < w->hostRect.bottom - w->hostRect.top;
     return inside ? HTCAPTION : HTNOWHERE;
   }
-  int hit = HitTestLayout(LayoutOf(w), w->style, {screen.x - o.x, screen.y - o.y});
+  int hit = HitTestLayout(WindowFrame(w), w->style, {screen.x - o.x, screen.y - o.y});
   if (w->maximized && hit >= HTLEFT && hit <= HTBOTTOMRIGHT) hit = HTBORDER;
   return hit;
 }
@@ -144,12 +144,13 @@ void PaintFrame(Window* w) {
     PaintIconic(w);
     return;
   }
-  FrameLayout f = LayoutOf(w);
-  if (f.kind == FrameKind::None && !f.hasCaption) return;
+  FrameLayout f = WindowFrame(w);
+  bool bars = (w->style & (WS_VSCROLL | WS_HSCROLL)) != 0;
+  if (f.kind == FrameKind::None && !f.hasCaption && !bars) return;
   HDC dc = GetWindowDC(w->hwnd);
   if (dc == nullptr) return;
   bool active = w->frameActive;
-  PaintBorder(dc, f, active);
+  if (f.kind != FrameKind::None || f.hasCaption) PaintBorder(dc, f, active);
   if (f.hasCaption) {
     FillSolid(dc, f.caption, Sys(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     Line(dc, f.caption.left, f.caption.bottom, f.caption.right, f.caption.bottom + 1,
@@ -160,11 +161,12 @@ void PaintFrame(Window* w) {
     PaintTitle(dc, f.title, w->title, active);
   }
   if (f.menuBar.bottom > f.menuBar.top) PaintMenuBar(w->hwnd, dc, f.menuBar);
+  if (bars) PaintScrollBars(w, dc);
   ReleaseDC(w->hwnd, dc);
 }
 
 void PaintFrameButton(Window* w, int hit, bool pressed) {
-  FrameLayout f = LayoutOf(w);
+  FrameLayout f = WindowFrame(w);
   const RECT& box = hit == HTMINBUTTON ? f.minBox : f.maxBox;
   if (box.right <= box.left) return;
   HDC dc = GetWindowDC(w->hwnd);

@@ -44,6 +44,8 @@ void SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case SC_MOUSEMENU: TrackMenuBar(hwnd, MAKEPOINT(lParam)); break;
+    case SC_VSCROLL: TrackScrollBar(hwnd, SB_VERT, MAKEPOINT(lParam)); break;
+    case SC_HSCROLL: TrackScrollBar(hwnd, SB_HORZ, MAKEPOINT(lParam)); break;
     case SC_TASKLIST: RunTaskList(hwnd); break;
     default: break;
   }
@@ -68,17 +70,21 @@ void NcButtonDown(HWND hwnd, int hit, LPARAM lParam) {
       if (w->style & WS_SYSMENU) TrackSystemMenu(hwnd);
       break;
     case HTMENU: SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam); break;
+    case HTVSCROLL: SendMessage(hwnd, WM_SYSCOMMAND, SC_VSCROLL, lParam); break;
+    case HTHSCROLL: SendMessage(hwnd, WM_SYSCOMMAND, SC_HSCROLL, lParam); break;
     case HTMINBUTTON:
     case HTMAXBUTTON: TrackFrameButton(hwnd, hit); break;
     default: break;
   }
 }
 
-void NcDoubleClick(HWND hwnd, int hit) {
+void NcDoubleClick(HWND hwnd, int hit, LPARAM lParam) {
   Window* w = Find(hwnd);
   if (w == nullptr) return;
   if (w->minimized) {
     SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  } else if (hit == HTVSCROLL || hit == HTHSCROLL) {
+    NcButtonDown(hwnd, hit, lParam);  // a second click on a bar is a click
   } else if (hit == HTSYSMENU && (w->style & WS_SYSMENU)) {
     SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX)) {
@@ -175,7 +181,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: SysCommand(hwnd, wParam, lParam); return 0;
     case WM_NCLBUTTONDOWN: NcButtonDown(hwnd, static_cast<int>(wParam), lParam); return 0;
-    case WM_NCLBUTTONDBLCLK: NcDoubleClick(hwnd, static_cast<int>(wParam)); return 0;
+    case WM_NCLBUTTONDBLCLK: NcDoubleClick(hwnd, static_cast<int>(wParam), lParam); return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !w->minimized) SetFocus(hwnd);
       return 0;

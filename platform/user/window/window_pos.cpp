@@ -93,6 +93,15 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (w->minimized) w->normalRect = next;
     else SetGeometry(w, next);
     if (!(w = Find(hwnd))) return FALSE;
+  } else if ((wp.flags & SWP_FRAMECHANGED) && !w->minimized) {
+    // The frame changed (a scroll bar came or went): the client area is computed again, and a
+    // new client size is told by WM_SIZE.
+    RECT before = w->client;
+    RecalcClient(w);
+    if (!(w = Find(hwnd))) return FALSE;
+    if (w->client.right - w->client.left != before.right - before.left ||
+        w->client.bottom - w->client.top != before.bottom - before.top)
+      done &= ~SWP_NOSIZE;
   }
   if (!(wp.flags & SWP_NOZORDER)) Restack(w, wp.hwndInsertAfter);
   if ((wp.flags & SWP_SHOWWINDOW) && !wasVisible) {
