@@ -54,6 +54,11 @@ class PackageTest : public testing::Test {
                              "W16_SESSION", "W16_SNAPSHOT", "W16_SCRIPT", "W16_DRAWLOG"})
       unsetenv(name);
     setenv("HOME", (temp_ + "/home").c_str(), 1);
+    // A runtime folder of this user's own, as a login gives one: the default session of the
+    // machine's other tests would otherwise show a calendar of theirs as running already.
+    fs::create_directories(temp_ + "/run");
+    fs::permissions(temp_ + "/run", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", (temp_ + "/run").c_str(), 1);
     setenv("W16_DATE", "1993-03-15", 1);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     fs::create_directories(temp_ + "/home");

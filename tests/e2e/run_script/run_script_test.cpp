@@ -21,6 +21,11 @@ TEST(RunScript, BuildsTheCalendarAloneAndPicturesItWhereNoDisplayWorks) {
                            "W16_SESSION", "W16_SNAPSHOT", "W16_SCRIPT", "W16_DRAWLOG"})
     unsetenv(name);
   setenv("HOME", (temp + "/home").c_str(), 1);
+  // A runtime folder of this user's own: in the machine's default session another test's
+  // calendar would be taken for one already running.
+  fs::create_directories(temp + "/run");
+  fs::permissions(temp + "/run", fs::perms::owner_all, fs::perm_options::replace);
+  setenv("XDG_RUNTIME_DIR", (temp + "/run").c_str(), 1);
   std::string run = W16_SOURCE_DIR "/scripts/run";
 
   e2e::ToolResult first = e2e::RunTool({run}, {"VELTAMO_BUILD=" + build});
