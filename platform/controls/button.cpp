@@ -66,10 +66,19 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
   int boxX = leftText ? client.right - box : client.left;
   int boxY = client.top + (client.bottom - client.top - box) / 2;
   int y = client.top + (client.bottom - client.top - height) / 2;
-  // Only the band of the box and the text line is erased, as in Windows: a check box placed a
-  // few units into the one above it leaves that one whole.
-  RECT band{client.left, std::max(client.top, std::min(boxY, y)), client.right,
-            std::min(client.bottom, std::max(boxY + box, y + height))};
+  std::string text = Text(hwnd);
+  int width = W16PrefixTextWidth(dc, text.c_str());
+  int x = leftText ? client.left : client.left + box + box / 3;
+  // The focus goes one pixel around the text's cell and whatever its descenders draw below it.
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  int below = W16InkBelowCell(dc, W16StripPrefix(text.c_str()));
+  RECT focus{x - 1, y - 1, x + width + 1, y + tm.tmHeight + below + 1};
+  IntersectRect(&focus, &focus, &client);
+  // Only the band of the box, the text line and its focus is erased, as in Windows: a check box
+  // placed a few units into the one above it leaves that one whole.
+  RECT band{client.left, std::max(client.top, std::min({boxY, y, focus.top})), client.right,
+            std::min(client.bottom, std::max({boxY + box, y + height, focus.bottom}))};
   FillRect(dc, &band, ControlColors(hwnd, dc, CTLCOLOR_BTN));  // and the text's colour
   COLORREF textColour = GetTextColor(dc);
   RECT boxRect{boxX, boxY, boxX + box, boxY + box};
@@ -104,14 +113,11 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
       W16FillSolid(dc, grey, GetSysColor(COLOR_BTNSHADOW));
     }
   }
-  std::string text = Text(hwnd);
-  int width = W16PrefixTextWidth(dc, text.c_str());
-  int x = leftText ? client.left : client.left + box + box / 3;
   W16DrawEnabledOrGray(dc, enabled, textColour, [&](COLORREF colour) {
     SetTextColor(dc, colour);
     W16DrawPrefixText(dc, x, y, text.c_str());
   });
-  if (s.focus && !text.empty()) DrawFocusAround(dc, x, y, width, height, client);
+  if (s.focus && !text.empty()) DrawFocusRect(dc, &focus);
 }
 
 // The frame, broken where the label stands; the label is drawn over what is there, so a control
