@@ -94,10 +94,10 @@ TEST_P(CheckBoxPaint, FocusRectangleEnclosesTheLabelAndLeavesWhole) {
   ASSERT_GE(ring.right, ring.left) << "no focus rectangle drawn";
   // Only the outline changed, and it lies outside every pixel of the label, descenders too.
   for (int y = 0; y < focused.height; ++y)
-    for (int x = 0; x < focused.width; ++x)
-      if (focused(x, y) != plain(x, y))
-        EXPECT_TRUE(x == ring.left || x == ring.right || y == ring.top || y == ring.bottom)
-            << "changed inside the outline at " << x << "," << y;
+    for (int x = 0; x < focused.width; ++x) {
+      bool outline = x == ring.left || x == ring.right || y == ring.top || y == ring.bottom;
+      EXPECT_TRUE(outline || focused(x, y) == plain(x, y)) << "changed inside the outline at " << x << "," << y;
+    }
   EXPECT_LT(ring.left, ink.left);
   EXPECT_GT(ring.right, ink.right);
   EXPECT_LT(ring.top, ink.top);
