@@ -140,6 +140,35 @@ TEST_P(CheckBoxPaint, FocusRectangleEnclosesTheLabelAndLeavesWhole) {
   EXPECT_TRUE(Read(box) == greyed) << "a fresh paint of the greyed box differs";
 }
 
+// The X of a checked box: each of its strokes, cut across by a row, is as many pixels wide as
+// the screen has times 96 dpi (1 on VGA, 2 at 192 dpi), and so is the frame; the X is its own
+// mirror image.
+TEST_P(CheckBoxPaint, CheckMarkStrokesGrowWithTheScreen) {
+  driver.Call([&] { CheckDlgButton(dialog, kBox, BST_CHECKED); });
+  Pixels p = Read(box);
+  COLORREF background = p(p.width - 1, 0), frame = RGB(0, 0, 0);
+  int top = 0;
+  while (top < p.height && p(0, top) != frame) ++top;
+  int size = 0;
+  while (size < p.width && p(size, top) == frame) ++size;
+  int line = GetParam() / 96;
+  ASSERT_EQ(size, GetParam() == 96 ? 12 : 24);
+  int frameWidth = 0;
+  while (frameWidth < size && p(frameWidth, top + size / 2) == frame) ++frameWidth;
+  EXPECT_EQ(frameWidth, line);
+  // Rows a quarter of the way down cross both strokes apart from each other.
+  int row = top + size / 4;
+  std::vector<int> runs;
+  for (int x = line; x < size - line; ++x) {
+    if (p(x, row) == background) continue;
+    if (x == line || p(x - 1, row) == background) runs.push_back(0);
+    ++runs.back();
+  }
+  EXPECT_EQ(runs, (std::vector<int>{line, line}));
+  for (int y = top; y < top + size; ++y)
+    for (int x = 0; x < size; ++x) EXPECT_EQ(p(x, y), p(size - 1 - x, y)) << "not symmetric at " << x << "," << y - top;
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, CheckBoxPaint, ::testing::Values(96, 192));
 
 }  // namespace
