@@ -54,7 +54,9 @@ TEST_P(ListBoxAtResolution, RowsAreAsTallAsTheirText) {
   EXPECT_EQ(row.bottom - row.top, textHeight);
   // On a VGA screen the hinted small face draws its descenders a row under the cell, cut by the
   // next row as the rows are as Windows made them; at more dpi the glyphs fit their row.
-  if (GetParam() > 96) EXPECT_EQ(below, 0) << "the first line's descenders run into the second";
+  if (GetParam() > 96) {
+    EXPECT_EQ(below, 0) << "the first line's descenders run into the second";
+  }
   // The selection band: exactly the second row.
   COLORREF band = GetSysColor(COLOR_HIGHLIGHT);
   for (int y = 0; y < static_cast<int>(column.size()); ++y)
