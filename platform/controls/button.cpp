@@ -62,56 +62,73 @@ void PaintCheck(HWND hwnd, HDC dc, const RECT& client, const ButtonState& s, int
   // The check box of a VGA display, grown with the resolution as Windows' check bitmaps were.
   int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   int box = dpi > 96 ? (12 * dpi + 48) / 96 : 12;
+  int line = dpi > 96 ? (dpi + 48) / 96 : 1;  // the width of its frame and marks
   bool leftText = GetWindowLong(hwnd, GWL_STYLE) & BS_LEFTTEXT;
   int boxX = leftText ? client.right - box : client.left;
   int boxY = client.top + (client.bottom - client.top - box) / 2;
   int y = client.top + (client.bottom - client.top - height) / 2;
-  // Only the band of the box and the text line is erased, as in Windows: a check box placed a
-  // few units into the one above it leaves that one whole.
-  RECT band{client.left, std::max(client.top, std::min(boxY, y)), client.right,
-            std::min(client.bottom, std::max(boxY + box, y + height))};
+  std::string text = Text(hwnd);
+  int width = W16PrefixTextWidth(dc, text.c_str());
+  int x = leftText ? client.left : client.left + box + box / 3;
+  // The focus goes one pixel around the text's cell and whatever its descenders draw below it.
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  int below = W16InkBelowCell(dc, W16StripPrefix(text.c_str()));
+  RECT focus{x - 1, y - 1, x + width + 1, y + tm.tmHeight + below + 1};
+  IntersectRect(&focus, &focus, &client);
+  // Only the band of the box, the text line and its focus is erased, as in Windows: a check box
+  // placed a few units into the one above it leaves that one whole.
+  RECT band{client.left, std::max(client.top, std::min({boxY, y, focus.top})), client.right,
+            std::min(client.bottom, std::max({boxY + box, y + height, focus.bottom}))};
   FillRect(dc, &band, ControlColors(hwnd, dc, CTLCOLOR_BTN));  // and the text's colour
   COLORREF textColour = GetTextColor(dc);
   RECT boxRect{boxX, boxY, boxX + box, boxY + box};
   COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   if (IsRadioKind(kind)) {
     HPEN pen = CreatePen(PS_SOLID, 1, frame);
-    HBRUSH white = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    HBRUSH white = CreateSolidBrush(GetSysColor(COLOR_WINDOW)), black = CreateSolidBrush(frame);
     HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, white);
-    Ellipse(dc, boxRect.left, boxRect.top, boxRect.right, boxRect.bottom);
-    if (s.check == BST_CHECKED) {
-      HBRUSH black = CreateSolidBrush(frame);
-      SelectObject(dc, black);
-      Ellipse(dc, boxRect.left + 3, boxRect.top + 3, boxRect.right - 3, boxRect.bottom - 3);
-      SelectObject(dc, white);
-      DeleteObject(black);
-    }
+    auto disc = [&](int inset, HBRUSH brush) {
+      SelectObject(dc, brush);
+      Ellipse(dc, boxRect.left + inset, boxRect.top + inset, boxRect.right - inset, boxRect.bottom - inset);
+    };
+    // The ring is as wide as the line: a black disc under a white one that much smaller.
+    if (line > 1) disc(0, black);
+    disc(line - 1, white);
+    if (s.check == BST_CHECKED) disc(3 * line, black);
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
     DeleteObject(pen);
     DeleteObject(white);
+    DeleteObject(black);
   } else {
     W16FillSolid(dc, boxRect, s.pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
     HBRUSH brush = CreateSolidBrush(frame);
-    FrameRect(dc, &boxRect, brush);
+    for (int t = 0; t < line; ++t) {
+      RECT ring = boxRect;
+      InflateRect(&ring, -t, -t);
+      FrameRect(dc, &ring, brush);
+    }
     DeleteObject(brush);
     if (s.check == BST_CHECKED) {
-      W16DrawLine(dc, boxX + 1, boxY + 1, boxX + box - 1, boxY + box - 1, frame);
-      W16DrawLine(dc, boxX + box - 2, boxY + 1, boxX, boxY + box - 1, frame);
+      // Each stroke of the X is as many lines side by side as the line is wide, shortened so
+      // that they stay inside the frame, the second the first's mirror image.
+      int in = line;  // inside the frame
+      for (int t = 0; t < line; ++t) {
+        W16DrawLine(dc, boxX + in + t, boxY + in, boxX + box - in, boxY + box - in - t, frame);
+        W16DrawLine(dc, boxX + box - 1 - in - t, boxY + in, boxX + in - 1, boxY + box - in - t, frame);
+      }
     } else if (s.check == 2) {
       RECT grey = boxRect;
-      InflateRect(&grey, -2, -2);
+      InflateRect(&grey, -2 * line, -2 * line);
       W16FillSolid(dc, grey, GetSysColor(COLOR_BTNSHADOW));
     }
   }
-  std::string text = Text(hwnd);
-  int width = W16PrefixTextWidth(dc, text.c_str());
-  int x = leftText ? client.left : client.left + box + box / 3;
   W16DrawEnabledOrGray(dc, enabled, textColour, [&](COLORREF colour) {
     SetTextColor(dc, colour);
     W16DrawPrefixText(dc, x, y, text.c_str());
   });
-  if (s.focus && !text.empty()) DrawFocusAround(dc, x, y, width, height, client);
+  if (s.focus && !text.empty()) DrawFocusRect(dc, &focus);
 }
 
 // The frame, broken where the label stands; the label is drawn over what is there, so a control

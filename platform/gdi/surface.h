@@ -55,6 +55,10 @@ BOOL DrawImage(HDC dc, int x, int y, int width, int height, const uint32_t* pixe
 // reaches the device, in ink, and no background is drawn. Logged with "gray":true.
 void SetTextGraying(HDC dc, bool on, COLORREF ink);
 
+// How many rows below the cell of the selected font the glyphs of a text reach (0 when none):
+// a scalable face hinted at a small size may draw a descender under its rounded cell.
+int InkBelowCell(HDC dc, LPCSTR text, int count);
+
 // The system font of the VGA display, for frames, menus and dialogs without a font.
 HFONT SystemFont();
 

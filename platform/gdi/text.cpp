@@ -142,6 +142,28 @@ void w16::gdi::SetTextGraying(HDC h, bool on, COLORREF ink) {
   }
 }
 
+int w16::gdi::InkBelowCell(HDC h, LPCSTR text, int count) {
+  Dc* dc = LookupDc(h);
+  if (!dc || count <= 0 || !text) return 0;
+  const LOGFONT* lf = nullptr;
+  const RealFont* f = SelectedFont(dc, &lf);
+  class Depth : public RunSink {
+   public:
+    explicit Depth(const RealFont* f) : font_(f) {}
+    void Glyph(unsigned char c, int, int baseline) override {
+      const GlyphImage& g = RenderGlyph(font_, c);
+      if (g.height > 0) bottom = std::max(bottom, GlyphOrigin(g, 0, baseline).y + g.height);
+    }
+    void Line(const RECT& box) override { bottom = std::max<int>(bottom, box.bottom); }
+    int bottom = 0;
+
+   private:
+    const RealFont* font_;
+  } depth(f);
+  LayOutRun(depth, f, lf, 0, f->metrics.tmAscent, text, count, nullptr);
+  return std::max(0, depth.bottom - f->metrics.tmHeight);
+}
+
 DWORD GetTextExtent(HDC h, LPCSTR text, int count) {
   Dc* dc = LookupDc(h);
   if (!dc || count < 0 || (count > 0 && !text)) return 0;

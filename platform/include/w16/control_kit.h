@@ -46,6 +46,7 @@ void W16DrawPrefixText(HDC dc, int x, int y, const char* text);  // (x, y) the c
 std::vector<std::string> W16WrapText(HDC dc, const std::string& text, int width);
 int W16LineHeight(HDC dc);  // tmHeight + tmExternalLeading
 int W16TextWidth(HDC dc, const std::string& text);
+int W16InkBelowCell(HDC dc, const std::string& text);  // rows its glyphs reach under the cell
 // Calls draw with colour, or, when not enabled, draws as Windows drew disabled text and glyphs:
 // with the solid grey of COLOR_GRAYTEXT where the screen has one, else grayed by GrayString.
 void W16DrawEnabledOrGray(HDC dc, bool enabled, COLORREF colour, const std::function<void(COLORREF)>& draw);

@@ -2,6 +2,7 @@
 // menus and the dialogs, handed out under their public names.
 #include <w16/control_kit.h>
 
+#include "gdi/surface.h"
 #include "user/dialog/dialog_controls.h"
 #include "user/dialog/static_text.h"
 #include "user/frame/button_face.h"
@@ -20,6 +21,9 @@ std::vector<std::string> W16WrapText(HDC dc, const std::string& text, int width)
 }
 int W16LineHeight(HDC dc) { return LineHeight(dc); }
 int W16TextWidth(HDC dc, const std::string& text) { return TextWidth(dc, text); }
+int W16InkBelowCell(HDC dc, const std::string& text) {
+  return w16::gdi::InkBelowCell(dc, text.data(), static_cast<int>(text.size()));
+}
 void W16DrawEnabledOrGray(HDC dc, bool enabled, COLORREF colour, const std::function<void(COLORREF)>& draw) {
   DrawEnabledOrGray(dc, enabled, colour, draw);
 }

@@ -10,8 +10,8 @@ namespace {
 
 // What Windows drew with the system font (the caption, the menu bar, the frame's boxes, the
 // scroll bars and borders) grows with the display's resolution as the system font does: the VGA
-// sizes below are for 96 dots per inch, the least. Icons, cursors and one-pixel lines keep their
-// size.
+// sizes below are for 96 dots per inch, the least. Icons grow too, drawn from a larger rendering;
+// cursors and one-pixel lines keep their size.
 int Scaled(int vga) {
   int dpi = w16::host::Backend().dpi();
   return dpi > 96 ? (vga * dpi + 48) / 96 : vga;
@@ -41,7 +41,7 @@ int GetSystemMetrics(int index) {
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME: return Scaled(4);
     case SM_CXICON:
-    case SM_CYICON:
+    case SM_CYICON: return Scaled(32);
     case SM_CXCURSOR:
     case SM_CYCURSOR: return 32;
     case SM_CYMENU: return Scaled(18);

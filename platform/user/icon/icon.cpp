@@ -117,5 +117,8 @@ BOOL DestroyIcon(HICON icon) { return IconImageOf(icon) != nullptr; }  // shared
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   const IconImage* image = IconImageOf(icon);
   if (!image || !dc) return FALSE;
-  return w16::gdi::DrawImage(dc, x, y, 32, 32, image->pixels, image->opaque);
+  int size = GetSystemMetrics(SM_CXICON);
+  if (size <= 32) return w16::gdi::DrawImage(dc, x, y, 32, 32, image->pixels, image->opaque);
+  const IconRendering& r = RenderingOf(*image, size);
+  return w16::gdi::DrawImage(dc, x, y, size, size, r.pixels.data(), r.opaque.data());
 }

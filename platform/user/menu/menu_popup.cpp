@@ -92,9 +92,12 @@ Layout LayoutOf(HDC dc, const Menu* m) {
 }
 
 void DrawCheck(HDC dc, int x, int y, int size, COLORREF colour) {
-  // A tick: down to the lower point, then up to the right, two pixels thick.
+  // A tick: down to the lower point, then up to the right, two pixels thick on a VGA screen and
+  // thicker in proportion on one of more dpi.
   int h = size / 2;
-  for (int t = 0; t < 2; ++t) {
+  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  int thickness = dpi > 96 ? (2 * dpi + 48) / 96 : 2;
+  for (int t = 0; t < thickness; ++t) {
     DrawLine(dc, x, y + h - 1 + t, x + h / 2 + 1, y + h + h / 2 + t, colour);
     DrawLine(dc, x + h / 2, y + h + h / 2 + t, x + size, y + t, colour);
   }

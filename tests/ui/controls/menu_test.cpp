@@ -117,5 +117,49 @@ TEST(MenuFunctions, BuildingAndQueryingMenus) {
   });
 }
 
+// The tick of a checked item is two pixels thick on VGA and thicker in proportion on a screen of
+// more dpi: every column of it holds a run of that many pixels at least.
+class MenuCheckAtResolution : public ::testing::TestWithParam<int> {};
+
+TEST_P(MenuCheckAtResolution, TickThicknessGrowsWithTheScreen) {
+  w16test::Driver driver;
+  w16test::DriverOptions options;
+  options.dpi = GetParam();
+  options.screen = "1600x1200";
+  ASSERT_TRUE(driver.Start(DemoWinMain, &kDemoProgram, options));
+  driver.Keys("ALT+O");
+  DrawOp item;
+  for (const DrawOp& op : OpsOf(ParseDrawLog(driver.DrawLog()), "", "text"))
+    if (op.Get("text") == "Startup Minimized") item = op;
+  ASSERT_TRUE(item.Has("hwnd"));
+  HWND popup = HwndOf(item);
+  std::vector<int> runs;  // per column left of the label: its longest run of ink
+  driver.Call([&] {
+    POINT client{0, 0};
+    RECT window{};
+    ClientToScreen(popup, &client);
+    GetWindowRect(popup, &window);
+    int left = item.Int("x") - (client.x - window.left), top = item.Int("y") - (client.y - window.top);
+    HDC dc = GetDC(popup);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    COLORREF background = GetPixel(dc, left - 1, top);  // the item's, plain or highlighted
+    for (int x = GetSystemMetrics(SM_CXBORDER); x < left; ++x) {  // inside the pop-up's border
+      int run = 0, longest = 0;
+      for (int y = top; y < top + tm.tmHeight; ++y) {
+        run = GetPixel(dc, x, y) != background ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+      if (longest) runs.push_back(longest);
+    }
+    ReleaseDC(popup, dc);
+  });
+  ASSERT_GT(runs.size(), 4u) << "no tick drawn";
+  int thickness = GetParam() == 96 ? 2 : 2 * GetParam() / 96;
+  EXPECT_EQ(*std::min_element(runs.begin(), runs.end()), thickness);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, MenuCheckAtResolution, ::testing::Values(96, 192));
+
 }  // namespace
 }  // namespace demo
