@@ -53,6 +53,14 @@ bool IsMemoryOption(const Token& t) {
   return false;
 }
 
+// The words of the statements, which stand where a number was due only when one is missing.
+bool IsKeyword(const Token& t) {
+  for (const char* w : {"BEGIN", "END", "STYLE", "CAPTION", "FONT", "CLASS", "MENU", "MENUITEM",
+                        "POPUP", "CONTROL"})
+    if (Is(t, w)) return true;
+  return false;
+}
+
 class Parser {
  public:
   Parser(const std::vector<Token>& tokens, const IconFileReader& readIcon)
@@ -107,7 +115,7 @@ class Parser {
     }
     if (Is(t, "-")) return -Primary();
     if (Is(t, "~")) return ~Primary();
-    if (t.kind == Token::Name) throw Error(t.at, "undefined name '" + t.text + "'");
+    if (t.kind == Token::Name && !IsKeyword(t)) throw Error(t.at, "undefined name '" + t.text + "'");
     throw Error(t.at, "expected a number, found " + Shown(t));
   }
   // Terms joined by |, + and -; NOT x clears x's bits, as a style says "all but".
