@@ -106,6 +106,7 @@ class Parser {
 
   // number := NUMBER | '(' expr ')' | '-' number | '~' number
   int64_t Primary() {
+    Nested nested(*this);
     const Token& t = Next();
     if (t.kind == Token::Number) return t.value;
     if (Is(t, "(")) {
@@ -113,29 +114,30 @@ class Parser {
       if (!Take(")")) Fail("expected ')', found " + Shown(Peek()));
       return v;
     }
-    if (Is(t, "-")) return -Primary();
+    if (Is(t, "-")) return static_cast<int64_t>(0 - static_cast<uint64_t>(Primary()));
     if (Is(t, "~")) return ~Primary();
     if (t.kind == Token::Name && !IsKeyword(t)) throw Error(t.at, "undefined name '" + t.text + "'");
     throw Error(t.at, "expected a number, found " + Shown(t));
   }
-  // Terms joined by |, + and -; NOT x clears x's bits, as a style says "all but".
+  // Terms joined by |, + and - (with the 64 bits wrapping); NOT x clears x's bits, as a style
+  // says "all but". A control's style starts from its defaults (start).
   int64_t Expression(int64_t start = 0, bool startSet = false) {
-    int64_t v = start;
+    uint64_t v = static_cast<uint64_t>(start);
     bool first = !startSet;
+    char op = '|';
     for (;;) {
-      if (Take("NOT")) v &= ~Primary();
-      else if (first) v = Primary();
-      else v |= Primary();
-      first = false;
-      if (Take("|") || Take("+")) continue;
-      if (Is(Peek(), "-")) {
-        ++i_;
-        v -= Primary();
-        if (!(Take("|") || Take("+") || Is(Peek(), "-"))) return v;
-        continue;
+      if (Take("NOT")) {
+        v &= ~static_cast<uint64_t>(Primary());
+      } else {
+        uint64_t x = static_cast<uint64_t>(Primary());
+        v = first ? x : op == '+' ? v + x : op == '-' ? v - x : v | x;
       }
-      if (Is(Peek(), "NOT")) continue;
-      return v;
+      first = false;
+      if (Take("|")) op = '|';
+      else if (Take("+")) op = '+';
+      else if (Take("-")) op = '-';
+      else if (Is(Peek(), "NOT")) op = '|';
+      else return static_cast<int64_t>(v);
     }
   }
   int Int() { return static_cast<int>(Expression()); }
@@ -201,6 +203,7 @@ class Parser {
     }
   }
   std::vector<MenuEntry> MenuItems() {
+    Nested nested(*this);
     std::vector<MenuEntry> items;
     Begin();
     while (!AtEnd()) {
@@ -385,8 +388,19 @@ class Parser {
     script_.accelerators.push_back(std::move(table));
   }
 
+  // A bound on nesting (pop-ups, parentheses), so that no script runs the stack out.
+  struct Nested {
+    explicit Nested(Parser& p) : parser(p) {
+      if (++parser.depth_ > kMaxNesting) parser.Fail("nested too deeply");
+    }
+    ~Nested() { --parser.depth_; }
+    Parser& parser;
+  };
+  static constexpr int kMaxNesting = 200;
+
   const std::vector<Token>& t_;
   const IconFileReader& readIcon_;
+  int depth_ = 0;
   Token end_;
   size_t i_ = 0;
   Script script_;

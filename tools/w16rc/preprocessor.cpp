@@ -9,6 +9,8 @@ namespace rc {
 namespace {
 
 constexpr int kMaxIncludeDepth = 32;
+constexpr int kMaxNesting = 200;  // of parentheses and unary operators in #if
+constexpr size_t kMaxExpansion = 1 << 16;  // tokens a line's macros may expand to
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -123,8 +125,15 @@ class IfExpression {
   int64_t Unary() {
     const Token* t = Peek();
     if (!t) throw Error(at_, "#if expression ends too soon");
+    if (++depth_ > kMaxNesting) throw Error(at_, "#if expression nested too deeply");
+    int64_t v = UnaryBody();
+    --depth_;
+    return v;
+  }
+  int64_t UnaryBody() {
+    const Token* t = Peek();
     if (TakePunct("!")) return !Unary();
-    if (TakePunct("-")) return -Unary();
+    if (TakePunct("-")) return Wrap(0 - U(Unary()));
     if (TakePunct("~")) return ~Unary();
     if (TakePunct("+")) return Unary();
     if (TakePunct("(")) {
@@ -166,19 +175,25 @@ class IfExpression {
       else if (op == ">") left = left > right;
       else if (op == "<=") left = left <= right;
       else if (op == ">=") left = left >= right;
-      else if (op == "<<") left = right >= 0 && right < 63 ? left << right : 0;
+      else if (op == "<<") left = right >= 0 && right < 63 ? Wrap(U(left) << right) : 0;
       else if (op == ">>") left = right >= 0 && right < 63 ? left >> right : 0;
-      else if (op == "+") left += right;
-      else if (op == "-") left -= right;
-      else if (op == "*") left *= right;
+      else if (op == "+") left = Wrap(U(left) + U(right));
+      else if (op == "-") left = Wrap(U(left) - U(right));
+      else if (op == "*") left = Wrap(U(left) * U(right));
+      else if (right == -1) left = op == "/" ? Wrap(0 - U(left)) : 0;  // no overflow of the least
       else if (op == "/") left /= right;
       else left %= right;
     }
   }
 
+  // Arithmetic wraps as the compiler's 64 bits do, rather than overflowing.
+  static uint64_t U(int64_t v) { return static_cast<uint64_t>(v); }
+  static int64_t Wrap(uint64_t v) { return static_cast<int64_t>(v); }
+
   const std::vector<Token>& t_;
   Place at_;
   size_t i_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace
@@ -350,6 +365,8 @@ void Preprocessor::Expand(const std::vector<Token>& in, std::vector<Token>& out,
       out.push_back(t);
       continue;
     }
+    if (out.size() + it->second.body.size() > kMaxExpansion)
+      throw Error(t.at, "the macros of this line expand too far");
     std::vector<Token> body = it->second.body;
     for (Token& b : body) b.at = t.at;  // an error in a macro's use points at the use
     active.push_back(t.text);

@@ -135,13 +135,13 @@ STRINGTABLE PRELOAD
 {
   1, "One"
   2 "Say ""hi""\tthere\\"
-  3+4, "Seven"
+  5+3, "Eight"
 }
 )");
   ASSERT_EQ(s.strings.size(), 3u);
   EXPECT_EQ(s.strings[0].text, "One");
   EXPECT_EQ(s.strings[1].text, "Say \"hi\"\tthere\\");
-  EXPECT_EQ(s.strings[2].id, 7u);
+  EXPECT_EQ(s.strings[2].id, 8u) << "+ adds";
 }
 
 TEST(W16rcAccelerators, KeysAndTheirFlags) {
@@ -182,7 +182,7 @@ TEST(W16rcPreprocessor, HeadersDefinesAndConditionals) {
   files["app.h"] = R"(/* the program's header: C besides the numbers */
 #define IDM_BASE 100
 #define IDM_OPEN (IDM_BASE + 1)
-#define IDM_SAVE IDM_BASE+2  // no parentheses
+#define IDM_SAVE IDM_BASE+3  // no parentheses
 #define MAKEID(x) ((x) * 2)
 long FAR PASCAL WndProc(HWND, UINT, UINT, LONG);
 typedef struct { int a; } THING;
@@ -210,7 +210,7 @@ BEGIN
 #if 0
   this is not read
 #endif
-  MENUITEM "Both", IDM_OPEN | 0x200
+  MENUITEM "Both", IDM_OPEN | 0x200 - 1
 END
 )", files);
   ASSERT_EQ(s.menus.size(), 1u);
@@ -218,9 +218,9 @@ END
   ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[0].id, 101u);
   EXPECT_EQ(items[1].text, "Save");
-  EXPECT_EQ(items[1].id, 102u);
+  EXPECT_EQ(items[1].id, 103u);
   EXPECT_EQ(items[2].text, "Big");
-  EXPECT_EQ(items[3].id, 0x200u | 101u);
+  EXPECT_EQ(items[3].id, (0x200u | 101u) - 1) << "from left to right";
 }
 
 // ---- Icons --------------------------------------------------------------------------------
