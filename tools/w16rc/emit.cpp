@@ -73,13 +73,13 @@ std::string Emit(const Script& s, const std::string& module, const std::string& 
     o << "}, " << OrNull(d.menu) << ", " << OrNull(d.className) << "};\n\n";
   }
   for (size_t i = 0; i < s.icons.size(); ++i) {
-    o << "const W16IconTemplate kIcon" << i << " = {" << Id(s.icons[i].name) << ", {\n";
+    o << "constexpr W16IconTemplate kIcon" << i << " = {" << Id(s.icons[i].name) << ", {\n";
     for (const IconImage& image : s.icons[i].images) {
       o << "  {" << image.colours << ", {\n";
       for (const std::string& row : image.rows) o << "    \"" << row << "\",\n";
       o << "  }},\n";
     }
-    o << "}};\n\n";
+    o << "}};\nW16_FILE_ICON(kIcon" << i << ");  // for Program Manager, which reads the file\n\n";
   }
   for (size_t i = 0; i < s.accelerators.size(); ++i) {
     o << "const W16AcceleratorTemplate kAccelerators" << i << " = {"

@@ -56,6 +56,24 @@ TEST(MenusSample, DrawsItsStringAndItsIconFromTheScript) {
   EXPECT_EQ(was, static_cast<UINT>(MF_CHECKED)) << "Red is CHECKED in the script";
 }
 
+TEST(MenusSample, ItsProgramFileCarriesTheIconForProgramManager) {
+  Started s;
+  ASSERT_NO_FATAL_FAILURE(Start(s));
+  std::string file = std::string("Z:") + MENUS_PROGRAM;
+  uintptr_t count = 0;
+  HICON icon = nullptr;
+  s.driver.Call([&] {
+    count = HandleValue(ExtractIcon(W16GetInstance(), file.c_str(), static_cast<UINT>(-1)));
+    icon = ExtractIcon(W16GetInstance(), file.c_str(), 0);
+    HDC dc = GetDC(s.hwnd);
+    DrawIcon(dc, 200, 100, icon);
+    ReleaseDC(s.hwnd, dc);
+  });
+  EXPECT_EQ(count, 1u);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(PixelAt(s.driver, s.hwnd, 200 + 16, 100 + 16), RGB(255, 255, 0)) << "the script's icon";
+}
+
 TEST(MenusSample, AcceleratorsAndTheMenuGiveTheCommands) {
   Started s;
   ASSERT_NO_FATAL_FAILURE(Start(s));
