@@ -166,7 +166,29 @@ class Parser {
     if (Is(type, "ICON")) return Icon(name, at);
     if (Is(type, "CURSOR")) return Cursor(name, at);
     if (Is(type, "ACCELERATORS")) return Accelerators(name, at);
-    throw Error(type.at, "unknown resource type " + Shown(type) + " for " + name.Shown());
+    if (type.kind != Token::Name)
+      throw Error(type.at, "expected a resource type after " + name.Shown() + ", found " + Shown(type));
+    Skip(type, name);
+  }
+
+  // A resource the layer has no table for (BITMAP, RCDATA, a type of the program's own): its
+  // file name or its block is passed over with a warning, so that the program still builds.
+  void Skip(const Token& type, const ResName& name) {
+    script_.warnings.push_back(type.at.file + ":" + std::to_string(type.at.line) +
+                               ": warning: " + type.text + " resource " + name.Shown() +
+                               " left out: the layer has no such resources");
+    if (Is(Peek(), "BEGIN") || Is(Peek(), "{")) {
+      int depth = 0;
+      do {
+        if (Peek().kind == Token::End) Fail("BEGIN without END");
+        if (Is(Peek(), "BEGIN") || Is(Peek(), "{")) ++depth;
+        if (Is(Peek(), "END") || Is(Peek(), "}")) --depth;
+        ++i_;
+      } while (depth > 0);
+      return;
+    }
+    if (Peek().kind == Token::End || Peek().at.line != type.at.line) Fail("expected a file name or BEGIN after " + type.text);
+    FileName();
   }
 
   template <class List> void Unique(const List& list, const ResName& name, const Place& at,

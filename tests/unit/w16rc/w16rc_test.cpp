@@ -261,6 +261,25 @@ TEST(W16rcIcon, ACursorFileIsReadAndWarnedAbout) {
   EXPECT_NE(s.warnings[0].find("app.rc:1: warning: cursor Hand"), std::string::npos) << s.warnings[0];
 }
 
+TEST(W16rcOtherResources, AreLeftOutWithAWarning) {
+  rc::Script s = Compile(R"(
+Logo BITMAP logo.bmp
+Data RCDATA
+BEGIN
+  1, 2, { 3 } "x"
+END
+Help MENU
+BEGIN
+  MENUITEM "Index", 1
+END
+)");
+  ASSERT_EQ(s.warnings.size(), 2u);
+  EXPECT_NE(s.warnings[0].find("app.rc:2: warning: BITMAP resource Logo left out"), std::string::npos) << s.warnings[0];
+  EXPECT_NE(s.warnings[1].find("app.rc:3: warning: RCDATA resource Data"), std::string::npos) << s.warnings[1];
+  ASSERT_EQ(s.menus.size(), 1u) << "what follows is read";
+  EXPECT_EQ(s.menus[0].name.name, "Help");
+}
+
 // ---- Errors -------------------------------------------------------------------------------
 
 TEST(W16rcErrors, EachFaultIsReportedAtItsFileAndLine) {
@@ -278,7 +297,9 @@ TEST(W16rcErrors, EachFaultIsReportedAtItsFileAndLine) {
     const char* script;
     const char* error;
   } cases[] = {
-      {"X BITMAP a.bmp\n", "app.rc:1: unknown resource type 'BITMAP' for X"},
+      {"X\n", "app.rc:1: expected a resource type after X, found the end of the file"},
+      {"X 5 a.bin\n", "app.rc:1: expected a resource type after X, found '5'"},
+      {"X RCDATA\n{ 1, 2\n", "BEGIN without END"},
       {"M MENU\nBEGIN\n  MENUITEM \"A\", IDM_NONE\nEND\n", "app.rc:3: undefined name 'IDM_NONE'"},
       {"M MENU\nBEGIN\n  MENUITEM \"A\", 1\n", "BEGIN without END"},
       {"M MENU\nBEGIN\n  ITEM \"A\", 1\nEND\n", "app.rc:3: expected MENUITEM, POPUP or END, found 'ITEM'"},
