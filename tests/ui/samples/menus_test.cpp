@@ -90,6 +90,7 @@ TEST(MenusSample, AcceleratorsAndTheMenuGiveTheCommands) {
   } cases[] = {
       {"CTRL+N", "New, by accelerator", RGB(255, 0, 0)},   // "^N": the character Ctrl+N makes
       {"DEL", "Cleared", RGB(255, 0, 0)},                   // VIRTKEY, now enabled
+      {"ALT+N", "New, by accelerator", RGB(255, 0, 0)},    // "n", ALT: WM_SYSCHAR
       {"ALT+F N", "New, from the menu", RGB(255, 0, 0)},   // lParam 0 from the menu
       {"CTRL+G", "Green", RGB(0, 255, 0)},                  // VIRTKEY CONTROL
       {"CTRL+B", "Blue", RGB(0, 0, 255)},                   // ... NOINVERT
@@ -105,6 +106,25 @@ TEST(MenusSample, AcceleratorsAndTheMenuGiveTheCommands) {
   s.driver.ClearDrawLog();
   ASSERT_TRUE(s.driver.Keys("G"));
   EXPECT_FALSE(Shows(s.driver, "Green"));
+
+  // No table by an unknown name or a handle that is none; a message that is no key is left.
+  s.driver.Call([&] {
+    EXPECT_EQ(LoadAccelerators(W16GetInstance(), "NoSuchTable"), nullptr);
+    HACCEL accel = LoadAccelerators(W16GetInstance(), "MENUSACCEL");
+    ASSERT_NE(accel, nullptr) << "names match without case";
+    EXPECT_LT(HandleValue(accel), 0x10000u) << "fits a HANDLE";
+    MSG key{};
+    key.hwnd = s.hwnd, key.message = WM_KEYDOWN, key.wParam = VK_F1, key.lParam = 1;
+    EXPECT_EQ(TranslateAccelerator(s.hwnd, HandleFromValue<HACCEL>(HandleValue(accel) + 1), &key), 0);
+    MSG paint = key;
+    paint.message = WM_PAINT;
+    EXPECT_EQ(TranslateAccelerator(s.hwnd, accel, &paint), 0);
+    EnableWindow(s.hwnd, FALSE);
+    EXPECT_EQ(TranslateAccelerator(s.hwnd, accel, &key), 1) << "taken, though a disabled window gets no command";
+    EnableWindow(s.hwnd, TRUE);
+  });
+  ASSERT_TRUE(s.driver.Idle(50));
+  EXPECT_EQ(s.driver.FindByCaption("About Menus"), nullptr);
 }
 
 TEST(MenusSample, F1OpensTheAboutBoxOfTheScriptAndCtrlQClosesThroughTheSystemMenu) {
