@@ -224,7 +224,7 @@ class Parser {
       else return flags;
     }
   }
-  std::vector<MenuEntry> MenuItems() {
+  std::vector<MenuEntry> MenuItems(bool topLevel) {
     Nested nested(*this);
     std::vector<MenuEntry> items;
     Begin();
@@ -242,17 +242,29 @@ class Parser {
       } else if (Take("POPUP")) {
         e.text = String("the text of a POPUP");
         e.flags = MenuOptions() | MF_POPUP;
-        e.items = MenuItems();
+        e.items = MenuItems(false);
       } else {
         Fail("expected MENUITEM, POPUP or END, found " + Shown(Peek()));
       }
+      RightAligned(e, topLevel);
       items.push_back(std::move(e));
     }
     return items;
   }
+  // "\a" (read as 8) right-aligns what follows it: on the menu bar, an item it starts goes to
+  // the right end, as MF_HELP puts it; in a pop-up, the text after it is the accelerator column
+  // that "\t" starts.
+  static void RightAligned(MenuEntry& e, bool topLevel) {
+    if (topLevel && !e.text.empty() && e.text[0] == '\b') {
+      e.text.erase(0, 1);
+      e.flags |= MF_HELP;
+    }
+    for (char& c : e.text)
+      if (c == '\b') c = '\t';
+  }
   void Menu(const ResName& name, const Place& at) {
     Unique(script_.menus, name, at, "menu");
-    MenuResource m{name, MenuItems()};
+    MenuResource m{name, MenuItems(true)};
     script_.menus.push_back(std::move(m));
   }
 

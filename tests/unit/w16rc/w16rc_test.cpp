@@ -31,6 +31,7 @@ BEGIN
   {
     MENUITEM "&Open...\tCtrl+O", 10
     MENUITEM "&Print", 11, GRAYED CHECKED
+    MENUITEM "&Find\aF3", 14
     MENUITEM SEPARATOR
     POPUP "&More", INACTIVE
     BEGIN
@@ -39,25 +40,29 @@ BEGIN
     END
   }
   MENUITEM "&Help", 20, HELP
+  MENUITEM "\a&About", 21
 END
 )");
   ASSERT_EQ(s.menus.size(), 1u);
   const rc::MenuResource& m = s.menus[0];
   EXPECT_EQ(m.name.name, "Main");
-  ASSERT_EQ(m.items.size(), 2u);
+  ASSERT_EQ(m.items.size(), 3u);
   const rc::MenuEntry& file = m.items[0];
   EXPECT_EQ(file.text, "&File");
   EXPECT_EQ(file.flags, static_cast<uint32_t>(MF_POPUP));
-  ASSERT_EQ(file.items.size(), 4u);
+  ASSERT_EQ(file.items.size(), 5u);
   EXPECT_EQ(file.items[0].text, "&Open...\tCtrl+O");
   EXPECT_EQ(file.items[0].id, 10u);
   EXPECT_EQ(file.items[1].flags, static_cast<uint32_t>(MF_GRAYED | MF_CHECKED));
-  EXPECT_TRUE(file.items[2].separator);
-  EXPECT_EQ(file.items[3].flags, static_cast<uint32_t>(MF_POPUP | MF_DISABLED));
-  EXPECT_EQ(file.items[3].items[0].flags, static_cast<uint32_t>(MF_MENUBREAK));
-  EXPECT_EQ(file.items[3].items[1].flags, static_cast<uint32_t>(MF_MENUBARBREAK));
+  EXPECT_EQ(file.items[2].text, "&Find\tF3") << "\\a in a pop-up starts the accelerator";
+  EXPECT_TRUE(file.items[3].separator);
+  EXPECT_EQ(file.items[4].flags, static_cast<uint32_t>(MF_POPUP | MF_DISABLED));
+  EXPECT_EQ(file.items[4].items[0].flags, static_cast<uint32_t>(MF_MENUBREAK));
+  EXPECT_EQ(file.items[4].items[1].flags, static_cast<uint32_t>(MF_MENUBARBREAK));
   EXPECT_EQ(m.items[1].flags, static_cast<uint32_t>(MF_HELP));
   EXPECT_EQ(m.items[1].id, 20u);
+  EXPECT_EQ(m.items[2].text, "&About") << "\\a on the bar: to the right end";
+  EXPECT_EQ(m.items[2].flags, static_cast<uint32_t>(MF_HELP));
 }
 
 TEST(W16rcDialog, HeaderStatementsAndTheirStyles) {
