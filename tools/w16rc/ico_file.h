@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics.h"
 #include "script.h"
 
 namespace rc {
@@ -13,8 +14,8 @@ namespace rc {
 // The 32 x 32 images of an icon file's bytes, or an empty list with why in *error.
 std::vector<IconImage> ReadIconFile(const std::string& bytes, std::string* error);
 
-// Finds and reads the icon file a script names, relative to the script: its bytes, false when
-// it is not there.
+// Finds and reads the icon file a script names (at is the statement), relative to the script:
+// its bytes, false when it is not there.
 using IconFileReader = std::function<bool(const std::string& name, const Place& at, std::string& bytes)>;
 
 }  // namespace rc

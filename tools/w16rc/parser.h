@@ -8,8 +8,8 @@
 
 namespace rc {
 
-// Reads the resources of the tokens; an icon file is read through find and reader. Throws
-// Error at the first fault.
+// Reads the resources of the tokens; the icon and cursor files they name come through
+// readIcon. Throws Error at the first fault.
 Script Parse(const std::vector<Token>& tokens, const IconFileReader& readIcon);
 
 }  // namespace rc

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics.h"
-
 namespace rc {
 
 // A resource's name: a string, or a number when the script gives one (or a macro of one).

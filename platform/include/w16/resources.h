@@ -1,6 +1,7 @@
 // A program's resources as C++ data in the shape of a resource script: menu templates, dialog
 // templates in dialog units with their controls, icons as pixel rows. String tables are the
-// W16StringEntry arrays of W16Program (kernel.h). A program links one W16ResourceTable.
+// W16StringEntry arrays of W16Program (kernel.h). A program links one W16ResourceTable;
+// w16rc (tools/w16rc) writes one, with accelerator tables, from a period program's script.
 #pragma once
 #include <cstddef>
 #include <initializer_list>
