@@ -57,6 +57,14 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// "RCINCLUDE file": the statements of another script (a dialog editor's .DLG) in its place.
+bool IsRcInclude(const std::string& line) {
+  if (line.size() < 10 || !std::isspace(static_cast<unsigned char>(line[9]))) return false;
+  for (size_t i = 0; i < 9; ++i)
+    if (std::toupper(static_cast<unsigned char>(line[i])) != "RCINCLUDE"[i]) return false;
+  return true;
+}
+
 bool DirectivesOnly(const std::string& path) {
   size_t dot = path.find_last_of('.');
   if (dot == std::string::npos) return false;
@@ -262,6 +270,12 @@ void Preprocessor::RunFile(const std::string& path, const Place& from, bool dire
     std::string trimmed = Trim(line);
     if (!trimmed.empty() && trimmed[0] == '#') {
       Directive(Trim(trimmed.substr(1)), at, path, depth);
+    } else if (Taking() && !directivesOnly && IsRcInclude(trimmed)) {
+      std::string name = Trim(trimmed.substr(9));
+      if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+      if (name.empty()) throw Error(at, "RCINCLUDE needs a file name");
+      std::string file = Find(name, path, at);
+      RunFile(file, at, false, depth + 1);
     } else if (Taking() && !directivesOnly && !trimmed.empty()) {
       std::vector<std::string> active;
       Expand(Lex(line, at), out_, active);

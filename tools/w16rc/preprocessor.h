@@ -1,4 +1,4 @@
-// The preprocessing of a resource script: comments, #include, #define (object-like macros
+// The preprocessing of a resource script: comments, #include and RCINCLUDE, #define (object-like macros
 // expanded where they are used; function-like ones kept out of the way), #undef and the
 // conditionals #if/#ifdef/#ifndef/#elif/#else/#endif. The result is the script's tokens.
 // Files included with a .h or .c name give their directives only, as a program's header holds C

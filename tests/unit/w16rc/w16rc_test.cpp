@@ -192,6 +192,7 @@ TEST(W16rcPreprocessor, HeadersDefinesAndConditionals) {
 long FAR PASCAL WndProc(HWND, UINT, UINT, LONG);
 typedef struct { int a; } THING;
 )";
+  files["about.dlg"] = "About DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"x\", IDM_OPEN, 1, 1, 8, 8\nEND\n";
   rc::Script s = Compile(R"(#include <windows.h>
 #include "app.h"
 #define HAVE_SAVE
@@ -217,7 +218,11 @@ BEGIN
 #endif
   MENUITEM "Both", IDM_OPEN | 0x200 - 1
 END
+rcinclude about.dlg
 )", files);
+  ASSERT_EQ(s.dialogs.size(), 1u) << "the statements of the RCINCLUDE file";
+  ASSERT_EQ(s.dialogs[0].controls.size(), 1u);
+  EXPECT_EQ(s.dialogs[0].controls[0].id, 101) << "with the header's names";
   ASSERT_EQ(s.menus.size(), 1u);
   const auto& items = s.menus[0].items;
   ASSERT_EQ(items.size(), 4u);
