@@ -68,13 +68,28 @@ function(w16_library name)
   endif()
 endfunction()
 
-# w16_add_period_program(NAME SOURCES...): a program of the period in C or C++ against
-# <windows.h>, built unchanged: the executable NAME in the commands' folder, and a library
-# NAME_lib of the same sources for its tests.
+# w16_add_period_program(NAME SOURCES... [RC script.rc]): a program of the period in C or C++
+# against <windows.h>, built unchanged: the executable NAME in the commands' folder, and a
+# library NAME_lib of the same sources for its tests. w16rc turns the RC script into the
+# program's tables and its W16Program, NAME_program (module NAME in capitals).
 function(w16_add_period_program name)
-  add_library(${name}_lib STATIC ${ARGN})
+  cmake_parse_arguments(P "" "RC" "" ${ARGN})
+  set(sources ${P_UNPARSED_ARGUMENTS})
+  if(P_RC)
+    get_filename_component(script ${P_RC} ABSOLUTE)
+    get_filename_component(script_dir ${script} DIRECTORY)
+    string(TOUPPER ${name} module)
+    set(tables ${CMAKE_CURRENT_BINARY_DIR}/${name}_rc.cpp)
+    add_custom_command(OUTPUT ${tables}
+      COMMAND w16rc -I ${script_dir} -m ${module} -s ${name}_program -o ${tables}
+        -d ${tables}.d ${script}
+      DEPENDS w16rc ${script} DEPFILE ${tables}.d
+      COMMENT "w16rc ${P_RC}")
+    list(APPEND sources ${tables})
+  endif()
+  add_library(${name}_lib STATIC ${sources})
   target_link_libraries(${name}_lib PUBLIC w16)
-  add_executable(${name} ${ARGN})
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE w16_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W16_COMMANDS_DIR}/samples)
   w16_period_warnings(${name}_lib)

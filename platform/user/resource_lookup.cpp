@@ -46,4 +46,9 @@ const W16IconTemplate* FindIconTemplate(HINSTANCE, LPCSTR name) {
   return table ? FindIn(table->icons, name) : nullptr;
 }
 
+std::initializer_list<const W16AcceleratorTemplate*> AcceleratorTemplates() {
+  const W16ResourceTable* table = Table();
+  return table ? table->accelerators : std::initializer_list<const W16AcceleratorTemplate*>{};
+}
+
 }  // namespace w16::user

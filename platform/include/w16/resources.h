@@ -1,11 +1,13 @@
 // A program's resources as C++ data in the shape of a resource script: menu templates, dialog
 // templates in dialog units with their controls, icons as pixel rows. String tables are the
-// W16StringEntry arrays of W16Program (kernel.h). A program links one W16ResourceTable.
+// W16StringEntry arrays of W16Program (kernel.h). A program links one W16ResourceTable;
+// w16rc (tools/w16rc) writes one, with accelerator tables, from a period program's script.
 #pragma once
 #include <cstddef>
 #include <initializer_list>
 
 #include "types.h"
+#include "user.h"
 
 // A resource is named by a string ("AboutBox") or by a number (11), as MAKEINTRESOURCE passes it.
 struct W16ResId {
@@ -188,9 +190,18 @@ constexpr IconRecord<N> MakeIconRecord(const W16IconTemplate& t) {
   [[gnu::used, gnu::retain, gnu::section("w16icons")]] constexpr auto icon##InFile = \
       w16rc::MakeIconRecord<w16rc::IconRecordSize(icon)>(icon)
 
+// ---- Accelerators ------------------------------------------------------------------------
+//   {FVIRTKEY | FCONTROL, 'N', 101}   "N", 101, VIRTKEY, CONTROL
+//   {0, 3, 102}                       "^C", 102
+struct W16AcceleratorTemplate {
+  W16ResId id;
+  std::initializer_list<ACCEL> entries;
+};
+
 // ---- The table -------------------------------------------------------------------------
 struct W16ResourceTable {
   std::initializer_list<const W16MenuTemplate*> menus;
   std::initializer_list<const W16DialogTemplate*> dialogs;
   std::initializer_list<const W16IconTemplate*> icons;
+  std::initializer_list<const W16AcceleratorTemplate*> accelerators = {};
 };

@@ -553,6 +553,25 @@ HICON ExtractIcon(HINSTANCE instance, LPCSTR file, UINT index);
 // written.
 BOOL W16WriteIconPng(HICON icon, const char* hostPath, int scale, int size);
 
+// ---- Accelerators ------------------------------------------------------------------------
+// A key that stands for a command: a virtual key with the shift keys it needs (FVIRTKEY), or a
+// character as WM_CHAR gives it (with FALT: WM_SYSCHAR). TranslateAccelerator sends the owner
+// WM_COMMAND (lParam's high word 1), or WM_SYSCOMMAND for a command of the system menu; not
+// for a disabled or grayed item.
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+typedef struct tagACCEL ACCEL;
+struct tagACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+};
+HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
+int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg);
+
 // ---- System metrics and colours ----------------------------------------------------------
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
