@@ -66,6 +66,8 @@ void Drop(HWND hwnd, ComboState& s, bool down) {
     s.dropped = true;
     SetWindowPos(s.list, HWND_TOP, r.left, r.bottom, r.right - r.left, s.dropHeight,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // Raised again once shown: a hidden window keeps its place on the screen.
+    SetWindowPos(s.list, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessage(s.list, LB_SETTOPINDEX, std::max(0, Current(s)), 0);
     SetCapture(s.list);  // a click anywhere else closes it
   } else {
