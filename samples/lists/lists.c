@@ -1,12 +1,15 @@
 /* LISTS: a drop-down list chooses a group, and a list box below shows the group's foods, sorted;
    a click on one names it in the window. A drop-down combo box takes a new food, typed or
-   chosen from those already added once, and the Add button puts it into the list. */
+   chosen from those already added once, and the Add button puts it into the list. Open...
+   adds the foods of a text file, one a line, chosen with the File Open dialog. */
 #include <windows.h>
+#include <commdlg.h>
 
 #define ID_GROUP 1
 #define ID_FOODS 2
 #define ID_NEW 3
 #define ID_ADD 4
+#define ID_OPEN 5
 
 long FAR PASCAL WndProc(HWND, UINT, UINT, LONG);
 
@@ -52,6 +55,48 @@ int PASCAL WinMain(HANDLE hInstance, HANDLE hPrevInstance, LPSTR lpszCmdLine, in
     return msg.wParam;
 }
 
+static void AddFoodsOfFile(HWND hwnd)
+{
+    static char szFilter[] = "Text Files (*.txt)\0*.txt\0All Files (*.*)\0*.*\0";
+    OPENFILENAME ofn;
+    char szFile[128], szBuffer[512], *p, *pLine;
+    HFILE hFile;
+    int nRead;
+
+    szFile[0] = '\0';
+    memset(&ofn, 0, sizeof ofn);
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hwnd;
+    ofn.lpstrFilter = szFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = szFile;
+    ofn.nMaxFile = sizeof szFile;
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetOpenFileName(&ofn))
+        return;
+    hFile = _lopen(szFile, READ);
+    if (hFile == HFILE_ERROR)
+        return;
+    nRead = _lread(hFile, szBuffer, sizeof szBuffer - 1);
+    _lclose(hFile);
+    if (nRead <= 0)
+        return;
+    szBuffer[nRead] = '\0';
+    for (p = pLine = szBuffer; ; p++)
+    {
+        if (*p == '\r' || *p == '\n' || *p == '\0')
+        {
+            char c = *p;
+            *p = '\0';
+            if (*pLine)
+                SendMessage(hwndFoods, LB_ADDSTRING, 0, (LONG) (LPSTR) pLine);
+            if (c == '\0')
+                break;
+            pLine = p + 1;
+        }
+    }
+}
+
 static void FillFoods(int nGroup)
 {
     int i;
@@ -86,6 +131,8 @@ long FAR PASCAL WndProc(HWND hwnd, UINT message, UINT wParam, LONG lParam)
                                180, 10, 150, 100, hwnd, ID_NEW, hInstance, NULL);
         CreateWindow("button", "Add", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                      180, 40, 60, 24, hwnd, ID_ADD, hInstance, NULL);
+        CreateWindow("button", "Open...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                     250, 40, 80, 24, hwnd, ID_OPEN, hInstance, NULL);
         for (i = 0; i < 3; i++)
             SendMessage(hwndGroup, CB_ADDSTRING, 0, (LONG) (LPSTR) szGroups[i]);
         SendMessage(hwndGroup, CB_SETCURSEL, 0, 0L);
@@ -110,6 +157,9 @@ long FAR PASCAL WndProc(HWND hwnd, UINT message, UINT wParam, LONG lParam)
                 SendMessage(hwndFoods, LB_GETTEXT, i, (LONG) (LPSTR) szChosen);
                 InvalidateRect(hwnd, NULL, TRUE);
             }
+            return 0;
+        case ID_OPEN:
+            AddFoodsOfFile(hwnd);
             return 0;
         case ID_ADD:
             GetWindowText(hwndNew, szText, sizeof szText);

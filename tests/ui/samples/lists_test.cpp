@@ -1,6 +1,9 @@
 // LISTS: the drop-down list's group fills the list box, a click on a food names it in the window,
-// and a food typed into the drop-down combo box is added by the Add button.
+// a food typed into the drop-down combo box is added by the Add button, and Open... adds the foods
+// of a file chosen in the File Open dialog.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -12,7 +15,7 @@ namespace {
 
 const W16Program kLists = {"LISTS", nullptr, 0, nullptr};
 const char kCaption[] = "Lists";
-enum { kGroup = 1, kFoods = 2, kNew = 3, kAdd = 4 };
+enum { kGroup = 1, kFoods = 2, kNew = 3, kAdd = 4, kOpen = 5 };
 
 TEST(ListsSample, TheGroupFillsTheListAndAClickNamesTheFood) {
   w16test::Driver driver;
@@ -57,6 +60,22 @@ TEST(ListsSample, AFoodTypedInTheComboBoxIsAdded) {
   ASSERT_TRUE(driver.Click(combo, field.right - 4, field.bottom / 2));
   ASSERT_TRUE(driver.Keys("DOWN RETURN"));
   EXPECT_EQ(driver.Text(combo), "Banana");
+}
+
+TEST(ListsSample, OpenAddsTheFoodsOfTheChosenFile) {
+  w16test::Driver driver;
+  ASSERT_TRUE(driver.Start(WinMain, &kLists));
+  std::ofstream(driver.WorkDirectory() + "/MORE.TXT") << "Mango\r\nOlive\r\n";
+  HWND hwnd = driver.FindByCaption(kCaption);
+  ASSERT_NE(hwnd, nullptr);
+  ASSERT_TRUE(driver.ClickControl(hwnd, kOpen));
+  HWND dialog = driver.FindByCaption("Open");
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(driver.ListItems(driver.Control(dialog, 1120)), (std::vector<std::string>{"more.txt"}));
+  ASSERT_TRUE(driver.Type("more.txt\n"));
+  EXPECT_FALSE(driver.Exists(dialog));
+  EXPECT_EQ(driver.ListItems(driver.Control(hwnd, kFoods)),
+            (std::vector<std::string>{"Apple", "Cherry", "Mango", "Olive", "Pear", "Plum"}));
 }
 
 }  // namespace
