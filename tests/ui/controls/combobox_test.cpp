@@ -162,6 +162,29 @@ TEST_F(ComboTest, DropDownByMouse) {
   EXPECT_EQ(Send(kDropDown, CB_GETCURSEL), 2);
 }
 
+// The dropped list's scroll bar takes its clicks, and the list still closes on a click outside.
+TEST_F(ComboTest, TheDroppedListScrollsByItsBar) {
+  HWND combo = driver.Control(main, kDropList);
+  RECT r = driver.ClientRect(combo);
+  driver.Click(combo, r.right - 4, r.bottom / 2);
+  HWND list = ListOf(kDropList);
+  ASSERT_TRUE(list);
+  HWND bar = nullptr;
+  driver.Call([&] { bar = GetWindow(list, GW_CHILD); });
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(driver.Visible(bar));
+  RECT b = driver.ClientRect(bar);
+  driver.Click(bar, b.right / 2, b.bottom - 3);  // the down arrow
+  driver.Click(bar, b.right / 2, b.bottom - 3);
+  LRESULT top = 0;
+  driver.Call([&] { top = SendMessage(list, LB_GETTOPINDEX, 0, 0); });
+  EXPECT_EQ(top, 2);
+  EXPECT_TRUE(driver.Visible(list));
+  EXPECT_EQ(Send(kDropList, CB_GETCURSEL), CB_ERR);  // scrolling chooses nothing
+  driver.Click(main, 10, 250);
+  EXPECT_FALSE(driver.Visible(list));
+}
+
 TEST_F(ComboTest, SimpleShowsItsListAndTakesArrowsInTheField) {
   HWND list = ListOf(kSimple);
   ASSERT_TRUE(list);

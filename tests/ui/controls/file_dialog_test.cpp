@@ -97,6 +97,17 @@ TEST_F(FileDialogTest, ListsTheTypeEntersADirectoryAndOkGivesTheDosPath) {
   driver.Call([types] { SetFocus(types); });
   driver.Keys("DOWN");
   EXPECT_EQ(driver.Text(types), "All Files (*.*)");
+  // Enter and Esc close a dropped list, not the dialog.
+  for (const char* key : {"RETURN", "ESCAPE"}) {
+    driver.Keys("F4");
+    LRESULT dropped = 0;
+    driver.Call([&] { dropped = SendMessage(types, CB_GETDROPPEDSTATE, 0, 0); });
+    EXPECT_TRUE(dropped);
+    driver.Keys(key);
+    driver.Call([&] { dropped = SendMessage(types, CB_GETDROPPEDSTATE, 0, 0); });
+    EXPECT_FALSE(dropped) << key;
+    EXPECT_TRUE(driver.Exists(dialog)) << key;
+  }
   EXPECT_EQ(driver.ListItems(files), (std::vector<std::string>{"data.dat", "notes.txt", "plan.txt"}));
   // Into SUB by a double click on its folder.
   std::vector<std::string> dirs = driver.ListItems(folders);
