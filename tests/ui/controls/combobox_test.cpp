@@ -21,6 +21,14 @@ LRESULT CALLBACK ComboMainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_COMMAND:
       heard.push_back(std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(lParam)));
       return 0;
+    case WM_CTLCOLOR:
+      // The simple combo's list in the colours of its parent: red on yellow.
+      if (HIWORD(lParam) == CTLCOLOR_LISTBOX) {
+        static HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 0, 0));
+        return reinterpret_cast<LRESULT>(yellow);
+      }
+      break;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -189,6 +197,16 @@ TEST_F(ComboTest, SimpleShowsItsListAndTakesArrowsInTheField) {
   HWND list = ListOf(kSimple);
   ASSERT_TRUE(list);
   EXPECT_TRUE(driver.Visible(list));
+  // Its WM_CTLCOLOR reached the combo's parent, which coloured it.
+  std::string log = driver.DrawLog(), hwnd = "\"hwnd\":" + std::to_string(HandleValue(list));
+  bool yellow = false, red = false;
+  for (size_t at = log.find(hwnd); at != std::string::npos; at = log.find(hwnd, at + 1)) {
+    std::string line = log.substr(log.rfind('\n', at) + 1, log.find('\n', at) - log.rfind('\n', at));
+    yellow = yellow || (line.find("\"op\":\"fill\"") != std::string::npos && line.find("#ffff00") != std::string::npos);
+    red = red || (line.find("\"text\":\"Cherry\"") != std::string::npos && line.find("#ff0000") != std::string::npos);
+  }
+  EXPECT_TRUE(yellow) << "the parent's brush";
+  EXPECT_TRUE(red) << "the parent's text colour";
   RECT second{};
   driver.Call([&] { SendMessage(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second)); });
   driver.Click(list, second.left + 5, (second.top + second.bottom) / 2);
