@@ -226,7 +226,8 @@ void Create(HWND hwnd, ComboState& s, const CREATESTRUCT* cs) {
   }
   if (s.kind != CBS_DROPDOWNLIST) {
     s.edit = CreateWindow("Edit", cs->lpszName ? cs->lpszName : "",
-                          WS_CHILD | WS_VISIBLE | WS_BORDER | (style & CBS_AUTOHSCROLL ? ES_AUTOHSCROLL : 0),
+                          WS_CHILD | WS_VISIBLE | WS_BORDER | (style & CBS_AUTOHSCROLL ? ES_AUTOHSCROLL : 0) |
+                              (style & CBS_OEMCONVERT ? ES_OEMCONVERT : 0),
                           0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(static_cast<uintptr_t>(kEditId)),
                           cs->hInstance, nullptr);
     if (s.edit) SetWindowProc(s.edit, ComboEditProc);

@@ -1,6 +1,7 @@
 // The entries of a directory list as Windows 3.1 made them for CB_DIR: the files of a pattern
 // in lower case, then "[..]" and "[name]" for directories and "[-c-]" for the drives.
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include <w16/control_kit.h>
@@ -21,6 +22,18 @@ std::string Lower(const char* name) {
 std::string DirectoryOf(const std::string& spec) {
   size_t cut = spec.find_last_of("\\:");
   return cut == std::string::npos ? std::string() : spec.substr(0, cut + 1);
+}
+
+// Whether a pattern's directory part stands for a drive's root: "C:\\", "\\", or none in a
+// current directory that is one.
+bool IsRoot(const std::string& dir) {
+  if (dir == "\\" || (dir.size() == 3 && dir[1] == ':' && dir[2] == '\\')) return true;
+  bool driveOnly = dir.size() == 2 && dir[1] == ':';
+  if (!dir.empty() && !driveOnly) return false;  // a path below a root
+  char current[260] = "";
+  UINT drive = driveOnly ? static_cast<UINT>(std::toupper(static_cast<unsigned char>(dir[0])) - 'A' + 1) : 0;
+  if (DosGetCurrentDir(drive, current, sizeof current) != 0) return false;
+  return std::strlen(current) <= 3;
 }
 
 }  // namespace
@@ -45,11 +58,14 @@ int AddDirEntries(HWND target, UINT addMessage, UINT attributes, const char* spe
     } while (DosFindNext(&find));
   }
   if (attributes & DDL_DIRECTORY) {
-    std::string all = DirectoryOf(pattern) + "*.*";
+    std::string dir = DirectoryOf(pattern);
+    if (!IsRoot(dir) && !add("[..]")) return LB_ERRSPACE;  // the way up, found or not
+    std::string all = dir + "*.*";
     if (DosFindFirst(all.c_str(), _A_SUBDIR | (kinds & DDL_HIDDEN), &find)) {
       do {
-        if (!(find.attrib & _A_SUBDIR) || std::string(find.name) == ".") continue;
-        if (!add("[" + Lower(find.name) + "]")) return LB_ERRSPACE;
+        std::string name = find.name;
+        if (!(find.attrib & _A_SUBDIR) || name == "." || name == "..") continue;
+        if (!add("[" + Lower(name.c_str()) + "]")) return LB_ERRSPACE;
       } while (DosFindNext(&find));
     }
   }

@@ -287,6 +287,7 @@ TEST_F(ComboTest, DirListsFilesDirectoriesAndDrives) {
   EXPECT_TRUE(has("two.txt"));
   EXPECT_FALSE(has("skip.dat"));
   EXPECT_TRUE(has("[sub]"));
+  EXPECT_TRUE(has("[..]"));  // the work directory is no root
   EXPECT_TRUE(has("[-c-]"));
 }
 
