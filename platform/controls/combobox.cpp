@@ -186,7 +186,8 @@ LRESULT CALLBACK ComboListProc(HWND list, UINT msg, WPARAM wParam, LPARAM lParam
       return 0;
     }
     case WM_MOUSEMOVE:
-      if (s->tracking) SelectAt(hwnd, *s, p);
+      // A dropped list follows the button only over its lines.
+      if (s->tracking && (inside || !s->dropped)) SelectAt(hwnd, *s, p);
       return 0;
     case WM_LBUTTONUP:
       if (!s->tracking) return 0;
@@ -344,6 +345,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         HWND focus = s->edit ? s->edit : hwnd;
         if (GetFocus() != focus) SetFocus(focus);
         Drop(hwnd, *s, !s->dropped);
+        s->tracking = s->dropped;  // the button may be dragged into the list and let go on a line
       }
       return 0;
     }

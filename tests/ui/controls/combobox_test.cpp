@@ -153,21 +153,30 @@ TEST_F(ComboTest, DropDownByMouse) {
   EXPECT_EQ(Shown(kDropDown), "Banana");  // in the order added
   EXPECT_TRUE(Heard(kDropDown, CBN_SELCHANGE));
   EXPECT_TRUE(Heard(kDropDown, CBN_CLOSEUP));
+  // The button dragged from the arrow into the list chooses the line it is let go on.
+  driver.Press(combo, r.right - 4, r.bottom / 2);
+  RECT fifth{};
+  driver.Call([&] { SendMessage(list, LB_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&fifth)); });
+  int y = (fifth.top + fifth.bottom) / 2;
+  driver.Move(list, fifth.left + 5, y);
+  driver.Release(list, fifth.left + 5, y);
+  EXPECT_FALSE(driver.Visible(list));
+  EXPECT_EQ(Shown(kDropDown), "Elderberry");
   // A click outside closes the list and chooses nothing.
   driver.Click(combo, r.right - 4, r.bottom / 2);
   EXPECT_TRUE(driver.Visible(list));
   driver.Click(main, 10, 250);
   EXPECT_FALSE(driver.Visible(list));
-  EXPECT_EQ(Shown(kDropDown), "Banana");
+  EXPECT_EQ(Shown(kDropDown), "Elderberry");
   // Typing goes into the field.
   heard.clear();
   driver.Keys("END");
   driver.Type("s");
-  EXPECT_EQ(Shown(kDropDown), "Bananas");
+  EXPECT_EQ(Shown(kDropDown), "Elderberrys");
   EXPECT_TRUE(Heard(kDropDown, CBN_EDITUPDATE));
   EXPECT_TRUE(Heard(kDropDown, CBN_EDITCHANGE));
   EXPECT_FALSE(Heard(kDropDown, CBN_SELCHANGE));
-  EXPECT_EQ(Send(kDropDown, CB_GETCURSEL), 2);
+  EXPECT_EQ(Send(kDropDown, CB_GETCURSEL), 4);
 }
 
 // The dropped list's scroll bar takes its clicks, and the list still closes on a click outside.
