@@ -4,6 +4,7 @@
 
 #include <w16/control_kit.h>
 
+#include "controls/control_colors.h"
 #include "controls/listbox_state.h"
 #include "controls/scrollbar_control.h"
 
@@ -73,7 +74,8 @@ void ListBoxPaint(HWND hwnd, ListBoxState& s) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   RECT area = ListBoxItemArea(hwnd, s);
-  W16FillSolid(dc, area, GetSysColor(COLOR_WINDOW));
+  FillRect(dc, &area, ControlColors(hwnd, dc, CTLCOLOR_LISTBOX));  // and the lines' text colour
+  COLORREF textColour = GetTextColor(dc);
   HGDIOBJ oldFont = SelectObject(dc, W16ControlFont(s.font));
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   int lineHeight = ListBoxItemHeight(hwnd, s);
@@ -88,7 +90,7 @@ void ListBoxPaint(HWND hwnd, ListBoxState& s) {
     if (selected) W16FillSolid(dc, line, GetSysColor(COLOR_HIGHLIGHT));
     const std::string& text = s.items[i].text;
     if (text.empty()) continue;
-    COLORREF colour = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    COLORREF colour = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColour;
     W16DrawEnabledOrGray(dc, enabled, colour, [&](COLORREF c) {
       SetTextColor(dc, c);
       TextOut(dc, area.left + 2 - s.offset, y, text.data(), static_cast<int>(text.size()));

@@ -18,6 +18,7 @@ void RegisterStandardClasses() {
       {"Edit", EditProc, CS_DBLCLKS, IDC_IBEAM},
       {"ListBox", ListBoxProc, CS_DBLCLKS, IDC_ARROW},
       {"ScrollBar", ScrollBarProc, CS_DBLCLKS, IDC_ARROW},
+      {"ComboBox", ComboBoxProc, CS_DBLCLKS, IDC_ARROW},
   };
   for (const Entry& e : entries) {
     WNDCLASS wc{};

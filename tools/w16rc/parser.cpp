@@ -37,7 +37,7 @@ const ControlKind kControls[] = {
     {"GROUPBOX", "Button", BS_GROUPBOX, true},
     {"EDITTEXT", "Edit", ES_LEFT | WS_BORDER | WS_TABSTOP, false},
     {"LISTBOX", "ListBox", LBS_NOTIFY | WS_BORDER, false},
-    {"COMBOBOX", "ComboBox", 0x0001 /* CBS_SIMPLE */ | WS_TABSTOP, false},
+    {"COMBOBOX", "ComboBox", CBS_SIMPLE | WS_TABSTOP, false},
     {"SCROLLBAR", "ScrollBar", SBS_HORZ, false},
 };
 

@@ -23,6 +23,7 @@ ALLOWED = {
     "user": ["host", "gdi", "kernel"],
     "controls": BELOW_USER,
     "help": ["controls"] + BELOW_USER,
+    "commdlg": ["controls"] + BELOW_USER,
     "session": BELOW_USER,
     "drivers": BELOW_USER,
     "rooms": ["controls", "help", "session", "drivers"] + BELOW_USER,
