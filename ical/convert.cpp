@@ -2,6 +2,7 @@
 // events appended to a calendar file. Nothing is written unless both files are what they claim,
 // and an import lands whole or not at all: the events are converted first, then, holding the
 // calendar file's lock, the file is read and written anew in one pass.
+#include <cstring>
 #include <set>
 
 #include "ical.h"
@@ -46,24 +47,43 @@ void ImportCounts::Count(Outcome outcome) {
 }
 
 int ExportFile(const std::string& calendarFile, const std::string& output) {
-  std::vector<ItemRecord> records;
-  if (!LoadCalendar(calendarFile, false, &records)) return 1;
-  std::vector<std::string> uids = RecordUids(records);
+  // Read twice, one record at a time, under the lock so that both readings see the same file:
+  // first the identities' hashes (the UIDs count records of the same hash), then the events,
+  // each written as it is made.
+  if (!SelectCalendarFile(calendarFile, false)) return 1;
+  DataFileLock lock(nullptr, FALSE, "File Error");
+  std::vector<uint64_t> hashes;
+  DataFileState state = ForEachRecord([&](const ItemRecord& record) { hashes.push_back(IdentityHash(record)); });
+  if (state == DataFileState::Missing) Say(CalendarFileName() + ": no such file");
+  if (state != DataFileState::Read) return 1;
+  size_t total = hashes.size();
+  UidNumbering numbering(std::move(hashes));
+  OutputFile file;
+  if (!OpenPrivateFile(&file, output)) return 1;
+  // The calendar's own lines around the events, as libical writes an empty one.
   icalcomponent* calendar = NewCalendar();
-  icaltimetype stamp = StampNow();
-  size_t exported = 0;
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (icalcomponent* event = ExportedEvent(records[i], uids[i], stamp)) {
-      icalcomponent_add_component(calendar, event);
-      ++exported;
-    }
-  }
   char* text = icalcomponent_as_ical_string_r(calendar);
-  bool written = WritePrivateFile(output, text);
+  std::string frame = text;
   icalmemory_free_buffer(text);
   icalcomponent_free(calendar);
-  if (!written) return 1;
-  Say("exported " + std::to_string(exported) + ", skipped " + std::to_string(records.size() - exported));
+  const std::string end = "END:VCALENDAR\r\n";
+  file.Write(frame.data(), frame.size() - end.size());
+  icaltimetype stamp = StampNow();
+  size_t exported = 0, read = 0;
+  state = ForEachRecord([&](const ItemRecord& record) {
+    if (read++ >= total) return;  // appended since (to a file none could lock): no UID counted
+    icalcomponent* event = ExportedEvent(record, numbering.Next(IdentityHash(record)), stamp);
+    if (!event) return;
+    char* eventText = icalcomponent_as_ical_string_r(event);
+    file.Write(eventText, std::strlen(eventText));
+    icalmemory_free_buffer(eventText);
+    icalcomponent_free(event);
+    ++exported;
+  });
+  if (state != DataFileState::Read) return 1;
+  file.Write(end);
+  if (!file.Commit()) return 1;
+  Say("exported " + std::to_string(exported) + ", skipped " + std::to_string(total - exported));
   return 0;
 }
 
