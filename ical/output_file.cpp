@@ -112,6 +112,7 @@ bool FileBatch::Add(const std::string& path, const std::string& text) {
 bool FileBatch::Commit(const std::string& dir) {
   // Every file's data on the disk before any takes its place, so that a stop never leaves a file
   // cut short under its name; then the names themselves.
+  if (pending_.empty()) return true;
   int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   bool done = folder >= 0 && syncfs(folder) == 0;
   int error = errno;

@@ -311,6 +311,7 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
   }
   std::map<std::string, std::vector<std::string>> exported;
   size_t written = updated, unchanged = 0, skipped = 0;
+  FileBatch batch;
   for (size_t i = 0; i < records.size(); ++i) {
     if (fromFolder[i]) continue;
     std::string path = dir + "/" + uids[i] + ".ics";
@@ -330,9 +331,11 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
       ++unchanged;
       continue;
     }
-    if (!WriteTextFile(path, EventFileText(records[i], uids[i], now))) return 1;
+    if (!batch.Add(path, existed ? EventFileText(records[i], uids[i], now) : text)) return 1;
     ++written;
   }
+  // One sync for all of them: durable when the command returns, each whole or not there.
+  if (!batch.Commit(dir)) return 1;
   for (const auto& [uid, keys] : state.exported)
     if (!exported.count(uid) && unlink((dir + "/" + uid + ".ics").c_str()) == 0) ++removed;
   state.exported = exported;
