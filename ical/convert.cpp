@@ -9,10 +9,6 @@
 
 namespace ical {
 
-bool LoadCalendar(const std::string& file, bool create, std::vector<ItemRecord>* records) {
-  return SelectCalendarFile(file, create) && ReadCalendar(create, records);
-}
-
 bool ReadCalendar(bool create, std::vector<ItemRecord>* records) {
   switch (ReadRecords(records)) {
     case DataFileState::Read: return true;
@@ -92,8 +88,8 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
   if (!root) return 1;
   std::vector<EventGroup> groups = EventGroups(root);
   std::vector<EventItems> converted;
+  converted.reserve(groups.size());
   for (const EventGroup& group : groups) converted.push_back(EventRecords(group.master, group.overrides));
-  std::vector<ItemRecord> records;
   if (!SelectCalendarFile(calendarFile, true)) {
     icalcomponent_free(root);
     return 1;
@@ -112,19 +108,24 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
     icalcomponent_free(root);
     return 1;
   }
-  if (!ReadCalendar(true, &records)) {
+  // An event the calendar already holds (its own export read back) is not added twice: the
+  // calendar's records are read for their identities' hashes only.
+  std::vector<uint64_t> hashes;
+  DataFileState state = ForEachRecord([&](const ItemRecord& record) {
+    if (own) hashes.push_back(IdentityHash(record));
+  });
+  if (state == DataFileState::Failed) {
     DropUnfilledCalendarFile();
     icalcomponent_free(root);
     return 1;
   }
-  // An event the calendar already holds (its own export read back) is not added twice.
-  std::vector<std::string> uids = RecordUids(records);
-  std::set<std::string> held(uids.begin(), uids.end());
+  HeldUids held(std::move(hashes));
   std::vector<ItemRecord> added;
+  added.reserve(total);
   ImportCounts counts;
   for (size_t i = 0; i < groups.size(); ++i) {
     EventItems& items = converted[i];
-    if (held.count(groups[i].uid)) {
+    if (own && held.Holds(groups[i].uid)) {
       const char* summary = groups[i].master ? icalcomponent_get_summary(groups[i].master) : nullptr;
       items = EventItems{};
       items.title = summary ? summary : "";
@@ -133,6 +134,7 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
     TellNotes(items);
     counts.Count(items.outcome);
     added.insert(added.end(), items.records.begin(), items.records.end());
+    items = EventItems{};  // freed once taken: the records are in memory once
   }
   icalcomponent_free(root);
   bool ok = RewriteRecords({}, added);

@@ -188,10 +188,9 @@ class FileBatch {
 // Each command returns the exit code: 0 done, 1 failed (after a message).
 int ExportFile(const std::string& calendarFile, const std::string& output);
 int ImportFile(const std::string& input, const std::string& calendarFile);
-// Selects and reads the calendar file; a missing one is empty when create is set (the first
-// save creates it). False after a message.
-bool LoadCalendar(const std::string& file, bool create, std::vector<ItemRecord>* records);
-bool ReadCalendar(bool create, std::vector<ItemRecord>* records);  // the file selected, its records
+// Reads the selected calendar file; a missing one is empty when create is set (the first save
+// creates it). False after a message.
+bool ReadCalendar(bool create, std::vector<ItemRecord>* records);
 // The event of a record, or null after telling why it has none.
 icalcomponent* ExportedEvent(const ItemRecord& record, const std::string& uid, icaltimetype stamp);
 void TellNotes(const EventItems& items);
