@@ -150,13 +150,15 @@ std::string EventFileText(const ItemRecord& record, const std::string& uid, ical
   return file;
 }
 
-// The DTSTAMP of the event in an existing file, so that an unchanged item keeps its file.
-bool FileStamp(const std::string& path, icaltimetype* stamp) {
+// The DTSTAMP of the event in an existing file, so that an unchanged item keeps its file, and
+// the file's text (*text) to compare with.
+bool FileStamp(const std::string& path, icaltimetype* stamp, std::string* text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::stringstream bytes;
   bytes << in.rdbuf();
-  icalcomponent* root = icalparser_parse_string(bytes.str().c_str());
+  *text = bytes.str();
+  icalcomponent* root = icalparser_parse_string(text->c_str());
   if (!root) return false;
   icalcomponent* event = icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT
                              ? root
@@ -316,7 +318,8 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
     if (fromFolder[i]) continue;
     std::string path = dir + "/" + uids[i] + ".ics";
     icaltimetype stamp = now;
-    bool existed = FileStamp(path, &stamp);
+    std::string before;
+    bool existed = FileStamp(path, &stamp, &before);
     std::string text = EventFileText(records[i], uids[i], stamp);
     if (text.empty()) {
       ExportedEvent(records[i], uids[i], now);  // tells why
@@ -324,10 +327,7 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
       continue;
     }
     exported[uids[i]] = {hashes[i]};
-    std::ifstream old(path, std::ios::binary);
-    std::stringstream bytes;
-    if (old) bytes << old.rdbuf();
-    if (existed && bytes.str() == text) {
+    if (existed && before == text) {
       ++unchanged;
       continue;
     }
