@@ -2,7 +2,6 @@
 // events appended to a calendar file. Nothing is written unless both files are what they claim,
 // and an import lands whole or not at all: the events are converted first, then, holding the
 // calendar file's lock, the file is read and written anew in one pass.
-#include <cstring>
 #include <set>
 
 #include "ical.h"
@@ -56,28 +55,18 @@ int ExportFile(const std::string& calendarFile, const std::string& output) {
   UidNumbering numbering(std::move(hashes));
   OutputFile file;
   if (!OpenPrivateFile(&file, output)) return 1;
-  // The calendar's own lines around the events, as libical writes an empty one.
-  icalcomponent* calendar = NewCalendar();
-  char* text = icalcomponent_as_ical_string_r(calendar);
-  std::string frame = text;
-  icalmemory_free_buffer(text);
-  icalcomponent_free(calendar);
-  const std::string end = "END:VCALENDAR\r\n";
-  file.Write(frame.data(), frame.size() - end.size());
+  file.Write(CalendarHead());
   icaltimetype stamp = StampNow();
   size_t exported = 0, read = 0;
   state = ForEachRecord([&](const ItemRecord& record) {
     if (read++ >= total) return;  // appended since (to a file none could lock): no UID counted
     icalcomponent* event = ExportedEvent(record, numbering.Next(IdentityHash(record)), stamp);
     if (!event) return;
-    char* eventText = icalcomponent_as_ical_string_r(event);
-    file.Write(eventText, std::strlen(eventText));
-    icalmemory_free_buffer(eventText);
-    icalcomponent_free(event);
+    file.Write(TakeEventText(event));
     ++exported;
   });
   if (state != DataFileState::Read) return 1;
-  file.Write(end);
+  file.Write(kCalendarTail);
   if (!file.Commit()) return 1;
   Say("exported " + std::to_string(exported) + ", skipped " + std::to_string(total - exported));
   return 0;

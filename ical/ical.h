@@ -117,6 +117,11 @@ bool UpdateEventFromRecord(icalcomponent* event, const ItemRecord& record, bool 
 // it was; false for an event without DTSTART.
 bool HideEventDates(icalcomponent* event, const std::vector<Date>& dates, icaltimetype stamp);
 icalcomponent* NewCalendar();  // a VCALENDAR with VERSION and PRODID
+// NewCalendar's text around its events, as libical writes it with them: the lines before the
+// events, and the last line; so events can be written one by one.
+const std::string& CalendarHead();
+constexpr char kCalendarTail[] = "END:VCALENDAR\r\n";
+std::string TakeEventText(icalcomponent* event);  // its text; the event is freed
 icaltimetype StampNow();  // SOURCE_DATE_EPOCH when set, for reproducible files
 
 // ---- event_records.cpp: an event as the records the calendar can hold -----------------------

@@ -141,13 +141,7 @@ std::string EventFileText(const ItemRecord& record, const std::string& uid, ical
   std::string why;
   icalcomponent* event = RecordEvent(record, uid, stamp, &why);
   if (!event) return "";
-  icalcomponent* calendar = NewCalendar();
-  icalcomponent_add_component(calendar, event);
-  char* text = icalcomponent_as_ical_string_r(calendar);
-  std::string file = text;
-  icalmemory_free_buffer(text);
-  icalcomponent_free(calendar);
-  return file;
+  return CalendarHead() + TakeEventText(event) + kCalendarTail;
 }
 
 // The DTSTAMP of the event in an existing file, so that an unchanged item keeps its file, and
