@@ -8,10 +8,6 @@
 
 namespace ical {
 
-bool LoadCalendar(const std::string& file, bool create, std::vector<ItemRecord>* records) {
-  return SelectCalendarFile(file, create) && ReadCalendar(create, records);
-}
-
 bool ReadCalendar(bool create, std::vector<ItemRecord>* records) {
   switch (ReadRecords(records)) {
     case DataFileState::Read: return true;
@@ -54,24 +50,33 @@ void ImportCounts::Count(Outcome outcome) {
 }
 
 int ExportFile(const std::string& calendarFile, const std::string& output) {
-  std::vector<ItemRecord> records;
-  if (!LoadCalendar(calendarFile, false, &records)) return 1;
-  std::vector<std::string> uids = RecordUids(records);
-  icalcomponent* calendar = NewCalendar();
+  // Read twice, one record at a time, under the lock so that both readings see the same file:
+  // first the identities' hashes (the UIDs count records of the same hash), then the events,
+  // each written as it is made.
+  if (!SelectCalendarFile(calendarFile, false)) return 1;
+  DataFileLock lock(nullptr, FALSE, "File Error");
+  std::vector<uint64_t> hashes;
+  DataFileState state = ForEachRecord([&](const ItemRecord& record) { hashes.push_back(IdentityHash(record)); });
+  if (state == DataFileState::Missing) Say(CalendarFileName() + ": no such file");
+  if (state != DataFileState::Read) return 1;
+  size_t total = hashes.size();
+  UidNumbering numbering(std::move(hashes));
+  OutputFile file;
+  if (!OpenPrivateFile(&file, output)) return 1;
+  file.Write(CalendarHead());
   icaltimetype stamp = StampNow();
-  size_t exported = 0;
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (icalcomponent* event = ExportedEvent(records[i], uids[i], stamp)) {
-      icalcomponent_add_component(calendar, event);
-      ++exported;
-    }
-  }
-  char* text = icalcomponent_as_ical_string_r(calendar);
-  bool written = WritePrivateFile(output, text);
-  icalmemory_free_buffer(text);
-  icalcomponent_free(calendar);
-  if (!written) return 1;
-  Say("exported " + std::to_string(exported) + ", skipped " + std::to_string(records.size() - exported));
+  size_t exported = 0, read = 0;
+  state = ForEachRecord([&](const ItemRecord& record) {
+    if (read++ >= total) return;  // appended since (to a file none could lock): no UID counted
+    icalcomponent* event = ExportedEvent(record, numbering.Next(IdentityHash(record)), stamp);
+    if (!event) return;
+    file.Write(TakeEventText(event));
+    ++exported;
+  });
+  if (state != DataFileState::Read) return 1;
+  file.Write(kCalendarTail);
+  if (!file.Commit()) return 1;
+  Say("exported " + std::to_string(exported) + ", skipped " + std::to_string(total - exported));
   return 0;
 }
 
@@ -81,8 +86,8 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
   if (!root) return 1;
   std::vector<EventGroup> groups = EventGroups(root);
   std::vector<EventItems> converted;
+  converted.reserve(groups.size());
   for (const EventGroup& group : groups) converted.push_back(EventRecords(group.master, group.overrides));
-  std::vector<ItemRecord> records;
   if (!SelectCalendarFile(calendarFile, true)) {
     icalcomponent_free(root);
     return 1;
@@ -101,21 +106,26 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
     icalcomponent_free(root);
     return 1;
   }
-  if (!ReadCalendar(true, &records)) {
+  // An event the calendar already holds (its own export read back) is not added twice: the
+  // calendar's records are read for their identities' hashes only.
+  std::vector<uint64_t> hashes;
+  DataFileState state = ForEachRecord([&](const ItemRecord& record) {
+    if (own) hashes.push_back(IdentityHash(record));
+  });
+  if (state == DataFileState::Failed) {
     DropUnfilledCalendarFile();
     icalcomponent_free(root);
     return 1;
   }
-  // An event the calendar already holds (its own export read back) is not added twice.
-  std::vector<std::string> uids = RecordUids(records);
-  std::set<std::string> held(uids.begin(), uids.end());
+  HeldUids held(std::move(hashes));
   std::vector<ItemRecord> added;
+  added.reserve(total);
   ImportCounts counts;
   counts.skipped = unreadable;
   size_t already = 0;
   for (size_t i = 0; i < groups.size(); ++i) {
     EventItems& items = converted[i];
-    if (held.count(groups[i].uid)) {
+    if (own && held.Holds(groups[i].uid)) {
       ++already;
       const char* summary = groups[i].master ? icalcomponent_get_summary(groups[i].master) : nullptr;
       items = EventItems{};
@@ -125,6 +135,7 @@ int ImportFile(const std::string& input, const std::string& calendarFile) {
     TellNotes(items);
     counts.Count(items.outcome);
     added.insert(added.end(), items.records.begin(), items.records.end());
+    items = EventItems{};  // freed once taken: the records are in memory once
   }
   icalcomponent_free(root);
   counts.CountOutside(added);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "ical.h"
 
@@ -87,6 +88,10 @@ bool SelectCalendarFile(const std::string& path, bool create) {
 
 DataFileState ReadRecords(std::vector<ItemRecord>* records) {
   records->clear();
+  return ForEachRecord([records](const ItemRecord& record) { records->push_back(record); });
+}
+
+DataFileState ForEachRecord(const std::function<void(const ItemRecord&)>& take) {
   OFSTRUCT of;
   HFILE file = OpenFile(DATA_FILE_NAME, &of, OF_READ);
   if (file == HFILE_ERROR) {
@@ -110,7 +115,7 @@ DataFileState ReadRecords(std::vector<ItemRecord>* records) {
     ItemRecord record;
     DecodeItemRecord(bytes, &record);
     FillLaterHidden(&record);
-    records->push_back(record);
+    take(record);
   }
   _lclose(file);
   return DataFileState::Read;
@@ -166,16 +171,21 @@ void DropUnfilledCalendarFile() {
     unlink(hostName.c_str());
 }
 
-bool WritePrivateFile(const std::string& path, const std::string& text) {
-  // WriteTextFile gives its file the mode the umask leaves: here a new file's is private and an
+bool OpenPrivateFile(OutputFile* file, const std::string& path) {
+  // OutputFile gives its file the mode the umask leaves: here a new file's is private and an
   // existing file's is kept.
   struct stat st;
   bool exists = path != "-" && stat(path.c_str(), &st) == 0;
   mode_t mask = umask(0);
   umask(exists ? 0777 & ~st.st_mode : mask | 077);
-  bool written = WriteTextFile(path, text);
+  bool opened = file->Open(path);
   umask(mask);
-  return written;
+  return opened;
+}
+
+bool WritePrivateFile(const std::string& path, const std::string& text) {
+  OutputFile file;
+  return OpenPrivateFile(&file, path) && file.Write(text) && file.Commit();
 }
 
 }  // namespace ical

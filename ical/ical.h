@@ -4,7 +4,10 @@
 #pragma once
 #include <libical/ical.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "veltamo.h"
@@ -52,6 +55,8 @@ enum class DataFileState { Read, Missing, Failed };
 // Every record of the file in order; Failed after a message (a file the calendar rejects gets
 // the calendar's own).
 DataFileState ReadRecords(std::vector<ItemRecord>* records);
+// The same, each record handed to take as it is read: memory does not grow with the file.
+DataFileState ForEachRecord(const std::function<void(const ItemRecord&)>& take);
 // Changes the file in one rewrite, all or nothing: the records at the indexes removed (0 = the
 // first, ascending) go and the added ones come behind the rest. The caller holds the store's lock
 // (DataFileLock) from the reading of the records on, so the indexes are the file's. False after
@@ -63,8 +68,10 @@ bool RoomForImport(size_t count);
 // A calendar file that was not there when it was selected and holds no item (its lock made it, a
 // failed import left its header only) is removed, the lock held: the run leaves it as it found it.
 void DropUnfilledCalendarFile();
-// WriteTextFile for a file of the user's data: created for the user alone, or keeping the mode of
-// the file it replaces.
+// OutputFile::Open and WriteTextFile for a file of the user's data: created for the user alone,
+// or keeping the mode of the file it replaces.
+class OutputFile;
+bool OpenPrivateFile(OutputFile* file, const std::string& path);
 bool WritePrivateFile(const std::string& path, const std::string& text);
 
 // ---- record_days.cpp: where the calendar shows a record, by the month loading's placement ---
@@ -80,10 +87,29 @@ void HideOn(ItemRecord* record, Date date);
 std::string IdentityKey(const ItemRecord& record);
 // The identity and the hidden occurrences: equal for records the calendar shows alike.
 std::string ContentKey(const ItemRecord& record);
-std::string KeyHash(const std::string& key);  // 16 hex digits
-// The UIDs of a file's records in order: the identity's hash, with a counter ("-2", "-3", ...)
-// only among records of the same hash.
+uint64_t KeyHashValue(const std::string& key);
+std::string KeyHash(const std::string& key);  // its value in 16 hex digits
+uint64_t IdentityHash(const ItemRecord& record);  // KeyHashValue of IdentityKey
+// The UIDs of a file's records in order: "veltamo-" and the identity's hash, with a counter
+// ("-2", "-3", ...) only among records of the same hash. Made from the hashes of every record,
+// the numbering keeps only those held more than once, so records can come one by one.
+class UidNumbering {
+ public:
+  explicit UidNumbering(std::vector<uint64_t> hashes);  // every record's, in any order
+  std::string Next(uint64_t hash);  // the UID of the next record of the file, of this hash
+ private:
+  std::unordered_map<uint64_t, int> seen_;
+};
 std::vector<std::string> RecordUids(const std::vector<ItemRecord>& records);
+// Whether a UID is one of the records of the hashes given (every record's of a calendar): 8
+// bytes a record rather than the UIDs themselves.
+class HeldUids {
+ public:
+  explicit HeldUids(std::vector<uint64_t> hashes);
+  bool Holds(const std::string& uid) const;
+ private:
+  std::vector<uint64_t> hashes_;  // sorted
+};
 
 // ---- text.cpp: item texts between Windows-1252 and UTF-8 ------------------------------------
 std::string AnsiToUtf8Text(const char* ansi);
@@ -107,6 +133,11 @@ bool UpdateEventFromRecord(icalcomponent* event, const ItemRecord& record, bool 
 // it was; false for an event without DTSTART.
 bool HideEventDates(icalcomponent* event, const std::vector<Date>& dates, icaltimetype stamp);
 icalcomponent* NewCalendar();  // a VCALENDAR with VERSION and PRODID
+// NewCalendar's text around its events, as libical writes it with them: the lines before the
+// events, and the last line; so events can be written one by one.
+const std::string& CalendarHead();
+constexpr char kCalendarTail[] = "END:VCALENDAR\r\n";
+std::string TakeEventText(icalcomponent* event);  // its text; the event is freed
 icaltimetype StampNow();  // SOURCE_DATE_EPOCH when set, for reproducible files
 
 // ---- event_records.cpp: an event as the records the calendar can hold -----------------------
@@ -153,17 +184,52 @@ struct EventGroup {
   std::vector<icalcomponent*> overrides;
 };
 std::vector<EventGroup> EventGroups(icalcomponent* calendar);
+
+// ---- output_file.cpp: files written whole or not at all ---------------------------------------
+// A file written as its text comes: beside path, renamed over it at Commit once on the disk;
+// "-" is standard output, written as it comes. Uncommitted, the temporary goes.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+  bool Open(const std::string& path);  // false after a message; the mode is the umask's
+  bool Write(const char* data, size_t size);  // false once a write failed (Commit tells)
+  bool Write(const std::string& text) { return Write(text.data(), text.size()); }
+  bool Commit();  // false after a message, the target as it was
+ private:
+  friend class FileBatch;
+  bool Flush();
+  bool Finish(bool durable);  // written out and closed, fsynced when durable
+  void Fail();  // the temporary removed and the failure told
+  std::string path_, temporary_, buffer_;
+  int fd_ = -1;
+  int error_ = 0;
+};
 // Writes text to path ("-": standard output) whole or not at all; false after a message.
 bool WriteTextFile(const std::string& path, const std::string& text);
+// Files of one folder written whole, made durable together at Commit: one sync of the disk, then
+// each renamed into place and the folder synced. The temporaries of an uncommitted batch go.
+class FileBatch {
+ public:
+  FileBatch() = default;
+  FileBatch(const FileBatch&) = delete;
+  FileBatch& operator=(const FileBatch&) = delete;
+  ~FileBatch();
+  bool Add(const std::string& path, const std::string& text);  // false after a message
+  bool Commit(const std::string& dir);  // every file in its place and durable; false after a message
+ private:
+  std::vector<std::pair<std::string, std::string>> pending_;  // temporary, target
+};
 
 // ---- convert.cpp: export to and import from one iCalendar file, and their common steps -------
 // Each command returns the exit code: 0 done, 1 failed (after a message).
 int ExportFile(const std::string& calendarFile, const std::string& output);
 int ImportFile(const std::string& input, const std::string& calendarFile);
-// Selects and reads the calendar file; a missing one is empty when create is set (the first
-// save creates it). False after a message.
-bool LoadCalendar(const std::string& file, bool create, std::vector<ItemRecord>* records);
-bool ReadCalendar(bool create, std::vector<ItemRecord>* records);  // the file selected, its records
+// Reads the selected calendar file; a missing one is empty when create is set (the first save
+// creates it). False after a message.
+bool ReadCalendar(bool create, std::vector<ItemRecord>* records);
 // The event of a record, or null after telling why it has none.
 icalcomponent* ExportedEvent(const ItemRecord& record, const std::string& uid, icaltimetype stamp);
 void TellNotes(const EventItems& items);

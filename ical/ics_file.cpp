@@ -1,5 +1,5 @@
-// iCalendar files: read whole, made fit for libical and parsed by it, their events grouped by UID
-// (a recurring event with its changed occurrences), and files written whole or not at all.
+// iCalendar files: read whole, made fit for libical and parsed by it, and their events grouped by
+// UID (a recurring event with its changed occurrences).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,42 +139,6 @@ std::vector<EventGroup> EventGroups(icalcomponent* root) {
     for (icalcomponent* o : group.overrides) whole.push_back({group.uid, o, {}});
   }
   return whole;
-}
-
-bool WriteTextFile(const std::string& path, const std::string& text) {
-  if (path == "-") {
-    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-    if (!written) Say(std::string("standard output: ") + std::strerror(errno));
-    return written;
-  }
-  // Beside the file, then renamed over it: a full disk or a stop leaves the old file whole.
-  std::string temporary = path + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    Say(path + ": " + std::strerror(errno));
-    return false;
-  }
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  bool written = true;
-  for (size_t done = 0; written && done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    written = n > 0;
-    if (written) done += static_cast<size_t>(n);
-  }
-  written = written && fsync(fd) == 0;
-  int error = errno;
-  written = close(fd) == 0 && written;
-  if (written && rename(temporary.c_str(), path.c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    unlink(temporary.c_str());
-    Say(path + ": " + std::strerror(error ? error : EIO));
-  }
-  return written;
 }
 
 }  // namespace ical

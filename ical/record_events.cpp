@@ -3,6 +3,7 @@
 // rule's fifth occurrence as the fifth (never the last); hidden occurrences as EXDATEs. Blanks at
 // the ends of a text go: readers drop them, and the text read back must be the one written.
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "ical.h"
@@ -106,6 +107,27 @@ icalcomponent* NewCalendar() {
   icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
   icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Veltamo//veltamo-ical " VELTAMO_ICAL_VERSION "//EN"));
   return calendar;
+}
+
+const std::string& CalendarHead() {
+  // As libical writes NewCalendar's VCALENDAR without components, less its last line.
+  static const std::string head = [] {
+    icalcomponent* calendar = NewCalendar();
+    char* text = icalcomponent_as_ical_string_r(calendar);
+    std::string lines = text;
+    icalmemory_free_buffer(text);
+    icalcomponent_free(calendar);
+    return lines.substr(0, lines.size() - std::strlen(kCalendarTail));
+  }();
+  return head;
+}
+
+std::string TakeEventText(icalcomponent* event) {
+  char* text = icalcomponent_as_ical_string_r(event);
+  std::string lines = text;
+  icalmemory_free_buffer(text);
+  icalcomponent_free(event);
+  return lines;
 }
 
 icalcomponent* RecordEvent(const ItemRecord& record, const std::string& uid, icaltimetype stamp, std::string* why) {

@@ -141,22 +141,18 @@ std::string EventFileText(const ItemRecord& record, const std::string& uid, ical
   std::string why;
   icalcomponent* event = RecordEvent(record, uid, stamp, &why);
   if (!event) return "";
-  icalcomponent* calendar = NewCalendar();
-  icalcomponent_add_component(calendar, event);
-  char* text = icalcomponent_as_ical_string_r(calendar);
-  std::string file = text;
-  icalmemory_free_buffer(text);
-  icalcomponent_free(calendar);
-  return file;
+  return CalendarHead() + TakeEventText(event) + kCalendarTail;
 }
 
-// The DTSTAMP of the event in an existing file, so that an unchanged item keeps its file.
-bool FileStamp(const std::string& path, icaltimetype* stamp) {
+// The DTSTAMP of the event in an existing file, so that an unchanged item keeps its file, and
+// the file's text (*text) to compare with.
+bool FileStamp(const std::string& path, icaltimetype* stamp, std::string* text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::stringstream bytes;
   bytes << in.rdbuf();
-  icalcomponent* root = icalparser_parse_string(bytes.str().c_str());
+  *text = bytes.str();
+  icalcomponent* root = icalparser_parse_string(text->c_str());
   if (!root) return false;
   icalcomponent* event = icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT
                              ? root
@@ -311,11 +307,13 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
   }
   std::map<std::string, std::vector<std::string>> exported;
   size_t written = updated, unchanged = 0, skipped = 0;
+  FileBatch batch;
   for (size_t i = 0; i < records.size(); ++i) {
     if (fromFolder[i]) continue;
     std::string path = dir + "/" + uids[i] + ".ics";
     icaltimetype stamp = now;
-    bool existed = FileStamp(path, &stamp);
+    std::string before;
+    bool existed = FileStamp(path, &stamp, &before);
     std::string text = EventFileText(records[i], uids[i], stamp);
     if (text.empty()) {
       ExportedEvent(records[i], uids[i], now);  // tells why
@@ -323,16 +321,15 @@ int ExportVdir(const std::string& dir, const std::string& calendarFile) {
       continue;
     }
     exported[uids[i]] = {hashes[i]};
-    std::ifstream old(path, std::ios::binary);
-    std::stringstream bytes;
-    if (old) bytes << old.rdbuf();
-    if (existed && bytes.str() == text) {
+    if (existed && before == text) {
       ++unchanged;
       continue;
     }
-    if (!WriteTextFile(path, EventFileText(records[i], uids[i], now))) return 1;
+    if (!batch.Add(path, existed ? EventFileText(records[i], uids[i], now) : text)) return 1;
     ++written;
   }
+  // One sync for all of them: durable when the command returns, each whole or not there.
+  if (!batch.Commit(dir)) return 1;
   for (const auto& [uid, keys] : state.exported)
     if (!exported.count(uid) && unlink((dir + "/" + uid + ".ics").c_str()) == 0) ++removed;
   state.exported = exported;

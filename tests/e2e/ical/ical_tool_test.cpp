@@ -153,6 +153,32 @@ TEST_F(IcalExportTest, RoundTripKeepsEveryItemAndHiddenOccurrence) {
   EXPECT_EQ(ReadHostFile(Path("copy.cal")), copy);
 }
 
+// An export lands whole or not at all: a failed write to standard output is said, and on a disk
+// too small the export it would replace stays as it was, with nothing left beside it.
+TEST_F(IcalExportTest, AFailedWriteIsSaidAndLeavesTheOldExportWhole) {
+  std::vector<Record> many;
+  for (int i = 0; i < 300; ++i) many.push_back(Single(1 + i % 28, 1 + i / 28 % 12, 1993, "Item " + std::to_string(i)));
+  WriteHostFile(Path("many.cal"), FileOf(many));
+  e2e::ToolResult full = e2e::RunTool({"/bin/sh", "-c", "exec \"$0\" export many.cal >/dev/full", VELTAMO_ICAL});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(Lines(full.errors), (std::vector<std::string>{"veltamo-ical: standard output: No space left on device"}));
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+  std::string disk = Path("disk");
+  std::filesystem::create_directories(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs here";
+  // The 300 events need about 90 KB; the old export, of the other calendar, fits.
+  e2e::ToolResult small = Tool({"export", "veltamo.cal", "-o", "disk/all.ics"});
+  ASSERT_EQ(small.status, 0) << small.errors;
+  Bytes before = ReadHostFile(disk + "/all.ics");
+  e2e::ToolResult r = Tool({"export", "many.cal", "-o", "disk/all.ics"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Lines(r.errors).back(), "veltamo-ical: " + disk + "/all.ics: No space left on device");
+  EXPECT_EQ(ReadHostFile(disk + "/all.ics"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk), std::filesystem::directory_iterator()), 1)
+      << "nothing of the new export stays beside it";
+  umount(disk.c_str());
+}
+
 class IcalImportTest : public IcalTest {};
 
 TEST_F(IcalImportTest, FilesOfOtherProgramsShowAsTheyExpand) {
