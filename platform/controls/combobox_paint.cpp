@@ -11,13 +11,7 @@
 namespace w16::controls {
 
 int ComboFieldHeight(HWND hwnd, const ComboState& s) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, W16ControlFont(s.font));
-  TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return tm.tmHeight + 6;  // a border and two pixels of margin above and below
+  return W16ControlFontHeight(hwnd, s.font) + 6;  // a border and two pixels of margin above and below
 }
 
 RECT ComboButtonRect(HWND hwnd, const ComboState& s) {

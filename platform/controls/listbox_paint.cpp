@@ -12,13 +12,7 @@ namespace w16::controls {
 
 
 int ListBoxItemHeight(HWND hwnd, const ListBoxState& s) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, W16ControlFont(s.font));
-  TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return std::max(1, tm.tmHeight);
+  return std::max(1, W16ControlFontHeight(hwnd, s.font));
 }
 
 RECT ListBoxItemArea(HWND hwnd, const ListBoxState& s) {

@@ -34,6 +34,8 @@ template <class T> class W16WindowData {
 void W16NotifyParent(HWND control, int code);
 // The font set by WM_SETFONT, or the system font.
 HFONT W16ControlFont(HFONT set);
+// The cell height (tmHeight) of that font, measured on the control's own DC.
+int W16ControlFontHeight(HWND hwnd, HFONT set);
 // A brush of one colour for one fill.
 void W16FillSolid(HDC dc, const RECT& rect, COLORREF colour);
 

@@ -11,6 +11,15 @@ using namespace w16::user;
 
 void W16NotifyParent(HWND control, int code) { NotifyParent(control, code); }
 HFONT W16ControlFont(HFONT set) { return ControlFont(set); }
+int W16ControlFontHeight(HWND hwnd, HFONT set) {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, ControlFont(set));
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return tm.tmHeight;
+}
 void W16FillSolid(HDC dc, const RECT& rect, COLORREF colour) { FillSolid(dc, rect, colour); }
 
 std::string W16StripPrefix(const char* text) { return StripPrefix(text); }
